@@ -1,0 +1,34 @@
+# Entry points: `make run` starts the game, `make test` runs every test.
+# Both install missing Debian packages first.
+PRESET ?= release
+BUILD_DIR := build/$(PRESET)
+RUN_ARGS ?=
+
+.PHONY: deps configure build run test sanitize bench format clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+
+run: build
+	@scripts/run-game $(BUILD_DIR)/app/quillo $(RUN_ARGS)
+
+test: build
+	@ctest --preset $(PRESET)
+
+sanitize:
+	@$(MAKE) --no-print-directory test PRESET=sanitize
+
+bench: build
+	@$(BUILD_DIR)/bench/engine_bench
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	@rm -rf build

@@ -1,0 +1,17 @@
+#include "engine/Modules.h"
+
+#include "engine/Engine.h"
+
+namespace eng {
+
+void RegisterEngineTypes(Registry& registry) {
+    (void)registry;
+    // One line per module: RegisterXxxTypes(registry);
+}
+
+void InstallEngineModules(Engine& engine) {
+    (void)engine;
+    // One line per module, in frame order: engine.AddModule<XxxModule>(...);
+}
+
+}  // namespace eng

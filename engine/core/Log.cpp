@@ -1,0 +1,184 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+namespace eng {
+namespace {
+
+struct LogState {
+    std::mutex mutex;  // guards console output and the pending queue
+    bool console = true;
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::pair<Log::SubscriptionId, Log::Subscriber>> subscribers;
+    std::vector<LogMessage> pending;
+    Log::SubscriptionId nextId = 1;
+    int delivering = 0;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+void ToConsole(const LogMessage& m) {
+    const char* level = "";
+    switch (m.type) {
+        case LogType::Log: level = ""; break;
+        case LogType::Warning: level = "warning: "; break;
+        case LogType::Error: level = "error: "; break;
+        case LogType::Assert: level = "assert: "; break;
+        case LogType::Exception: level = "exception: "; break;
+    }
+    if (m.tag.empty())
+        std::fprintf(stderr, "%s%s\n", level, m.text.c_str());
+    else
+        std::fprintf(stderr, "%s[%s] %s\n", level, m.tag.c_str(), m.text.c_str());
+    if (!m.stack.empty()) std::fprintf(stderr, "%s\n", m.stack.c_str());
+}
+
+void Deliver(const LogMessage& m) {
+    LogState& s = State();
+    // Copy: a subscriber may subscribe or unsubscribe while we walk.
+    const auto subscribers = s.subscribers;
+    ++s.delivering;
+    for (const auto& [id, fn] : subscribers) {
+        try {
+            fn(m);
+        } catch (...) {
+            // A failing log subscriber must not take logging down with it.
+        }
+    }
+    --s.delivering;
+}
+
+}  // namespace
+
+const char* LogTypeName(LogType type) {
+    switch (type) {
+        case LogType::Log: return "Log";
+        case LogType::Warning: return "Warning";
+        case LogType::Error: return "Error";
+        case LogType::Assert: return "Assert";
+        case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+void Log::Write(LogMessage message) {
+    LogState& s = State();
+    const bool main = std::this_thread::get_id() == s.mainThread;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.console) ToConsole(message);
+        if (!main) {
+            s.pending.push_back(std::move(message));
+            return;
+        }
+    }
+    Deliver(message);
+}
+
+void Log::Info(std::string_view text, std::string_view tag) {
+    Write({LogType::Log, std::string(text), {}, std::string(tag)});
+}
+void Log::Warning(std::string_view text, std::string_view tag) {
+    Write({LogType::Warning, std::string(text), {}, std::string(tag)});
+}
+void Log::Error(std::string_view text, std::string_view tag) {
+    Write({LogType::Error, std::string(text), {}, std::string(tag)});
+}
+void Log::Exception(std::string_view text, std::string_view stack, std::string_view tag) {
+    Write({LogType::Exception, std::string(text), std::string(stack), std::string(tag)});
+}
+
+Log::SubscriptionId Log::Subscribe(Subscriber subscriber) {
+    LogState& s = State();
+    const SubscriptionId id = s.nextId++;
+    s.subscribers.emplace_back(id, std::move(subscriber));
+    return id;
+}
+
+void Log::Unsubscribe(SubscriptionId id) {
+    auto& subs = State().subscribers;
+    std::erase_if(subs, [id](const auto& p) { return p.first == id; });
+}
+
+void Log::SetConsoleEnabled(bool enabled) {
+    std::lock_guard lock(State().mutex);
+    State().console = enabled;
+}
+
+bool Log::ConsoleEnabled() {
+    std::lock_guard lock(State().mutex);
+    return State().console;
+}
+
+void Log::SetMainThread() { State().mainThread = std::this_thread::get_id(); }
+
+bool Log::IsMainThread() { return std::this_thread::get_id() == State().mainThread; }
+
+void Log::DeliverPending() {
+    LogState& s = State();
+    std::vector<LogMessage> batch;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.pending.empty()) return;
+        batch.swap(s.pending);
+    }
+    for (const LogMessage& m : batch) Deliver(m);
+}
+
+LogCapture::LogCapture() {
+    id_ = Log::Subscribe([this](const LogMessage& m) { messages_.push_back(m); });
+}
+
+LogCapture::~LogCapture() { Log::Unsubscribe(id_); }
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+bool LogCapture::ContainsExact(std::string_view text) const {
+    for (const auto& m : messages_)
+        if (m.text == text) return true;
+    return false;
+}
+
+std::size_t LogCapture::Count(std::string_view text) const {
+    std::size_t n = 0;
+    for (const auto& m : messages_)
+        if (m.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+std::size_t LogCapture::CountOfType(LogType type) const {
+    std::size_t n = 0;
+    for (const auto& m : messages_)
+        if (m.type == type) ++n;
+    return n;
+}
+
+std::vector<LogMessage> LogCapture::UnexpectedErrors() const {
+    std::vector<LogMessage> out;
+    for (const auto& m : messages_) {
+        if (m.type == LogType::Log || m.type == LogType::Warning) continue;
+        bool expected = false;
+        for (const auto& e : expected_)
+            if (m.text.find(e) != std::string::npos) expected = true;
+        if (!expected) out.push_back(m);
+    }
+    return out;
+}
+
+std::string LogCapture::Dump() const {
+    std::string out;
+    for (const auto& m : messages_) {
+        out += LogTypeName(m.type);
+        out += ": ";
+        out += m.text;
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+#include "engine/platform/Application.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+const char* PlatformName(RuntimePlatform p) {
+    switch (p) {
+        case RuntimePlatform::Android: return "Android";
+        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+        case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
+        case RuntimePlatform::OSXPlayer: return "OSXPlayer";
+        case RuntimePlatform::Editor: return "Editor";
+        case RuntimePlatform::Other: return "Other";
+    }
+    return "Other";
+}
+
+void Application::PostPause(bool p) { notices_.push_back({Notice::Kind::Pause, p}); }
+void Application::PostFocus(bool f) { notices_.push_back({Notice::Kind::Focus, f}); }
+
+void Application::OpenUrl(const std::string& url) {
+    openedUrls.push_back(url);
+    if (!facts.isDevelopment) return;
+    // Only http(s) links, and never through a shell, so a link cannot become a command.
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        Log::Warning("OpenUrl: refused a link that is not http(s): " + url);
+        return;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,108 @@
+#include "engine/resources/Resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+std::optional<std::string> ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Resource paths stay inside the assets folder: no absolute paths, no "..".
+bool SafeRelative(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto end = path.find('/', start);
+        const std::string_view seg = path.substr(start, end == std::string_view::npos ? end : end - start);
+        if (seg == "..") return false;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::optional<std::filesystem::path> Resources::Locate(std::string_view path,
+                                                       std::initializer_list<std::string_view> extensions) const {
+    if (!SafeRelative(path)) return std::nullopt;
+    std::error_code ec;
+    for (std::string_view ext : extensions) {
+        std::filesystem::path p = root_ / std::string(path);
+        p += std::string(ext);
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) const {
+    if (auto it = overrides_.find(std::string(path)); it != overrides_.end()) return it->second;
+    const auto file = Locate(path, {".txt", ".json", ".xml", ""});
+    if (!file) return std::nullopt;
+    return ReadFile(*file);
+}
+
+const nlohmann::json* Resources::LoadJson(std::string_view path) {
+    const std::string key(path);
+    if (auto it = jsonCache_.find(key); it != jsonCache_.end()) return &it->second;
+    std::optional<std::string> text;
+    std::string where = key;
+    if (auto it = overrides_.find(key); it != overrides_.end()) {
+        text = it->second;
+    } else if (const auto file = Locate(path, {".json"})) {
+        text = ReadFile(*file);
+        where = file->string();
+    }
+    if (!text) return nullptr;
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) {
+        Log::Error("Resources: " + where + " is not valid JSON");
+        return nullptr;
+    }
+    return &jsonCache_.emplace(key, std::move(doc)).first->second;
+}
+
+std::vector<std::string> Resources::ListFolder(std::string_view folder) const {
+    std::vector<std::string> out;
+    std::string prefix(folder);
+    while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+    if (!prefix.empty() && !SafeRelative(prefix)) return out;
+    std::error_code ec;
+    const auto dir = root_ / prefix;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        const std::string stem = it->path().stem().string();
+        out.push_back(prefix.empty() ? stem : prefix + "/" + stem);
+    }
+    for (const auto& [path, text] : overrides_) {
+        const auto slash = path.rfind('/');
+        const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        if (parent == prefix) out.push_back(path);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+bool Resources::Exists(std::string_view path) const {
+    return overrides_.count(std::string(path)) > 0 || Locate(path, {".json", ".txt", ".xml", ""}).has_value();
+}
+
+void Resources::Override(std::string path, std::string text) {
+    jsonCache_.erase(path);
+    overrides_[std::move(path)] = std::move(text);
+}
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+#pragma once
+// Packed content read by path under assets/ (forward slashes, no extension).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root);
+
+    const std::filesystem::path& Root() const { return root_; }
+    // The file for a resource path: the path itself, else with one of the known extensions.
+    std::optional<std::filesystem::path> Locate(std::string_view path,
+                                                std::initializer_list<std::string_view> extensions) const;
+    // Whole text of "<path>.txt", ".json", ".xml" or the exact file. None when missing (no log).
+    std::optional<std::string> LoadText(std::string_view path) const;
+    // "<path>.json" parsed. None when missing (no log) or malformed (logged, with the file).
+    const nlohmann::json* LoadJson(std::string_view path);
+    // Resource paths of the files directly in a folder, without extension, sorted by name.
+    std::vector<std::string> ListFolder(std::string_view folder) const;
+    bool Exists(std::string_view path) const;
+    // Test seam: a resource served from memory instead of a file.
+    void Override(std::string path, std::string text);
+
+private:
+    std::filesystem::path root_;
+    std::unordered_map<std::string, nlohmann::json> jsonCache_;
+    std::unordered_map<std::string, std::string> overrides_;
+};
+
+}  // namespace eng

@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Delegate.h"
+
+TEST(Smoke, Builds) { SUCCEED(); }
