@@ -8,8 +8,6 @@ namespace eng {
 
 template <class T>
 class Ref {
-    static_assert(std::is_base_of_v<Object, T> || std::is_same_v<T, Object>, "Ref<T> needs an engine object");
-
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -18,7 +16,11 @@ public:
     Ref(const Ref<U>& other) : handle_(other.GetHandle()) {}
 
     // The object, or null when it is gone. Never keep the pointer past the current call.
-    T* Get() const { return static_cast<T*>(ObjectTable::Instance().Resolve(handle_)); }
+    T* Get() const {
+        // Checked here rather than on the class so that a type can hold a Ref to itself.
+        static_assert(std::is_base_of_v<Object, T>, "Ref<T> needs an engine object");
+        return static_cast<T*>(ObjectTable::Instance().Resolve(handle_));
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

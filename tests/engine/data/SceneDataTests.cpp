@@ -1,0 +1,194 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/TypeName.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+enum class Mood { Calm = 0, Happy = 5, Cross = 7 };
+
+struct Settings {
+    int count = 0;
+    std::string title;
+};
+
+}  // namespace
+
+template <>
+struct eng::EnumNames<Mood> {
+    static const std::vector<std::pair<Mood, std::string_view>>& Get() {
+        static const std::vector<std::pair<Mood, std::string_view>> names{
+            {Mood::Calm, "Calm"}, {Mood::Happy, "Happy"}, {Mood::Cross, "Cross"}};
+        return names;
+    }
+};
+
+template <>
+struct eng::detail::RecordFields<Settings> {
+    static std::string Read(Settings& s, const nlohmann::json& j, FieldContext& ctx) {
+        if (auto it = j.find("count"); it != j.end()) {
+            if (auto e = ReadValue(s.count, *it, ctx); !e.empty()) return "count: " + e;
+        }
+        if (auto it = j.find("title"); it != j.end()) return ReadValue(s.title, *it, ctx);
+        return {};
+    }
+};
+
+namespace {
+
+class Holder : public eng::Component {
+public:
+    int number = 1;
+    float speed = 2.5f;
+    bool flag = false;
+    std::string text = "default";
+    Mood mood = Mood::Calm;
+    eng::Vector3 offset{};
+    eng::Color tint{};
+    eng::Ref<eng::GameObject> target;
+    eng::Ref<Holder> other;
+    eng::AssetPath clip;
+    std::vector<int> list;
+    std::vector<eng::Ref<eng::GameObject>> targets;
+    Settings settings;
+    int pokes = 0;
+    void Poke() { ++pokes; }
+};
+
+class DataTest : public EngineTest {
+protected:
+    DataTest()
+        : EngineTest({.setup = [](eng::Engine& e) {
+              e.Types()
+                  .Add<Holder>("Holder", {.fullName = "Test.Holder"})
+                  .Field("number", &Holder::number)
+                  .Field("speed", &Holder::speed)
+                  .Field("flag", &Holder::flag)
+                  .Field("text", &Holder::text)
+                  .Field("mood", &Holder::mood)
+                  .Field("offset", &Holder::offset)
+                  .Field("tint", &Holder::tint)
+                  .Field("target", &Holder::target)
+                  .Field("other", &Holder::other)
+                  .Field("clip", &Holder::clip)
+                  .Field("list", &Holder::list)
+                  .Field("targets", &Holder::targets)
+                  .Field("settings", &Holder::settings)
+                  .Method("Poke", &Holder::Poke);
+          }}) {}
+};
+
+TEST_F(DataTest, FieldsOfEveryKindAreReadAndReferencesResolveAcrossTheFile) {
+    h.DefineScene("S", nlohmann::json::parse(R"({"objects": [
+      {"name": "first", "components": [{"type": "Holder", "fields": {
+         "number": 7, "speed": 0.5, "flag": true, "text": "\u0441ooking", "mood": "Cross",
+         "offset": [1, 2, 3], "tint": "#FF000080", "target": {"path": "second/leaf"},
+         "other": {"id": "sec"}, "clip": "Sounds/NonLanguage/knopka", "list": [1, 2, 3],
+         "targets": [{"path": "first"}, {"id": "sec"}], "settings": {"count": 3, "title": "x"}}}]},
+      {"name": "second", "id": "sec", "position": [4, 5], "rotation": 90, "scale": 2,
+       "components": [{"type": "Holder", "enabled": false}],
+       "children": [{"name": "leaf", "active": false}]}
+    ]})"));
+    h.Start("S");
+    h.Step();
+    auto* first = h.Find("first")->GetComponent<Holder>();
+    eng::GameObject* second = h.Find("second");
+    EXPECT_EQ(first->number, 7);
+    EXPECT_FLOAT_EQ(first->speed, 0.5f);
+    EXPECT_TRUE(first->flag);
+    EXPECT_EQ(first->text, "\xd1\x81ooking");
+    EXPECT_EQ(first->mood, Mood::Cross);
+    EXPECT_EQ(first->offset, eng::Vector3(1, 2, 3));
+    EXPECT_NEAR(first->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(first->target.Get(), second->FindChild("leaf")) << "references see inactive objects";
+    EXPECT_EQ(first->other.Get(), second->GetComponent<Holder>());
+    EXPECT_EQ(first->clip.path, "Sounds/NonLanguage/knopka");
+    EXPECT_THAT(first->list, ::testing::ElementsAre(1, 2, 3));
+    ASSERT_EQ(first->targets.size(), 2u);
+    EXPECT_EQ(first->targets[1].Get(), second);
+    EXPECT_EQ(first->settings.count, 3);
+    EXPECT_EQ(second->transform().LocalPosition(), eng::Vector3(4, 5, 0));
+    EXPECT_NEAR(second->transform().LocalEulerAngles().z, 90, 1e-3);
+    EXPECT_FALSE(second->GetComponent<Holder>()->Enabled());
+    // Fields the data leaves out keep the code defaults.
+    EXPECT_EQ(second->GetComponent<Holder>()->text, "default");
+}
+
+TEST_F(DataTest, ProblemsAreReportedWithFileAndObjectAndTheRestStillLoads) {
+    h.ExpectError("unknown component type 'Nope'");
+    h.ExpectError("Holder.number: expected integer");
+    h.ExpectError("unknown enum member 'Sleepy'");
+    h.ExpectError("unresolved reference to path 'ghost'");
+    h.DefineScene("Broken", nlohmann::json::parse(R"({"objects": [
+      {"name": "a", "components": [{"type": "Nope"}, {"type": "Holder", "fields": {
+         "number": "seven", "mood": "Sleepy", "target": {"path": "ghost"}, "colour": 1, "text": "kept"}}]},
+      {"name": "b"}
+    ]})"));
+    h.Start("Broken");
+    h.Step();
+    ASSERT_NE(h.Find("b"), nullptr);
+    auto* holder = h.Find("a")->GetComponent<Holder>();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->text, "kept");
+    EXPECT_EQ(holder->number, 1);
+    EXPECT_TRUE(h.log().Contains("scenes/Broken.json: object 'a': unknown component type 'Nope'"));
+    EXPECT_TRUE(h.log().Contains("scenes/Broken.json: object 'a': Holder has no field 'colour'"));
+}
+
+TEST_F(DataTest, AMalformedSceneFileLoadsEmptyWithAClearError) {
+    h.ExpectError("not valid JSON");
+    h.ExpectError("could not be built");
+    h.engine().Assets().Override("scenes/Bad", "{\"objects\": [");
+    h.engine().DefineScene("Good", {{"objects", {{{"name", "x"}}}}});
+    auto list = h.engine().Scenes().BuildList();
+    list.push_back("Bad");
+    h.engine().Scenes().SetBuildList(list);
+    h.engine().Assets().Override("scenes/Bad", "{\"objects\": [");
+    h.Start("Bad");
+    h.Step();
+    EXPECT_EQ(h.ActiveSceneName(), "Bad");
+    h.engine().Scenes().LoadScene("Good");
+    h.Step();
+    EXPECT_NE(h.Find("x"), nullptr);
+}
+
+TEST_F(DataTest, CopiesRemapInternalReferencesAndKeepOutsideOnes) {
+    h.DefineScene("S", {{"objects", {{{"name", "outside"}}}}});
+    h.Start("S");
+    h.Step();
+    h.engine().Templates().Define("Thing", nlohmann::json::parse(R"({"objects": [
+      {"name": "Thing", "components": [{"type": "Holder", "fields": {"target": {"path": "Thing/part"}}}],
+       "children": [{"name": "part"}]}]})"));
+    eng::GameObject* a = eng::InstantiateTemplate("Thing");
+    eng::GameObject* b = eng::InstantiateTemplate("Thing");
+    EXPECT_EQ(a->GetComponent<Holder>()->target.Get(), a->FindChild("part"));
+    EXPECT_EQ(b->GetComponent<Holder>()->target.Get(), b->FindChild("part"));
+    a->GetComponent<Holder>()->target = h.Find("outside");
+    eng::GameObject* c = eng::Instantiate(a);
+    EXPECT_EQ(c->GetComponent<Holder>()->target.Get(), h.Find("outside"));
+    EXPECT_EQ(eng::InstantiateTemplate("Missing"), nullptr);
+}
+
+TEST_F(DataTest, MethodsAreCalledByExactNameAndNamedTimersFollowGameTime) {
+    h.DefineScene("S", {{"objects", {{{"name", "a"}, {"components", {{{"type", "Holder"}}}}}}}});
+    h.Start("S");
+    h.Step();
+    auto* holder = h.Find("a")->GetComponent<Holder>();
+    EXPECT_TRUE(h.engine().Types().CallMethod(*holder, "Poke"));
+    EXPECT_FALSE(h.engine().Types().CallMethod(*holder, "poke"));
+    EXPECT_EQ(holder->pokes, 1);
+    holder->Invoke("Poke", 0.5f);
+    holder->Invoke("Poke", 0.5f);
+    EXPECT_TRUE(holder->IsInvoking("Poke"));
+    h.StepSeconds(0.45f);
+    EXPECT_EQ(holder->pokes, 1);
+    h.StepSeconds(0.1f);
+    EXPECT_EQ(holder->pokes, 3);
+    holder->Invoke("Poke", 0.1f);
+    holder->CancelInvoke();
+    h.StepSeconds(0.2f);
+    EXPECT_EQ(holder->pokes, 3);
+    EXPECT_EQ(eng::FullTypeNameOf(typeid(*holder)), "Test.Holder");
+}
+
+}  // namespace
