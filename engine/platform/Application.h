@@ -23,6 +23,9 @@ struct ApplicationFacts {
     int screenWidth = 1920;   // pixels
     int screenHeight = 1080;  // pixels
     float screenDpi = 160;
+    // The part of the screen not covered by notches or rounded corners, in pixels from the bottom left.
+    // Empty (width 0) means the whole screen.
+    float safeAreaX = 0, safeAreaY = 0, safeAreaWidth = 0, safeAreaHeight = 0;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     bool isDevelopment = false;  // a debug build or the app's developer switch
     bool isEditor = false;       // never true here
