@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +17,8 @@
 
 namespace eng {
 namespace {
+
+std::string ErrnoText() { return std::strerror(errno); }
 
 // Writes all bytes and flushes them to the disk before returning.
 bool WriteDurably(const std::filesystem::path& path, const std::string& bytes) {
@@ -23,20 +28,89 @@ bool WriteDurably(const std::filesystem::path& path, const std::string& bytes) {
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
+            if (errno == EINTR) continue;
+            const int saved = errno;
             ::close(fd);
+            errno = saved;
             return false;
         }
         written += static_cast<std::size_t>(n);
     }
     const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
+    const int saved = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced) errno = saved;
+    return closed && synced;
 }
 
+// The whole file; none (errno set) when it cannot be opened or read.
+std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int saved = errno;
+            ::close(fd);
+            errno = saved;
+            return std::nullopt;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// The rename is only durable once the folder's entry is on the disk too.
 void SyncDirectory(const std::filesystem::path& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
+    std::filesystem::path p = file;
+    p += suffix;
+    return p;
+}
+
+std::optional<PrefValue> ParseValue(const nlohmann::json& v) {
+    if (!v.is_object() || v.size() != 1) return std::nullopt;
+    // Through a named iterator: a binding to *items().begin() would outlive the proxy it refers to.
+    const auto only = v.begin();
+    const std::string& kind = only.key();
+    const nlohmann::json& value = only.value();
+    if (kind == "int") {
+        // Unsigned numbers are kept apart: read as signed, a huge one would wrap to a small value.
+        if (value.is_number_unsigned()) {
+            const auto n = value.get<std::uint64_t>();
+            if (n > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
+            return static_cast<int>(n);
+        }
+        if (!value.is_number_integer()) return std::nullopt;
+        const auto n = value.get<std::int64_t>();
+        if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+        return static_cast<int>(n);
+    }
+    if (kind == "float") {
+        if (!value.is_number()) return std::nullopt;
+        const double d = value.get<double>();
+        // A double beyond the float range has no float value (the conversion would be undefined).
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            return std::nullopt;
+        return static_cast<float>(d);
+    }
+    if (kind == "text" && value.is_string()) return value.get<std::string>();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -45,23 +119,15 @@ void SyncDirectory(const std::filesystem::path& dir) {
 std::optional<PrefMap> ParsePrefsText(std::string_view text) {
     const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    const auto format = doc.find("format");
+    if (format == doc.end() || !format->is_number_integer() || *format != 1) return std::nullopt;
     const auto values = doc.find("values");
     if (values == doc.end() || !values->is_object()) return std::nullopt;
     PrefMap out;
     for (const auto& [key, v] : values->items()) {
-        if (!v.is_object() || v.size() != 1) return std::nullopt;
-        const auto& [kind, value] = *v.items().begin();
-        if (kind == "int" && value.is_number_integer()) {
-            const auto n = value.get<long long>();
-            if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
-            out.emplace(key, static_cast<int>(n));
-        } else if (kind == "float" && value.is_number()) {
-            out.emplace(key, value.get<float>());
-        } else if (kind == "text" && value.is_string()) {
-            out.emplace(key, value.get<std::string>());
-        } else {
-            return std::nullopt;
-        }
+        std::optional<PrefValue> value = ParseValue(v);
+        if (!value) return std::nullopt;
+        out.emplace(key, std::move(*value));
     }
     return out;
 }
@@ -80,39 +146,54 @@ std::string SerializePrefs(const PrefMap& values) {
 
 PrefMap FilePrefsBackend::Load() {
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return {};
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream buffer;
-    if (in) buffer << in.rdbuf();
-    if (!in) {
-        Log::Error("Stored settings: cannot read " + file_.string() + "; starting with defaults");
+    const auto status = std::filesystem::status(file_, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return {};
+    if (ec || std::filesystem::is_directory(status)) {
+        Log::Error("Stored settings: cannot read " + file_.string() + " (" +
+                   (ec ? ec.message() : std::string("a folder is in its place")) + "); starting with defaults");
         return {};
     }
-    if (auto values = ParsePrefsText(buffer.str())) return *values;
+    const std::optional<std::string> bytes = ReadWhole(file_);
+    if (!bytes) {
+        Log::Error("Stored settings: cannot read " + file_.string() + " (" + ErrnoText() +
+                   "); starting with defaults");
+        return {};
+    }
+    if (auto values = ParsePrefsText(*bytes)) return *values;
     // Keep the broken file for inspection, then start empty rather than crash or refuse to start.
-    std::filesystem::path aside = file_;
-    aside += ".corrupt";
+    const std::filesystem::path aside = WithSuffix(file_, ".corrupt");
     std::filesystem::rename(file_, aside, ec);
-    Log::Error("Stored settings: " + file_.string() + " is corrupt; kept as " + aside.string() +
-               " and starting with defaults");
+    if (ec) {
+        Log::Error("Stored settings: " + file_.string() + " is corrupt and cannot be set aside (" + ec.message() +
+                   "); starting with defaults");
+    } else {
+        Log::Error("Stored settings: " + file_.string() + " is corrupt; kept as " + aside.string() +
+                   " and starting with defaults");
+    }
     return {};
 }
 
 bool FilePrefsBackend::Store(const PrefMap& values) {
+    const std::filesystem::path folder = FolderOf(file_);
     std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path temp = file_;
-    temp += ".tmp";
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        Log::Error("Stored settings: cannot make the folder " + folder.string() + " (" + ec.message() + ")");
+        return false;
+    }
+    const std::filesystem::path temp = WithSuffix(file_, ".tmp");
     if (!WriteDurably(temp, SerializePrefs(values))) {
-        Log::Error("Stored settings: cannot write " + temp.string());
+        Log::Error("Stored settings: cannot write " + temp.string() + " (" + ErrnoText() + ")");
+        ::unlink(temp.c_str());
         return false;
     }
     // rename() replaces the old file atomically: a crash leaves the old or the new file, never a torn one.
     if (std::rename(temp.c_str(), file_.c_str()) != 0) {
-        Log::Error("Stored settings: cannot replace " + file_.string());
+        Log::Error("Stored settings: cannot replace " + file_.string() + " (" + ErrnoText() + ")");
+        ::unlink(temp.c_str());
         return false;
     }
-    SyncDirectory(file_.parent_path());
+    SyncDirectory(folder);
     return true;
 }
 
@@ -145,6 +226,10 @@ void Prefs::SetInt(std::string_view key, int value) {
 }
 
 void Prefs::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("Stored settings: " + std::string(key) + " cannot hold a value that is not finite; kept as it was");
+        return;
+    }
     values_.insert_or_assign(std::string(key), value);
     dirty_ = true;
 }
@@ -185,10 +270,13 @@ void Prefs::Reload() {
 }
 
 std::filesystem::path DefaultDataDirectory(std::string_view appFolder) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / appFolder;
+    // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory convention says.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / appFolder;
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / appFolder;
-    return std::filesystem::current_path() / appFolder;
+    std::error_code ec;
+    std::filesystem::path here = std::filesystem::current_path(ec);
+    return (ec ? std::filesystem::path(".") : here) / appFolder;
 }
 
 }  // namespace eng

@@ -35,11 +35,14 @@ public:
     int saves = 0;
 };
 
-// A file written whole to a temporary file, flushed, then renamed over the old one.
+// A file written whole to "<file>.tmp", flushed, then renamed over the old one, so a crash leaves the
+// old or the new file, never a torn one. A file that does not parse is renamed to "<file>.corrupt"
+// (logged) and reads as empty; a leftover "<file>.tmp" is never read and is replaced by the next save.
 class FilePrefsBackend : public PrefsBackend {
 public:
     explicit FilePrefsBackend(std::filesystem::path file) : file_(std::move(file)) {}
     PrefMap Load() override;
+    // Makes the folder when it is missing.
     bool Store(const PrefMap& values) override;
     const std::filesystem::path& File() const { return file_; }
 
@@ -47,8 +50,14 @@ private:
     std::filesystem::path file_;
 };
 
-// Parses the text of a stored-settings file; none when it is not a valid one.
+// The stored-settings file inside the data folder.
+inline constexpr std::string_view kPrefsFileName = "prefs.json";
+
+// Parses the text of a stored-settings file; none when it is not a valid one (any value of the
+// wrong kind or out of range makes the whole file invalid). Reads outside input: never throws.
 std::optional<PrefMap> ParsePrefsText(std::string_view text);
+// Text that ParsePrefsText reads back as the same values (text that is not UTF-8 is stored with
+// replacement characters).
 std::string SerializePrefs(const PrefMap& values);
 
 class Prefs {
@@ -60,6 +69,7 @@ public:
     float GetFloat(std::string_view key, float defaultValue = 0) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetInt(std::string_view key, int value);
+    // A value that is not finite is refused (logged, the old value kept): the file cannot hold it.
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
@@ -84,7 +94,8 @@ private:
     bool dirty_ = false;
 };
 
-// The user's data folder for this game: $XDG_DATA_HOME, else ~/.local/share, then the app's folder.
+// The user's data folder for this game: $XDG_DATA_HOME (when absolute), else ~/.local/share, then
+// the app's folder.
 std::filesystem::path DefaultDataDirectory(std::string_view appFolder);
 
 }  // namespace eng

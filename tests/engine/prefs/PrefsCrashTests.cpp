@@ -1,0 +1,120 @@
+// A writer killed at any moment must leave the old file or the new one, never a torn or empty one.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Steady = std::chrono::steady_clock;
+
+// Version n of the store: a counter, a float and a payload of a few KB whose length and bytes follow
+// from n, so that any mix of two versions or a cut-off is seen.
+eng::PrefMap Version(int n) {
+    std::string payload(2048 + (n * 397) % 4096, ' ');
+    std::uint32_t x = static_cast<std::uint32_t>(n) * 2654435761u + 1;
+    for (char& c : payload) {
+        x = x * 1664525u + 1013904223u;
+        c = static_cast<char>('a' + (x >> 24) % 26);
+    }
+    return {{"counter", n}, {"half", static_cast<float>(n) * 0.5f}, {"payload:Данные", payload}};
+}
+
+// The child: carries on from what is on disk and saves new versions until it is killed, telling the
+// parent the number of each version once its save has returned.
+[[noreturn]] void WriteVersionsForever(const fs::path& file, int ackFd) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    eng::Log::SetConsoleEnabled(false);
+    eng::Prefs prefs(std::make_unique<eng::FilePrefsBackend>(file));
+    int n = prefs.GetInt("counter", 0);
+    for (;;) {
+        ++n;
+        for (const auto& [key, value] : Version(n)) {
+            if (const int* i = std::get_if<int>(&value)) prefs.SetInt(key, *i);
+            else if (const float* f = std::get_if<float>(&value)) prefs.SetFloat(key, *f);
+            else prefs.SetString(key, std::get<std::string>(value));
+        }
+        if (!prefs.Save()) ::_exit(3);
+        if (::write(ackFd, &n, sizeof n) != sizeof n) ::_exit(4);
+    }
+}
+
+TEST(PrefsCrash, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
+    eng::testing::TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    const fs::path temp = dir / "prefs.json.tmp";
+
+    // Kill moments are spread over a few saves, so they land in every step of one.
+    eng::FilePrefsBackend probe(dir / "probe.json");
+    const auto probeStart = Steady::now();
+    for (int i = 1; i <= 5; ++i) ASSERT_TRUE(probe.Store(Version(i)));
+    const auto saveTime = (Steady::now() - probeStart) / 5;
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<long long> delayNs(0, std::chrono::nanoseconds(saveTime).count() * 3);
+
+    eng::LogCapture log;
+    int lastSeen = 0;
+    int killedMidSave = 0;
+    const int kills = 150;
+    for (int kill = 0; kill < kills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            WriteVersionsForever(file, fds[1]);
+        }
+        ::close(fds[1]);
+        int acked = 0;
+        ASSERT_EQ(::read(fds[0], &acked, sizeof acked), static_cast<ssize_t>(sizeof acked))
+            << "the writer died before its first save";
+        // Busy wait: a sleep is far coarser than one save.
+        const auto until = Steady::now() + std::chrono::nanoseconds(delayNs(random));
+        while (Steady::now() < until) {
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        for (int n = 0; ::read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);) acked = n;
+        ::close(fds[0]);
+
+        if (fs::exists(temp)) ++killedMidSave;
+        const std::string bytes = eng::testing::ReadFileBytes(file);
+        ASSERT_FALSE(bytes.empty());
+        const std::optional<eng::PrefMap> onDisk = eng::ParsePrefsText(bytes);
+        ASSERT_TRUE(onDisk.has_value()) << "torn file:\n" << bytes.substr(0, 200);
+        const auto counter = onDisk->find("counter");
+        ASSERT_NE(counter, onDisk->end());
+        const int n = std::get<int>(counter->second);
+        // Every acknowledged save is on disk; the one after it may have finished before the kill.
+        ASSERT_TRUE(n == acked || n == acked + 1) << "on disk " << n << ", last acknowledged " << acked;
+        ASSERT_GT(n, lastSeen) << "the next writer must carry on from the last version";
+        ASSERT_EQ(*onDisk, Version(n));
+        lastSeen = n;
+    }
+    RecordProperty("killed_mid_save", killedMidSave);
+    RecordProperty("last_version", lastSeen);
+
+    // A reader after the last kill gets the last version, and its save clears any leftover.
+    eng::Prefs prefs(std::make_unique<eng::FilePrefsBackend>(file));
+    EXPECT_EQ(prefs.GetInt("counter"), lastSeen);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt"));
+    EXPECT_EQ(log.CountOfType(eng::LogType::Error), 0u) << log.Dump();
+}
+
+}  // namespace

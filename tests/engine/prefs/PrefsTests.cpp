@@ -1,0 +1,338 @@
+#include <gmock/gmock.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "TempDir.h"
+#include "engine/prefs/Prefs.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using eng::FilePrefsBackend;
+using eng::PrefMap;
+using eng::Prefs;
+using eng::testing::ReadFileBytes;
+using eng::testing::TempDir;
+using eng::testing::WriteFileBytes;
+namespace fs = std::filesystem;
+
+// Keys the game really uses: separators and a Cyrillic name.
+const char* const kKeys[] = {"coins", "Level:Cafe_1", "age_group", "Имя:лес_2", "with space", ""};
+
+class PrefsApiTest : public EngineTest {
+protected:
+    Prefs& prefs() { return h.engine().Settings(); }
+};
+
+TEST_F(PrefsApiTest, ValuesReadBackByKeyAndReachTheBackendOnlyOnSave) {
+    int n = 0;
+    for (const char* key : kKeys) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(prefs().HasKey(key));
+        EXPECT_EQ(prefs().GetInt(key, 7), 7);
+        prefs().SetInt(key, ++n);
+        EXPECT_TRUE(prefs().HasKey(key));
+        EXPECT_EQ(prefs().GetInt(key, 7), n);
+    }
+    prefs().SetFloat("volume", 0.25f);
+    prefs().SetString("language", "Русский");
+    EXPECT_FLOAT_EQ(prefs().GetFloat("volume"), 0.25f);
+    EXPECT_EQ(prefs().GetString("language"), "Русский");
+    EXPECT_EQ(prefs().GetString("missing", "dflt"), "dflt");
+
+    EXPECT_TRUE(h.storedPrefs().stored.empty()) << "a write must wait for a save";
+    ASSERT_TRUE(prefs().Save());
+    EXPECT_EQ(h.storedPrefs().saves, 1);
+    EXPECT_EQ(h.storedPrefs().stored, prefs().Values());
+
+    // Unsaved changes are dropped by a reload; saved ones come back.
+    prefs().SetInt("coins", 999);
+    prefs().Reload();
+    EXPECT_EQ(prefs().GetInt("coins"), 1);
+    EXPECT_EQ(prefs().GetString("language"), "Русский");
+}
+
+TEST_F(PrefsApiTest, AKeyStoredUnderAnotherTypeReadsAsTheCallersDefault) {
+    prefs().SetInt("k", 3);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("k", 1.5f), 1.5f);
+    EXPECT_EQ(prefs().GetString("k", "d"), "d");
+    EXPECT_TRUE(prefs().HasKey("k"));
+
+    // A set under another type replaces the value and its type.
+    prefs().SetString("k", "three");
+    EXPECT_EQ(prefs().GetInt("k", -1), -1);
+    EXPECT_EQ(prefs().GetString("k"), "three");
+    prefs().SetFloat("k", 2.5f);
+    EXPECT_EQ(prefs().GetString("k", "d"), "d");
+    EXPECT_FLOAT_EQ(prefs().GetFloat("k"), 2.5f);
+}
+
+TEST_F(PrefsApiTest, DeleteKeyAndDeleteAllReachTheBackendAtTheNextSave) {
+    prefs().SetInt("a", 1);
+    prefs().SetInt("b:c", 2);
+    prefs().SetString("Ё_d", "x");
+    prefs().Save();
+
+    prefs().DeleteKey("a");
+    prefs().DeleteKey("never there");
+    EXPECT_FALSE(prefs().HasKey("a"));
+    EXPECT_EQ(prefs().GetInt("a", 5), 5);
+    EXPECT_EQ(h.storedPrefs().stored.count("a"), 1u);
+    prefs().Save();
+    EXPECT_EQ(h.storedPrefs().stored, (PrefMap{{"b:c", 2}, {"Ё_d", std::string("x")}}));
+
+    prefs().DeleteAll();
+    EXPECT_FALSE(prefs().HasKey("b:c"));
+    prefs().Save();
+    EXPECT_TRUE(h.storedPrefs().stored.empty());
+}
+
+TEST_F(PrefsApiTest, ANonFiniteFloatIsRefusedAndTheOldValueKept) {
+    // The file has no way to hold these; storing one would make the whole file unreadable later.
+    h.ExpectError("cannot hold a value that is not finite");
+    prefs().SetFloat("speed", 1.5f);
+    prefs().SetFloat("speed", std::numeric_limits<float>::quiet_NaN());
+    prefs().SetFloat("speed", std::numeric_limits<float>::infinity());
+    prefs().SetFloat("fresh", -std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(prefs().GetFloat("speed"), 1.5f);
+    EXPECT_FALSE(prefs().HasKey("fresh"));
+    EXPECT_EQ(h.log().Count("cannot hold a value that is not finite"), 3u);
+}
+
+// Asks for a save several times in its Update and LateUpdate, and notes how many saves the backend
+// had seen by then.
+class SaveAsker : public eng::Component {
+public:
+    void Update() override { Ask(); }
+    void LateUpdate() override { Ask(); }
+    void Ask() {
+        auto& e = eng::Engine::Current();
+        e.Settings().SetInt("frame", static_cast<int>(e.Time().FrameCount()));
+        for (int i = 0; i < 3; ++i) e.Settings().RequestSave();
+        seen.push_back(static_cast<eng::MemoryPrefsBackend&>(e.Settings().Backend()).saves);
+    }
+    std::vector<int> seen;
+};
+
+class PrefsFrameTest : public EngineTest {
+protected:
+    PrefsFrameTest() : EngineTest({.setup = [](eng::Engine& e) { e.Types().Add<SaveAsker>("SaveAsker"); }}) {}
+};
+
+TEST_F(PrefsFrameTest, ManyRequestsInAFrameGiveOneSaveAtTheEndOfThatFrame) {
+    h.DefineScene("S", {{"objects",
+                         {{{"name", "a"}, {"components", {{{"type", "SaveAsker"}}}}},
+                          {{"name", "b"}, {"components", {{{"type", "SaveAsker"}}}}}}}});
+    h.Start("S");
+    h.Step();
+    auto* asker = h.Find("a")->GetComponent<SaveAsker>();
+    ASSERT_NE(asker, nullptr);
+    EXPECT_THAT(asker->seen, ::testing::ElementsAre(0, 0)) << "no save while the frame runs";
+    EXPECT_EQ(h.storedPrefs().saves, 1);
+    EXPECT_TRUE(h.storedPrefs().stored.count("frame"));
+
+    h.Step(3);
+    EXPECT_EQ(h.storedPrefs().saves, 4);
+
+    // Without a request a frame saves nothing.
+    h.Find("a")->SetActive(false);
+    h.Find("b")->SetActive(false);
+    h.Step(5);
+    EXPECT_EQ(h.storedPrefs().saves, 4);
+    EXPECT_FALSE(h.engine().Settings().SaveRequested());
+}
+
+TEST_F(PrefsFrameTest, GoingToTheBackgroundAndQuittingSave) {
+    h.Step();
+    h.engine().Settings().SetInt("coins", 12);
+    h.engine().App().PostPause(true);
+    EXPECT_EQ(h.storedPrefs().saves, 0) << "the notice waits for the frame";
+    h.Step();
+    EXPECT_EQ(h.storedPrefs().saves, 1);
+    EXPECT_EQ(std::get<int>(h.storedPrefs().stored.at("coins")), 12);
+
+    // Coming back to the foreground is no reason to write.
+    h.engine().App().PostPause(false);
+    h.Step();
+    EXPECT_EQ(h.storedPrefs().saves, 1);
+
+    h.engine().Settings().SetInt("coins", 13);
+    h.engine().App().RequestQuit();
+    h.Step();
+    EXPECT_EQ(h.storedPrefs().saves, 2);
+    EXPECT_EQ(std::get<int>(h.storedPrefs().stored.at("coins")), 13);
+}
+
+// File backend tests run inside the harness for its log capture.
+class FilePrefsTest : public EngineTest {
+protected:
+    std::unique_ptr<Prefs> Open(const fs::path& file) {
+        return std::make_unique<Prefs>(std::make_unique<FilePrefsBackend>(file));
+    }
+    TempDir dir;
+};
+
+TEST_F(FilePrefsTest, ValuesSurviveAFileRoundTripExactly) {
+    const fs::path file = dir / "nested/deeper/prefs.json";  // the folders do not exist yet
+    auto prefs = Open(file);
+    EXPECT_TRUE(prefs->Values().empty());
+    prefs->SetInt("max", INT_MAX);
+    prefs->SetInt("min", INT_MIN);
+    prefs->SetInt("Level:Cafe_1", 0);
+    prefs->SetFloat("tenth", 0.1f);
+    prefs->SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+    prefs->SetFloat("big", -std::numeric_limits<float>::max());
+    prefs->SetString("Имя_игрока", "Маша \"Ёж\"\n\t\\ 😀");
+    prefs->SetString("empty", "");
+    ASSERT_TRUE(prefs->Save());
+    EXPECT_FALSE(fs::exists(dir / "nested/deeper/prefs.json.tmp"));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    auto again = Open(file);
+    EXPECT_EQ(again->Values(), prefs->Values());
+    EXPECT_EQ(again->GetFloat("tenth"), 0.1f);
+    EXPECT_EQ(again->GetString("Имя_игрока"), "Маша \"Ёж\"\n\t\\ 😀");
+}
+
+TEST_F(FilePrefsTest, ACorruptFileIsSetAsideLoggedAndReplacedByTheNextSave) {
+    const std::string good = eng::SerializePrefs({{"coins", 5}, {"volume", 0.5f}});
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"garbage", std::string("\x00\xff\xfe garbage \x01", 14)},
+        {"empty", ""},
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"not an object", "[1, 2]"},
+        {"values missing", R"({"format": 1})"},
+        {"unknown format", R"({"format": 2, "values": {}})"},
+        {"text under int", R"({"format": 1, "values": {"coins": {"int": "5"}}})"},
+        {"float under text", R"({"format": 1, "values": {"name": {"text": 0.5}}})"},
+        {"unknown kind", R"({"format": 1, "values": {"coins": {"long": 5}}})"},
+        {"two kinds", R"({"format": 1, "values": {"coins": {"int": 5, "text": "5"}}})"},
+        {"bare value", R"({"format": 1, "values": {"coins": 5}})"},
+        {"int above range", R"({"format": 1, "values": {"coins": {"int": 2147483648}}})"},
+        {"int below range", R"({"format": 1, "values": {"coins": {"int": -2147483649}}})"},
+        {"huge unsigned int", R"({"format": 1, "values": {"coins": {"int": 18446744073709551615}}})"},
+        {"fraction under int", R"({"format": 1, "values": {"coins": {"int": 1.5}}})"},
+        {"float out of range", R"({"format": 1, "values": {"volume": {"float": 1e300}}})"},
+    };
+    h.ExpectError("is corrupt; kept as");
+    const fs::path file = dir / "prefs.json";
+    const fs::path aside = dir / "prefs.json.corrupt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(file, c.text);
+        h.log().Clear();
+        auto prefs = Open(file);
+        EXPECT_TRUE(prefs->Values().empty());
+        EXPECT_EQ(h.log().Count("is corrupt; kept as " + aside.string()), 1u) << h.log().Dump();
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(ReadFileBytes(aside), c.text) << "the broken file is kept as it was";
+
+        prefs->SetInt("coins", 1);
+        ASSERT_TRUE(prefs->Save());
+        EXPECT_EQ(eng::ParsePrefsText(ReadFileBytes(file)), (PrefMap{{"coins", 1}}));
+    }
+}
+
+TEST_F(FilePrefsTest, EdgeValuesThatAreValidStillLoad) {
+    const fs::path file = dir / "prefs.json";
+    WriteFileBytes(file, R"({"format": 1, "values": {"a": {"int": -2147483648}, "b": {"int": 2147483647},
+        "c": {"float": 3}, "d": {"float": -1e-300}, "e": {"text": ""}}, "later": "ignored"})");
+    auto prefs = Open(file);
+    EXPECT_EQ(prefs->GetInt("a"), INT_MIN);
+    EXPECT_EQ(prefs->GetInt("b"), INT_MAX);
+    EXPECT_EQ(prefs->GetFloat("c"), 3.0f);
+    EXPECT_EQ(prefs->GetFloat("d", 1), 0.0f);  // below the float range rounds to zero
+    EXPECT_TRUE(prefs->HasKey("e"));
+}
+
+TEST_F(FilePrefsTest, ALeftoverTempFileIsIgnoredAndReplaced) {
+    const fs::path file = dir / "prefs.json";
+    WriteFileBytes(file, eng::SerializePrefs({{"coins", 5}}));
+    // What a crash between writing the temporary file and renaming it leaves behind.
+    WriteFileBytes(dir / "prefs.json.tmp", eng::SerializePrefs({{"coins", 6}}).substr(0, 20));
+    auto prefs = Open(file);
+    EXPECT_EQ(prefs->GetInt("coins"), 5);
+    prefs->SetInt("coins", 7);
+    ASSERT_TRUE(prefs->Save());
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_EQ(Open(file)->GetInt("coins"), 7);
+}
+
+TEST_F(FilePrefsTest, AnUnusablePathIsLoggedAndTheValuesStayInMemory) {
+    // A folder where the file should be: it cannot be read, set aside or replaced.
+    const fs::path file = dir / "prefs.json";
+    fs::create_directories(file / "inside");
+    h.ExpectError("Stored settings: cannot read " + file.string());
+    h.ExpectError("Stored settings: cannot replace " + file.string());
+    auto prefs = Open(file);
+    EXPECT_TRUE(prefs->Values().empty());
+    EXPECT_TRUE(fs::is_directory(file / "inside")) << "nothing is moved or deleted";
+    prefs->SetInt("coins", 3);
+    EXPECT_FALSE(prefs->Save());
+    EXPECT_EQ(prefs->GetInt("coins"), 3);
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+
+    // A file where the folder should be.
+    WriteFileBytes(dir / "blocker", "x");
+    h.ExpectError("Stored settings: cannot make the folder");
+    auto blocked = Open(dir / "blocker/prefs.json");
+    blocked->SetInt("coins", 3);
+    EXPECT_FALSE(blocked->Save());
+    EXPECT_EQ(ReadFileBytes(dir / "blocker"), "x");
+}
+
+TEST_F(FilePrefsTest, AFileNameWithoutAFolderIsWrittenInTheWorkingFolder) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.Path());
+    {
+        auto prefs = Open("prefs.json");
+        prefs->SetInt("coins", 2);
+        EXPECT_TRUE(prefs->Save());
+    }
+    fs::current_path(before);
+    EXPECT_EQ(eng::ParsePrefsText(ReadFileBytes(dir / "prefs.json")), (PrefMap{{"coins", 2}}));
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DefaultDataDirectory, FollowsXdgDataHomeThenHome) {
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/data/xdg", "/home/kid", "/data/xdg/quillo"},
+        {nullptr, "/home/kid", "/home/kid/.local/share/quillo"},
+        {"", "/home/kid", "/home/kid/.local/share/quillo"},
+        {"relative/xdg", "/home/kid", "/home/kid/.local/share/quillo"},  // a relative one is ignored
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(eng::DefaultDataDirectory("quillo"), fs::path(c.expected));
+    }
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv home("HOME", nullptr);
+    EXPECT_EQ(eng::DefaultDataDirectory("quillo"), fs::current_path() / "quillo");
+}
+
+}  // namespace
