@@ -4,6 +4,7 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/testing/Scenario.h"
 
 namespace quillo {
 namespace {
@@ -50,12 +52,31 @@ int RunApp(const AppOptions& options) {
     config.facts.temporaryCacheDirectory = dataDir / "cache";
     if (!options.language.empty()) config.facts.systemLanguage = options.language;
 
+    std::optional<eng::testing::Scenario> scenario;
+    if (!options.script.empty()) {
+        std::string error;
+        scenario = eng::testing::Scenario::Load(options.script, error);
+        if (!scenario) {
+            eng::Log::Error("Scenario ► " + error);
+            return 2;
+        }
+        if (!scenario->Valid()) {
+            std::string text = scenario->ErrorText();
+            if (!text.empty() && text.back() == '\n') text.pop_back();
+            eng::Log::Error("Scenario ► " + text);
+            return 2;
+        }
+    }
+
     eng::Engine engine(std::move(config));
     SetupGame(engine);
     if (!engine.Scenes().CanLoad(kFirstScene)) {
         eng::Log::Error(std::string("App ► the launch scene ") + kFirstScene + " is not in the build list");
         return 1;
     }
+    // Made before the start so that the script sees the launch's log lines.
+    std::unique_ptr<eng::testing::ScenarioRunner> runner;
+    if (scenario) runner = std::make_unique<eng::testing::ScenarioRunner>(engine, std::move(*scenario));
     engine.Start(kFirstScene);
 
     g_stopRequested = 0;
@@ -68,6 +89,9 @@ int RunApp(const AppOptions& options) {
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (g_stopRequested) break;
         // Pump window events here (the desktop window feeds mouse, touch and keys to engine input).
+
+        // The script acts between frames: its steps inject input and check what the last frame left.
+        if (runner && runner->BeforeFrame() != eng::testing::ScenarioStatus::Running) break;
 
         float delta = 0;
         if (options.fixedDelta) {
@@ -86,6 +110,22 @@ int RunApp(const AppOptions& options) {
 
         // Present the frame here (the desktop window draws the renderer's list).
         if (engine.App().QuitRequested()) break;
+    }
+
+    if (runner) {
+        if (runner->Status() == eng::testing::ScenarioStatus::Running)
+            runner->BeforeFrame();  // steps that need no further frame
+        if (runner->Status() == eng::testing::ScenarioStatus::Running)
+            runner->Abort(g_stopRequested                  ? "the run was stopped"
+                          : engine.App().QuitRequested() ? "the game quit"
+                                                         : "the frame limit was reached");
+        if (runner->Status() == eng::testing::ScenarioStatus::Passed) {
+            eng::Log::Info("Scenario ► " + options.script.filename().string() + ": " +
+                           std::to_string(runner->StepCount()) + " steps passed");
+        } else {
+            eng::Log::Error("Scenario ► " + runner->FailureText());
+            exitCode = 1;
+        }
     }
 
     if (!options.screenshot.empty())

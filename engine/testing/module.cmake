@@ -1,1 +1,2 @@
 target_sources(engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Harness.cpp)
+target_sources(engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Scenario.cpp)

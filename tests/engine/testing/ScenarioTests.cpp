@@ -1,0 +1,265 @@
+#include <gmock/gmock.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/testing/Scenario.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using eng::testing::RunScenario;
+using eng::testing::Scenario;
+using Kind = eng::testing::ScenarioStep::Kind;
+using ::testing::HasSubstr;
+
+TEST(ScenarioParse, ReadsEveryStepForm) {
+    struct Case {
+        const char* line;
+        Kind kind;
+        std::string subject;
+        int frames = 0;
+        float number = 0;
+    };
+    const Case cases[] = {
+        {"wait 30 frames", Kind::WaitFrames, "", 30},
+        {"wait 1 frame", Kind::WaitFrames, "", 1},
+        {"wait 0.5 seconds", Kind::WaitSeconds, "", 0, 0.5f},
+        {"wait until scene MainMenu active", Kind::WaitUntilScene, "MainMenu", Scenario::kDefaultBudget},
+        {"wait until scene MainMenu within 90 frames", Kind::WaitUntilScene, "MainMenu", 90},
+        {"wait until object Canvas/Play exists within 5 frames", Kind::WaitUntilObjectExists, "Canvas/Play", 5},
+        {"wait until object Main Camera active", Kind::WaitUntilObjectActive, "Main Camera", Scenario::kDefaultBudget},
+        {"wait until log SceneLoader ► loaded  x appears within 2 frames", Kind::WaitUntilLog,
+         "SceneLoader ► loaded  x", 2},
+        {"wait until log \"a \\\"quoted\\\" line\" appears", Kind::WaitUntilLog, "a \"quoted\" line",
+         Scenario::kDefaultBudget},
+        {"tap Canvas/Play", Kind::Tap, ""},
+        {"time scale 0.5", Kind::TimeScale, "", 0, 0.5f},
+        {"expect scene InitScene", Kind::ExpectScene, "InitScene"},
+        {"expect object \"Main Camera\" active", Kind::ExpectObjectActive, "Main Camera"},
+        {"expect object Shelf/#0 inactive", Kind::ExpectObjectInactive, "Shelf/#0"},
+        {"expect object Shelf/#2 name Apple", Kind::ExpectObjectName, "Shelf/#2"},
+        {"expect log Audio ► play", Kind::ExpectLog, "Audio ► play"},
+        {"expect pref Coins = 3", Kind::ExpectPref, "Coins"},
+        {"back", Kind::Back, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Scenario s = Scenario::Parse(c.line);
+        ASSERT_TRUE(s.Valid()) << s.ErrorText();
+        ASSERT_EQ(s.steps.size(), 1u);
+        const auto& step = s.steps[0];
+        EXPECT_EQ(step.kind, c.kind);
+        EXPECT_EQ(step.subject, c.subject);
+        EXPECT_EQ(step.frames, c.frames);
+        EXPECT_FLOAT_EQ(step.number, c.number);
+        EXPECT_EQ(step.text, c.line);
+    }
+}
+
+TEST(ScenarioParse, PointerTargetsValuesAndComments) {
+    const Scenario s = Scenario::Parse(
+        "# a comment line\n"
+        "\n"
+        "   tap 960 540   # trailing comment\n"
+        "press at \"12\"\n"
+        "release\n"
+        "drag Tray/Cup to Table/Plate over 20 frames\n"
+        "drag 10 20 to \"Main Camera\"\n"
+        "expect pref Volume = 0.25\n"
+        "expect pref Name = \"Ann Lee\"\n"
+        "expect pref Lang = German\n"
+        "expect object Shelf/#1 name Apple pie\n");
+    ASSERT_TRUE(s.Valid()) << s.ErrorText();
+    ASSERT_EQ(s.steps.size(), 9u);
+    EXPECT_EQ(s.steps[0].line, 3);
+    EXPECT_EQ(s.steps[0].text, "tap 960 540");
+    EXPECT_TRUE(s.steps[0].at.objectPath.empty());
+    EXPECT_FLOAT_EQ(s.steps[0].at.screen.x, 960);
+    EXPECT_FLOAT_EQ(s.steps[0].at.screen.y, 540);
+    EXPECT_EQ(s.steps[1].at.objectPath, "12");  // quoted: a name, not a number
+    EXPECT_FALSE(s.steps[2].hasPoint);
+    EXPECT_EQ(s.steps[3].at.objectPath, "Tray/Cup");
+    EXPECT_EQ(s.steps[3].to.objectPath, "Table/Plate");
+    EXPECT_EQ(s.steps[3].frames, 20);
+    EXPECT_FLOAT_EQ(s.steps[4].at.screen.y, 20);
+    EXPECT_EQ(s.steps[4].to.objectPath, "Main Camera");
+    EXPECT_EQ(s.steps[4].frames, Scenario::kDefaultDragFrames);
+    EXPECT_EQ(s.steps[5].pref, eng::PrefValue(0.25f));
+    EXPECT_EQ(s.steps[6].pref, eng::PrefValue(std::string("Ann Lee")));
+    EXPECT_EQ(s.steps[7].pref, eng::PrefValue(std::string("German")));
+    EXPECT_EQ(s.steps[8].subject, "Shelf/#1");
+    EXPECT_EQ(s.steps[8].name, "Apple pie");
+}
+
+TEST(ScenarioParse, ReportsEveryBadLineWithItsNumber) {
+    const Scenario s = Scenario::Parse(
+        "wait 3 frames\n"
+        "jump 3\n"
+        "wait -2 frames\n"
+        "wait until scene Menu within x frames\n"
+        "expect object Door open\n"
+        "expect pref Coins 3\n"
+        "tap\n"
+        "time scale -1\n"
+        "expect log \"not closed\n"
+        "drag A B\n",
+        "bad.txt");
+    EXPECT_EQ(s.steps.size(), 1u);
+    ASSERT_EQ(s.errors.size(), 9u);
+    const int lines[] = {2, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (std::size_t i = 0; i < s.errors.size(); ++i) EXPECT_EQ(s.errors[i].line, lines[i]);
+    const std::string text = s.ErrorText();
+    EXPECT_THAT(text, HasSubstr("bad.txt:2: cannot read step \"jump 3\": unknown step 'jump'"));
+    EXPECT_THAT(text, HasSubstr("bad.txt:6: cannot read step \"expect pref Coins 3\": write: expect pref KEY = VALUE"));
+    EXPECT_THAT(text, HasSubstr("bad.txt:9: cannot read step \"expect log \"not closed\": a quoted text is not closed"));
+}
+
+// Opens its "Door" child after `openAt` frames and logs "tick" every frame.
+class DoorKeeper : public eng::Component {
+public:
+    int openAt = 5;
+    int frame = 0;
+    void Update() override {
+        ++frame;
+        eng::Log::Info("tick " + std::to_string(frame));
+        if (frame == openAt)
+            if (eng::GameObject* door = gameObject().FindChild("Door")) {
+                door->SetActive(true);
+                eng::Log::Info("door open");
+            }
+    }
+};
+
+class ScenarioRunTest : public EngineTest {
+protected:
+    ScenarioRunTest()
+        : EngineTest({.setup = [](eng::Engine& e) {
+              e.Types().Add<DoorKeeper>("DoorKeeper").Field("openAt", &DoorKeeper::openAt);
+          }}) {
+        h.DefineScene("Hall", {{"objects",
+                                {{{"name", "House"},
+                                  {"components", {{{"type", "DoorKeeper"}, {"fields", {{"openAt", 5}}}}}},
+                                  {"children",
+                                   {{{"name", "Door"}, {"active", false}},
+                                    {{"name", "Window"}},
+                                    {{"name", "Wіndow"}}}}}}}});  // the second has a Cyrillic i
+        h.Start("Hall");
+    }
+};
+
+TEST_F(ScenarioRunTest, WaitsStepExactlyTheFramesTheyNeed) {
+    struct Case {
+        const char* script;
+        int frames;
+    };
+    const Case cases[] = {
+        {"wait 3 frames\nwait 0 frames", 3},
+        {"wait 0.5 seconds", 30},
+        {"wait until object House/Door active within 10 frames", 5},
+        {"wait until log door open appears", 5},
+        {"wait until object House/Door exists within 0 frames", 0},  // inactive objects exist
+        {"wait until scene Hall active within 0 frames", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        eng::testing::Harness fresh({.setup = [](eng::Engine& e) {
+            e.Types().Add<DoorKeeper>("DoorKeeper").Field("openAt", &DoorKeeper::openAt);
+        }});
+        fresh.DefineScene("Hall", {{"objects",
+                                    {{{"name", "House"},
+                                      {"components", {{{"type", "DoorKeeper"}}}},
+                                      {"children", {{{"name", "Door"}, {"active", false}}}}}}}});
+        fresh.Start("Hall");
+        const auto result = RunScenario(fresh, c.script);
+        EXPECT_TRUE(result.passed) << result.message;
+        EXPECT_EQ(result.framesStepped, c.frames);
+    }
+}
+
+TEST_F(ScenarioRunTest, LogStepsMatchLinesAfterTheLastMatchedOne) {
+    // "tick 1" is matched once; the second wait for it runs out, as no later line has it.
+    const auto result = RunScenario(h,
+                                    "wait until log tick 1 appears within 3 frames\n"
+                                    "wait 1 frame\n"
+                                    "expect log tick 2\n"
+                                    "wait 1 frame\n"
+                                    "expect log tick 3\n"
+                                    "wait until log tick 1 appears within 2 frames\n",
+                                    "log.txt");
+    EXPECT_FALSE(result.passed);
+    EXPECT_EQ(result.failedLine, 6);
+    EXPECT_EQ(result.message,
+              "log.txt:6: step \"wait until log tick 1 appears within 2 frames\" failed: expected a log line containing "
+              "\"tick 1\" within 2 frames; found no line containing it (the last line is \"door open\") after 2 frames");
+}
+
+TEST_F(ScenarioRunTest, FailedExpectationsSayWhereWhatAndWhatWasFound) {
+    h.engine().Settings().SetInt("Coins", 4);
+    h.engine().Settings().SetFloat("Volume", 0.5f);
+    struct Case {
+        const char* step;
+        std::string expectedAndFound;
+    };
+    const Case cases[] = {
+        {"expect scene Menu", "expected scene \"Menu\" active; found scene \"Hall\""},
+        {"expect object House/Door active", "expected object \"House/Door\" active; found it inactive"},
+        {"expect object House/Window inactive", "expected object \"House/Window\" inactive; found it active"},
+        {"expect object House/Roof active", "expected object \"House/Roof\" active; found no object at that path"},
+        {"expect object House/#2 name Window", "expected object \"House/#2\" named \"Window\"; found it named \"Wіndow\""},
+        {"expect object House/#3 name Window", "expected object \"House/#3\" named \"Window\"; found no object at that path"},
+        {"expect log door open", "expected a log line containing \"door open\"; found no new log line"},
+        {"expect pref Coins = 5", "expected stored setting \"Coins\" = 5 (int); found 4 (int)"},
+        {"expect pref Coins = 4.0", "expected stored setting \"Coins\" = 4 (float); found 4 (int)"},
+        {"expect pref Volume = \"0.5\"", "expected stored setting \"Volume\" = \"0.5\" (text); found 0.5 (float)"},
+        {"expect pref Age = 3", "expected stored setting \"Age\" = 3 (int); found no such setting"},
+        {"wait until object House/Door active within 2 frames",
+         "expected object \"House/Door\" active within 2 frames; found it inactive after 2 frames"},
+        {"wait until scene Menu within 1 frames",
+         "expected scene \"Menu\" active within 1 frames; found scene \"Hall\" after 1 frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const auto result = RunScenario(h, std::string("expect scene Hall\n") + c.step, "house.txt");
+        EXPECT_FALSE(result.passed);
+        EXPECT_EQ(result.failedLine, 2);
+        EXPECT_EQ(result.message, "house.txt:2: step \"" + std::string(c.step) + "\" failed: " + c.expectedAndFound);
+    }
+}
+
+TEST_F(ScenarioRunTest, PassingExpectationsAndTimeScale) {
+    h.engine().Settings().SetInt("Coins", 4);
+    h.engine().Settings().SetFloat("Volume", 0.3f);
+    h.engine().Settings().SetString("Language", "German");
+    const auto result = RunScenario(h,
+                                    "expect scene Hall\n"
+                                    "expect object House/Door inactive\n"
+                                    "expect object /House/Window active\n"
+                                    "expect object House/#1 name Window\n"
+                                    "expect object House/Wіndow active\n"
+                                    "expect pref Coins = 4\n"
+                                    "expect pref Volume = 0.3\n"
+                                    "expect pref Language = German\n"
+                                    "time scale 0\n"
+                                    "wait 1 frame\n");
+    EXPECT_TRUE(result.passed) << result.message;
+    EXPECT_FLOAT_EQ(h.engine().Time().TimeScale(), 0);
+    EXPECT_FLOAT_EQ(h.engine().Time().DeltaTime(), 0);
+}
+
+TEST_F(ScenarioRunTest, InputStepsFailUntilInputIsThere) {
+    for (const char* step : {"tap House/Door", "press 10 20", "release", "drag House to 5 5", "back"}) {
+        SCOPED_TRACE(step);
+        const auto result = RunScenario(h, step);
+        EXPECT_FALSE(result.passed);
+        EXPECT_THAT(result.message, HasSubstr("input is not available"));
+    }
+}
+
+TEST_F(ScenarioRunTest, AQuitEndsTheRunAtTheStepInHand) {
+    h.Step();
+    h.engine().App().RequestQuit();
+    const auto result = RunScenario(h, "wait 5 frames\nexpect scene Hall", "quit.txt");
+    EXPECT_FALSE(result.passed);
+    EXPECT_EQ(result.message, "quit.txt:1: step \"wait 5 frames\" did not finish: the game quit");
+}
+
+}  // namespace
