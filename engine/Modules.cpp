@@ -1,6 +1,7 @@
 #include "engine/Modules.h"
 
 #include "engine/Engine.h"
+#include "engine/platform/PlatformServices.h"
 
 namespace eng {
 
@@ -12,6 +13,7 @@ void RegisterEngineTypes(Registry& registry) {
 void InstallEngineModules(Engine& engine) {
     (void)engine;
     // One line per module, in frame order: engine.AddModule<XxxModule>(...);
+    engine.AddModule<PlatformServices>(engine);
 }
 
 }  // namespace eng

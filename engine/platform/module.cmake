@@ -1,1 +1,8 @@
-target_sources(engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Application.cpp)
+find_package(CURL REQUIRED)
+target_sources(engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HttpBody.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlatformServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebRequest.cpp)
+target_link_libraries(engine PUBLIC CURL::libcurl)
