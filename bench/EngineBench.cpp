@@ -1,0 +1,98 @@
+// One engine frame with many updating objects, and the heap allocations a steady frame makes (the
+// goal is none).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "AllocationCounter.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace {
+
+bool g_steadyFrameAllocated = false;
+constexpr float kDelta = 1.0f / 60.0f;
+
+// A typical per-frame behaviour: reads the clock and moves its object.
+class Spinner : public eng::Component {
+public:
+    float degreesPerSecond = 90;
+    void Update() override {
+        eng::Transform& t = transform();
+        eng::Vector3 e = t.LocalEulerAngles();
+        e.z += degreesPerSecond * eng::Time().DeltaTime();
+        t.SetLocalEulerAngles(e);
+    }
+};
+
+// The least an updating component can do, so that the figure is the engine's own cost per object.
+class Ticker : public eng::Component {
+public:
+    int frames = 0;
+    void Update() override { ++frames; }
+};
+
+// An engine with `count` objects, each with a Spinner, past its first frames (started, lists merged).
+template <class C = Spinner>
+struct World {
+    explicit World(int count) : engine(Config()) {
+        engine.Start("");
+        const std::uint64_t before = bench::AllocationCount();
+        for (int i = 0; i < count; ++i) eng::GameObject::Create("Updating")->AddComponent<C>();
+        for (int i = 0; i < 5; ++i) engine.Tick(kDelta);
+        setupAllocations = bench::AllocationCount() - before;
+    }
+    static eng::EngineConfig Config() {
+        eng::EngineConfig c;
+        c.assetsDir = std::filesystem::temp_directory_path() / "quillo-bench-no-assets";
+        return c;
+    }
+    eng::Engine engine;
+    std::uint64_t setupAllocations = 0;  // shows that the count sees the engine's allocations
+};
+
+template <class C>
+void BM_Frame(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    World<C> world(static_cast<int>(state.range(0)));
+    const std::uint64_t before = bench::AllocationCount();
+    for (auto _ : state) world.engine.Tick(kDelta);
+    const std::uint64_t allocations = bench::AllocationCount() - before;
+    state.counters["objects"] = static_cast<double>(state.range(0));
+    state.counters["setup_allocs"] = static_cast<double>(world.setupAllocations);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Frame<Spinner>)->Name("BM_Frame")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame<Ticker>)->Name("BM_FrameEmptyUpdate")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The count of one steady frame on its own, so that a non-zero figure cannot hide in an average.
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    World<> world(1000);
+    std::uint64_t worst = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        world.engine.Tick(kDelta);
+        worst = std::max(worst, bench::AllocationCount() - before);
+    }
+    state.counters["max_allocs_in_a_frame"] = static_cast<double>(worst);
+    if (worst != 0) {
+        g_steadyFrameAllocated = true;
+        state.SkipWithError("a steady frame allocated on the heap");
+    }
+}
+BENCHMARK(BM_SteadyFrameAllocations)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// As BENCHMARK_MAIN, but a steady frame that allocated makes the run fail (CI runs that one).
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_steadyFrameAllocated ? 1 : 0;
+}
