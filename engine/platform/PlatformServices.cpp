@@ -1,10 +1,34 @@
 #include "engine/platform/PlatformServices.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <system_error>
+
 namespace eng {
 
-PlatformServices::PlatformServices(Engine& engine) : engine_(engine) {}
+PlatformServices::PlatformServices(Engine& engine) : engine_(engine), cache_(engine.App().facts) {
+    ApplicationFacts& facts = engine.App().facts;
+    if (facts.temporaryCacheDirectory.empty()) {
+        if (!facts.dataDirectory.empty()) {
+            facts.temporaryCacheDirectory = facts.dataDirectory / "cache";
+        } else {
+            static std::atomic<unsigned> serial{0};
+            std::error_code ec;
+            ownCacheFolder_ = std::filesystem::temp_directory_path(ec) /
+                              ("quillo-cache-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+            facts.temporaryCacheDirectory = ownCacheFolder_;
+        }
+    }
+}
 
-PlatformServices::~PlatformServices() = default;
+PlatformServices::~PlatformServices() {
+    web_.Stop();
+    if (!ownCacheFolder_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(ownCacheFolder_, ec);
+    }
+}
 
 void PlatformServices::BeginFrame() { web_.DeliverCompleted(); }
 

@@ -1,6 +1,7 @@
 find_package(CURL REQUIRED)
 target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CacheFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpBody.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebClient.cpp
