@@ -14,6 +14,7 @@ namespace eng {
 
 class GameObject;
 class Transform;
+class Collider2D;
 struct ComponentType;
 
 // Which per-frame hooks a component type declares; found at compile time so that types without an
@@ -52,6 +53,19 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    // Physics notices: a collider of this object and another began (ended) to overlap, one of them
+    // a trigger; `other` is the other side. Valid for the call only.
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    // Pointer notices for the object whose collider the primary pointer pressed: down on the press
+    // frame, drag on each later frame while held, up on release wherever the pointer is then, and
+    // up-as-button when it is released over the same collider.
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseUpAsButton() {}
+    // After a camera on this object has drawn this frame.
+    virtual void OnPostRender() {}
 
     // Routines hosted by this component: they stop when it is destroyed or its object is deactivated.
     // The first step runs inside the call; the handle is empty when the routine ended there.

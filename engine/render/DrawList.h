@@ -1,0 +1,74 @@
+#pragma once
+// What a camera draws in one frame, sorted back to front: sorting layer rank, then order in layer,
+// then farther from the camera first, then creation order. Rebuilt every frame; a backend reads it
+// and must not keep the pointers it holds past the frame.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/Sprite.h"
+
+namespace eng {
+
+enum class DrawKind : std::uint8_t {
+    Sprite,     // a sprite renderer (placeholder rectangle or textured)
+    Particles,  // a playing particle system, drawn as one square of its start colour and size
+    Custom,     // anything else a renderer adds (world-space text, canvases)
+};
+
+struct DrawItem {
+    DrawKind kind = DrawKind::Sprite;
+    Handle object;    // the drawn object (may be gone by the time a test reads the list)
+    Handle renderer;  // the renderer component
+    std::shared_ptr<const Sprite> sprite;  // none unless kind is Sprite
+    // World corners of the drawn rectangle: bottom-left, bottom-right, top-right, top-left of the
+    // sprite's own rect, before flips (a flip swaps which texels land where, not the rectangle).
+    std::array<Vector2, 4> corners{};
+    float z = 0;  // world z of the renderer's object
+    // Final colour: a placeholder's colour times the renderer's tint (a textured sprite: the tint).
+    Color color = Color::White();
+    float materialAlpha = 1;  // the material's "_Alpha" (1 when unset)
+    bool flipX = false, flipY = false;
+    int sortingLayerId = 0;
+    int sortingLayerRank = 1;
+    int sortingOrder = 0;
+    float distance = 0;  // along the camera's view axis
+    std::uint64_t creationOrder = 0;
+    std::uint32_t sequence = 0;  // collection order, the last tie (one renderer may add several items)
+
+    static const std::string& NoName() {
+        static const std::string empty;
+        return empty;
+    }
+    const std::string& SpriteName() const { return sprite ? sprite->Name() : NoName(); }
+    Vector2 Center() const { return (corners[0] + corners[2]) * 0.5f; }
+    // Draw order: true when this is drawn before `o`.
+    bool DrawnBefore(const DrawItem& o) const {
+        if (sortingLayerRank != o.sortingLayerRank) return sortingLayerRank < o.sortingLayerRank;
+        if (sortingOrder != o.sortingOrder) return sortingOrder < o.sortingOrder;
+        if (distance != o.distance) return distance > o.distance;
+        if (creationOrder != o.creationOrder) return creationOrder < o.creationOrder;
+        return sequence < o.sequence;
+    }
+};
+
+struct DrawList {
+    Handle camera;  // the camera this list was built for
+    std::vector<DrawItem> items;
+
+    void Clear() {
+        camera = {};
+        items.clear();  // keeps its capacity: steady frames allocate nothing
+    }
+    void Sort();
+    // The first item whose object bears `name`, or null (tests).
+    const DrawItem* FindByObjectName(const std::string& name) const;
+    // Index in draw order of the first item drawn for the object, or -1.
+    int IndexOfObject(Handle object) const;
+};
+
+}  // namespace eng

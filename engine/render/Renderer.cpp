@@ -1,0 +1,61 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/SortingLayers.h"
+#include "engine/render/detail/Instances.h"
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+
+float Material::GetFloat(std::string_view name, float fallback) const {
+    for (const auto& [k, v] : floats_)
+        if (k == name) return v;
+    return fallback;
+}
+
+void Material::SetFloat(std::string_view name, float value) {
+    for (auto& [k, v] : floats_)
+        if (k == name) {
+            v = value;
+            return;
+        }
+    floats_.emplace_back(std::string(name), value);
+}
+
+bool Material::HasProperty(std::string_view name) const {
+    for (const auto& [k, v] : floats_)
+        if (k == name) return true;
+    return false;
+}
+
+Renderer::Renderer() { detail::Instances<Renderer>::Add(this); }
+Renderer::~Renderer() { detail::Instances<Renderer>::Remove(this); }
+
+const std::vector<Renderer*>& Renderer::AllInstances() { return detail::Instances<Renderer>::All(); }
+
+int Renderer::SortingLayerId() const { return SortingLayer::NameToId(sortingLayer); }
+void Renderer::SetSortingLayerId(int id) { sortingLayer = SortingLayer::IdToName(id); }
+const std::string& Renderer::SortingLayerName() const { return SortingLayer::IdToName(SortingLayerId()); }
+void Renderer::SetSortingLayerName(std::string_view name) { sortingLayer = SortingLayer::IdToName(SortingLayer::NameToId(name)); }
+int Renderer::SortingLayerRank() const { return SortingLayer::GetLayerValueFromId(SortingLayerId()); }
+
+Bounds Renderer::GetBounds() const { return {gameObject().transform().Position(), {}}; }
+
+bool Renderer::IsDrawn() const {
+    return IsAlive() && IsActiveAndEnabled() && gameObject().IsAlive();
+}
+
+DrawItem& Renderer::AddItem(DrawList& list, DrawKind kind) const {
+    DrawItem& item = list.items.emplace_back();
+    item.kind = kind;
+    item.object = gameObject().GetHandle();
+    item.renderer = GetHandle();
+    item.z = gameObject().transform().Position().z;
+    item.sortingLayerId = SortingLayerId();
+    item.sortingLayerRank = SortingLayer::GetLayerValueFromId(item.sortingLayerId);
+    item.sortingOrder = sortingOrder;
+    item.creationOrder = CreationOrder();
+    item.materialAlpha = material_.GetFloat("_Alpha", 1.0f);
+    return item;
+}
+
+}  // namespace eng

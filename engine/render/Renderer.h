@@ -1,0 +1,70 @@
+#pragma once
+// The base of everything drawn in the world: a sorting layer and an order in layer, a material, world
+// bounds. "The first renderer of any kind" on an object is GetComponent<Renderer>().
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+class Camera;
+
+// Float properties by name and a main texture, read by the backend ("_Alpha" on a wipe cover).
+class Material {
+public:
+    float GetFloat(std::string_view name, float fallback = 0) const;
+    void SetFloat(std::string_view name, float value);
+    bool HasProperty(std::string_view name) const;
+    std::shared_ptr<Texture2D> mainTexture;  // shared, may be none
+
+private:
+    std::vector<std::pair<std::string, float>> floats_;
+};
+
+class Renderer : public Component {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    // Scene data fields.
+    std::string sortingLayer = "Default";  // by name; an unknown name draws on the Default layer
+    int sortingOrder = 0;                  // order in layer: larger is drawn later (on top)
+
+    int SortingLayerId() const;
+    void SetSortingLayerId(int id);
+    // The layer's own name (an unknown name set earlier reads "Default").
+    const std::string& SortingLayerName() const;
+    void SetSortingLayerName(std::string_view name);
+    int SortingLayerRank() const;
+    int SortingOrder() const { return sortingOrder; }
+    void SetSortingOrder(int order) { sortingOrder = order; }
+
+    Material& GetMaterial() { return material_; }
+    const Material& GetMaterial() const { return material_; }
+
+    // World-space box of what is drawn; a zero box at the object's position when nothing is drawn.
+    virtual Bounds GetBounds() const;
+    // Adds this frame's items (only called while active and enabled). Sorting keys and the distance
+    // are filled in by the render module afterwards.
+    virtual void Collect(DrawList& list) const = 0;
+    // Is drawn this frame: active, enabled, not being destroyed.
+    bool IsDrawn() const;
+
+    // Every renderer in existence (engine internal: the render module walks it).
+    static const std::vector<Renderer*>& AllInstances();
+
+protected:
+    // A new item for this renderer with its object, keys and material alpha set.
+    DrawItem& AddItem(DrawList& list, DrawKind kind) const;
+
+private:
+    Material material_;
+};
+
+}  // namespace eng

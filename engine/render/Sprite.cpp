@@ -1,0 +1,84 @@
+#include "engine/render/Sprite.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
+#include "engine/resources/Resources.h"
+
+namespace eng {
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
+                                       std::string name) {
+    std::shared_ptr<Sprite> s(new Sprite());
+    s->texture_ = std::move(texture);
+    s->rect_ = rect;
+    s->pivot_ = {pivot.x * rect.width, pivot.y * rect.height};
+    s->pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit;
+    s->name_ = name.empty() && s->texture_ ? s->texture_->Name() : std::move(name);
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::CreatePlaceholder(const PlaceholderSpriteDef& def) {
+    std::shared_ptr<Sprite> s(new Sprite());
+    s->name_ = def.name;
+    s->pixelsPerUnit_ = def.pixelsPerUnit > 0 ? def.pixelsPerUnit : kDefaultPixelsPerUnit;
+    s->rect_ = {0, 0, std::max(def.size.x, 0.0f) * s->pixelsPerUnit_, std::max(def.size.y, 0.0f) * s->pixelsPerUnit_};
+    s->pivot_ = {def.pivot.x * s->rect_.width, def.pivot.y * s->rect_.height};
+    s->color_ = def.color;
+    s->outline_ = def.outline;
+    return s;
+}
+
+std::shared_ptr<Sprite> SpriteLibrary::Find(std::string_view name) {
+    if (!loaded_ && Engine::HasCurrent()) Load(Engine::Current().Assets());
+    auto it = sprites_.find(std::string(name));
+    return it == sprites_.end() ? nullptr : it->second;
+}
+
+void SpriteLibrary::Add(std::shared_ptr<Sprite> sprite) {
+    if (!sprite) return;
+    if (!loaded_ && Engine::HasCurrent()) Load(Engine::Current().Assets());
+    sprites_[sprite->Name()] = std::move(sprite);
+}
+
+std::size_t SpriteLibrary::Count() {
+    if (!loaded_ && Engine::HasCurrent()) Load(Engine::Current().Assets());
+    return sprites_.size();
+}
+
+void SpriteLibrary::Load(Resources& resources) {
+    loaded_ = true;
+    struct NoRefs : FieldContext {
+        GameObject* ResolveObject(const nlohmann::json&, std::string&) override { return nullptr; }
+    } ctx;
+    for (const std::string& path : resources.ListFolder("sprites")) {
+        const nlohmann::json* doc = resources.LoadJson(path);
+        if (!doc) continue;
+        const auto list = doc->is_object() ? doc->find("sprites") : doc->end();
+        if (list == doc->end() || !list->is_object()) {
+            Log::Error(path + ".json: a sprite file is {\"sprites\": {\"Name\": {...}}}");
+            continue;
+        }
+        for (const auto& [name, entry] : list->items()) {
+            PlaceholderSpriteDef def;
+            def.name = name;
+            std::string error;
+            if (!entry.is_object()) {
+                error = "an entry is a JSON object";
+            } else {
+                if (auto v = entry.find("size"); v != entry.end()) error += detail::ReadValue(def.size, *v, ctx);
+                if (auto v = entry.find("color"); v != entry.end()) error += detail::ReadValue(def.color, *v, ctx);
+                if (auto v = entry.find("pivot"); v != entry.end()) error += detail::ReadValue(def.pivot, *v, ctx);
+                if (auto v = entry.find("outline"); v != entry.end()) error += detail::ReadValue(def.outline, *v, ctx);
+                if (auto v = entry.find("pixelsPerUnit"); v != entry.end())
+                    error += detail::ReadValue(def.pixelsPerUnit, *v, ctx);
+            }
+            if (!error.empty()) Log::Error(path + ".json: sprite '" + name + "': " + error);
+            sprites_[name] = Sprite::CreatePlaceholder(def);
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,85 @@
+#pragma once
+// Sprites: a named rectangle of a texture with a pivot and a pixels-per-unit scale. A placeholder
+// sprite has no texture: it is a rectangle of a size in world units drawn in its colour.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+class Resources;
+
+inline constexpr float kDefaultPixelsPerUnit = 100.0f;
+
+struct PlaceholderSpriteDef {
+    std::string name;
+    Vector2 size{1, 1};          // world units at scale 1
+    Color color = Color::White();
+    Vector2 pivot{0.5f, 0.5f};   // normalised, from the bottom-left corner
+    std::vector<Vector2> outline;  // authored physics shape, units relative to the pivot; may be empty
+    float pixelsPerUnit = kDefaultPixelsPerUnit;
+};
+
+class Sprite {
+public:
+    // A sprite over `rect` (pixels) of `texture`, pivot normalised within the rect.
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
+                                          float pixelsPerUnit = kDefaultPixelsPerUnit, std::string name = {});
+    static std::shared_ptr<Sprite> CreatePlaceholder(const PlaceholderSpriteDef& def);
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    // None for a placeholder.
+    const std::shared_ptr<Texture2D>& Texture() const { return texture_; }
+    Rect TextureRect() const { return rect_; }  // pixels
+    Vector2 Pivot() const { return pivot_; }    // pixels from the rect's bottom-left
+    float PixelsPerUnit() const { return pixelsPerUnit_; }
+    Color PlaceholderColor() const { return color_; }
+    const std::vector<Vector2>& Outline() const { return outline_; }
+    bool IsPlaceholder() const { return !texture_; }
+
+    // World units at scale 1.
+    Vector2 Size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
+    // The rectangle in the owner's local units, the pivot at the origin.
+    Rect LocalRect() const {
+        return {-pivot_.x / pixelsPerUnit_, -pivot_.y / pixelsPerUnit_, Size().x, Size().y};
+    }
+
+private:
+    Sprite() = default;
+    std::string name_;
+    std::shared_ptr<Texture2D> texture_;
+    Rect rect_;
+    Vector2 pivot_;
+    float pixelsPerUnit_ = kDefaultPixelsPerUnit;
+    Color color_ = Color::White();
+    std::vector<Vector2> outline_;
+};
+
+// The sprites packed with the game, by name: every JSON file in assets' "sprites" folder holds
+// {"sprites": {"Name": {"size": [w, h], "color": "#RRGGBB", "pivot": [0.5, 0.5], "outline": [[x, y], ...]}}}.
+// Read on first use; sprites added at run time join the same table.
+class SpriteLibrary {
+public:
+    // None when no sprite bears the name (byte for byte). No log.
+    std::shared_ptr<Sprite> Find(std::string_view name);
+    void Add(std::shared_ptr<Sprite> sprite);
+    // Forgets what was read so that the next lookup reads the folder again.
+    void Reload() {
+        loaded_ = false;
+        sprites_.clear();
+    }
+    std::size_t Count();
+
+private:
+    void Load(Resources& resources);
+    bool loaded_ = false;
+    std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
+};
+
+}  // namespace eng

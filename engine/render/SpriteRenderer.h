@@ -1,0 +1,45 @@
+#pragma once
+// Draws a sprite at its object's transform, tinted, optionally flipped.
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+namespace eng {
+
+class SpriteRenderer : public Renderer {
+public:
+    // Scene data fields. `sprite` names a sprite of the sprite library; when `size` is given (world
+    // units, non-zero) the renderer draws a placeholder of that size under that name instead (in the
+    // library sprite's colour when there is one, else white).
+    std::string sprite;
+    Vector2 size{0, 0};
+    Color color = Color::White();  // tint, with alpha
+    bool flipX = false;
+    bool flipY = false;
+
+    // The drawn sprite (resolved from the fields on first use); none draws nothing.
+    const std::shared_ptr<Sprite>& GetSprite() const;
+    // Swaps the sprite at run time (none clears it).
+    void SetSprite(std::shared_ptr<Sprite> sprite);
+    // Swaps by library name; false (and a warning) when the library has no such sprite.
+    bool SetSpriteByName(const std::string& name);
+
+    Color GetColor() const { return color; }
+    void SetColor(Color c) { color = c; }
+
+    // The sprite's rectangle in the object's local units (none: an empty rect at the origin).
+    Rect LocalRect() const;
+    Bounds GetBounds() const override;
+    void Collect(DrawList& list) const override;
+
+private:
+    void Resolve() const;
+    mutable std::shared_ptr<Sprite> resolved_;
+    mutable std::string resolvedName_;
+    mutable Vector2 resolvedSize_{0, 0};
+    mutable bool explicit_ = false;  // set through SetSprite: fields no longer steer it
+};
+
+}  // namespace eng

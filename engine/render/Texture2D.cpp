@@ -1,0 +1,71 @@
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+std::shared_ptr<Texture2D> Texture2D::Create(const Texture2DDef& def) {
+    std::shared_ptr<Texture2D> t(new Texture2D());
+    if (def.width < 0 || def.height < 0) Log::Error("Texture2D: negative size for '" + def.name + "', made empty");
+    t->width_ = std::max(def.width, 0);
+    t->height_ = std::max(def.height, 0);
+    t->name_ = def.name;
+    t->readable_ = def.readable;
+    t->pixels_.assign(static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_), def.fill);
+    return t;
+}
+
+bool Texture2D::CheckReadable(const char* what) const {
+    if (readable_) return true;
+    Log::Error(std::string("Texture '") + name_ + "' is not readable: " + what + " refused");
+    return false;
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+    if (!CheckReadable("GetPixel") || pixels_.empty()) return {0, 0, 0, 0};
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return pixels_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+
+void Texture2D::SetPixel32(int x, int y, Color32 c) {
+    if (!CheckReadable("SetPixel")) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) { SetPixel32(x, y, Color32::From(c)); }
+
+bool Texture2D::GetPixels32(int x, int y, int w, int h, std::vector<Color32>& out) const {
+    out.clear();
+    if (!CheckReadable("GetPixels")) return false;
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_) {
+        Log::Error("Texture '" + name_ + "': GetPixels block outside the texture");
+        return false;
+    }
+    out.reserve(static_cast<std::size_t>(w) * h);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) out.push_back(pixels_[static_cast<std::size_t>(y + row) * width_ + x + col]);
+    return true;
+}
+
+bool Texture2D::SetPixels32(int x, int y, int w, int h, const std::vector<Color32>& pixels) {
+    if (!CheckReadable("SetPixels")) return false;
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_ ||
+        pixels.size() != static_cast<std::size_t>(w) * h) {
+        Log::Error("Texture '" + name_ + "': SetPixels block outside the texture or of the wrong size");
+        return false;
+    }
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            pixels_[static_cast<std::size_t>(y + row) * width_ + x + col] = pixels[static_cast<std::size_t>(row) * w + col];
+    return true;
+}
+
+void Texture2D::Fill(Color32 c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+
+}  // namespace eng

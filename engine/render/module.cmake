@@ -1,0 +1,10 @@
+target_sources(engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Camera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParticleSystem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RenderModule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RenderTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SortingLayers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Sprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpriteRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Texture2D.cpp)
