@@ -1,0 +1,103 @@
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include "ContentCheck.h"
+#include "engine/Engine.h"
+#include "engine/reflect/Registry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class Box : public eng::Component {
+public:
+    float size = 1;
+    bool _isOnDebug = false;
+    eng::Ref<eng::GameObject> target;
+};
+
+void RegisterBox(eng::Engine& engine) {
+    engine.Types()
+        .Add<Box>("Box")
+        .Field("size", &Box::size)
+        .Field("_isOnDebug", &Box::_isOnDebug)
+        .Field("target", &Box::target);
+}
+
+// A throw-away assets folder written by the test.
+class ContentCheckTest : public ::testing::Test {
+protected:
+    ContentCheckTest() {
+        root = fs::temp_directory_path() /
+               ("quillo-content-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+    }
+    ~ContentCheckTest() override { fs::remove_all(root); }
+    void Write(const std::string& path, const std::string& text) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    }
+    tools::ContentReport Check() { return tools::CheckContent({.assetsDir = root, .setup = RegisterBox}); }
+    fs::path root;
+};
+
+TEST_F(ContentCheckTest, CleanContentPasses) {
+    Write("scenes/BuildList.json", R"({"scenes": ["Room"]})");
+    Write("scenes/Room.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Box", "fields": {"size": 2, "_isOnDebug": false,
+                                                                 "target": {"path": "B/C"}}}]},
+        {"name": "B", "children": [{"name": "C", "template": "props/Cup"}]}]})");
+    Write("templates/props/Cup.json", R"({"objects": [{"name": "Cup", "components": [{"type": "Box"}]}]})");
+    const auto report = Check();
+    EXPECT_THAT(report.problems, IsEmpty());
+    EXPECT_THAT(report.notes, IsEmpty());
+    EXPECT_EQ(report.scenes, 1);
+    EXPECT_EQ(report.templates, 1);
+}
+
+TEST_F(ContentCheckTest, EveryKindOfProblemIsReportedWithItsFile) {
+    Write("scenes/BuildList.json", R"({"scenes": ["Broken", "Gone"]})");
+    Write("scenes/Broken.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Sprocket"},
+                                     {"type": "Box", "fields": {"colour": 1, "target": {"path": "Nowhere"},
+                                                                "size": "big"}}]},
+        {"name": "B", "children": [{"name": "Dbg", "components": [{"type": "Box", "fields": {"_isOnDebug": true}}]},
+                                   {"name": "T", "template": "props/Missing"}]}]})");
+    Write("scenes/Unlisted.json", R"({"objects": []})");
+    Write("scenes/Bad.json", R"({"objects": [ )");
+    Write("templates/props/Cup.json", R"({"objects": [{"name": "Cup", "components": [{"type": "Box", "fields": {"lid": 1}}]}]})");
+    Write("templates/props/Plate.json", R"({"objects": [{"name": "Plate",
+        "overrides": {"Box": {"_isOnDebug": true}}}]})");
+    Write("templates/props/cup.json", R"({"objects": [{"name": "cup"}]})");
+    const auto report = Check();
+    const auto& p = report.problems;
+    EXPECT_THAT(p, Contains(HasSubstr("scenes/BuildList.json: 'Gone' has no file scenes/Gone.json")));
+    EXPECT_THAT(p, Contains(AllOf(HasSubstr("scenes/Broken.json: object 'A'"), HasSubstr("unknown component type 'Sprocket'"))));
+    EXPECT_THAT(p, Contains(AllOf(HasSubstr("scenes/Broken.json: object 'A'"), HasSubstr("Box has no field 'colour'"))));
+    EXPECT_THAT(p, Contains(AllOf(HasSubstr("scenes/Broken.json"), HasSubstr("unresolved reference to path 'Nowhere'"))));
+    EXPECT_THAT(p, Contains(AllOf(HasSubstr("scenes/Broken.json"), HasSubstr("Box.size"))));
+    EXPECT_THAT(p, Contains(AllOf(HasSubstr("scenes/Broken.json"), HasSubstr("unknown template 'props/Missing'"))));
+    EXPECT_THAT(p, Contains(HasSubstr("scenes/Broken.json: object 'B/Dbg': Box._isOnDebug is on")));
+    EXPECT_THAT(p, Contains(HasSubstr("templates/props/Plate.json: object 'Plate': Box._isOnDebug is on")));
+    EXPECT_THAT(p, Contains(HasSubstr("scenes/Bad.json")));
+    EXPECT_THAT(p, Contains(AllOf(HasSubstr("templates/props/Cup.json"), HasSubstr("Box has no field 'lid'"))));
+    EXPECT_THAT(p, Contains(HasSubstr("resource paths differ only in case: templates/props/Cup, templates/props/cup")));
+    EXPECT_THAT(report.notes, Contains(HasSubstr("scenes/Unlisted.json: not in the build list")));
+    EXPECT_FALSE(report.Ok());
+}
+
+TEST_F(ContentCheckTest, AMissingBuildListOrFolderFails) {
+    Write("scenes/Room.json", R"({"objects": []})");
+    EXPECT_THAT(Check().problems, Contains(HasSubstr("scenes/BuildList.json: missing")));
+    root /= "nope";
+    EXPECT_FALSE(Check().Ok());
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "ContentCheck.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/SceneData.h"
+#include "engine/scene/SceneRuntime.h"
+
+namespace tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A resource path: relative to the assets folder, forward slashes, no extension.
+std::string ResourcePath(const fs::path& file, const fs::path& root) {
+    fs::path rel = file.lexically_relative(root);
+    rel.replace_extension();
+    return rel.generic_string();
+}
+
+std::vector<fs::path> JsonFiles(const fs::path& dir, bool recursive) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    const auto add = [&](const fs::directory_entry& e) {
+        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path());
+    };
+    if (recursive)
+        for (const auto& e : fs::recursive_directory_iterator(dir, ec)) add(e);
+    else
+        for (const auto& e : fs::directory_iterator(dir, ec)) add(e);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Builds one file in a fresh engine and reports every warning and error the build logged.
+class Checker {
+public:
+    Checker(const ContentCheckOptions& options, ContentReport& report) : options_(options), report_(report) {}
+
+    void Scene(const fs::path& file) {
+        const std::string name = file.stem().string();
+        const std::string resource = "scenes/" + name;
+        Build(resource + ".json", [&](eng::Engine& engine, eng::BuildReport& build) {
+            const nlohmann::json* doc = engine.Assets().LoadJson(resource);
+            if (!doc) return;
+            CheckDebugSwitches(resource + ".json", *doc);
+            eng::Scene* scene = engine.Scenes().CreateScene(name);
+            // Creation only: no hooks run, so a scene needs none of the services it expects at run time.
+            eng::SceneRuntime::BuildScope scope(engine.Runtime(), scene);
+            eng::SceneData::Build(*doc, resource + ".json", nullptr, &build);
+        });
+        ++report_.scenes;
+    }
+
+    void Template(const fs::path& file) {
+        const std::string resource = ResourcePath(file, options_.assetsDir);  // "templates/..."
+        const std::string path = resource.substr(std::string("templates/").size());
+        Build(resource + ".json", [&](eng::Engine& engine, eng::BuildReport& build) {
+            const nlohmann::json* doc = engine.Assets().LoadJson(resource);
+            if (!doc) return;
+            CheckDebugSwitches(resource + ".json", *doc);
+            if (!engine.Templates().Get(path)) return;
+            build = engine.Templates().LastReport();
+        });
+        ++report_.templates;
+    }
+
+private:
+    template <class F>
+    void Build(const std::string& file, F&& build) {
+        eng::LogCapture log;
+        eng::BuildReport counts;
+        {
+            eng::EngineConfig config;
+            config.assetsDir = options_.assetsDir;
+            eng::Engine engine(std::move(config));
+            if (options_.setup) options_.setup(engine);
+            build(engine, counts);
+        }
+        int logged = 0;
+        for (const eng::LogMessage& m : log.Messages()) {
+            if (m.type == eng::LogType::Log) continue;
+            report_.problems.push_back(m.text.find(file) == std::string::npos ? file + ": " + m.text : m.text);
+            ++logged;
+        }
+        if (logged == 0 && counts.Problems() > 0)
+            report_.problems.push_back(file + ": " + std::to_string(counts.Problems()) + " problems in the build");
+    }
+
+    // Debug switches ship off: no component field or override `_isOnDebug` set to true.
+    void CheckDebugSwitches(const std::string& file, const nlohmann::json& doc) {
+        const auto flag = [&](const nlohmann::json& fields, const std::string& where, const std::string& type) {
+            if (!fields.is_object()) return;
+            const auto it = fields.find("_isOnDebug");
+            if (it != fields.end() && *it != false)
+                report_.problems.push_back(file + ": object '" + where + "': " + type +
+                                           "._isOnDebug is on; shipped content keeps debug switches off");
+        };
+        std::function<void(const nlohmann::json&, const std::string&)> node = [&](const nlohmann::json& n,
+                                                                                const std::string& parent) {
+            if (!n.is_object()) return;
+            const std::string name = n.value("name", std::string("GameObject"));
+            const std::string path = parent.empty() ? name : parent + "/" + name;
+            if (auto comps = n.find("components"); comps != n.end() && comps->is_array())
+                for (const auto& c : *comps)
+                    if (c.is_object() && c.contains("fields"))
+                        flag(c["fields"], path, c.value("type", std::string("?")));
+            if (auto ov = n.find("overrides"); ov != n.end() && ov->is_object())
+                for (const auto& [type, fields] : ov->items()) flag(fields, path, type);
+            if (auto children = n.find("children"); children != n.end() && children->is_array())
+                for (const auto& child : *children) node(child, path);
+        };
+        if (auto objects = doc.find("objects"); doc.is_object() && objects != doc.end() && objects->is_array())
+            for (const auto& o : *objects) node(o, "");
+    }
+
+    const ContentCheckOptions& options_;
+    ContentReport& report_;
+};
+
+void CheckBuildList(const fs::path& root, const std::vector<fs::path>& sceneFiles, ContentReport& report) {
+    const fs::path listFile = root / "scenes" / "BuildList.json";
+    std::ifstream in(listFile);
+    if (!in) {
+        report.problems.push_back("scenes/BuildList.json: missing");
+        return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json list = nlohmann::json::parse(text.str(), nullptr, false);
+    if (list.is_discarded() || !list.is_object() || !list.contains("scenes") || !list["scenes"].is_array()) {
+        report.problems.push_back("scenes/BuildList.json: not {\"scenes\": [names...]}");
+        return;
+    }
+    std::set<std::string> listed;
+    for (const auto& n : list["scenes"]) {
+        if (!n.is_string()) {
+            report.problems.push_back("scenes/BuildList.json: an entry is not a scene name");
+            continue;
+        }
+        const std::string name = n.get<std::string>();
+        if (!listed.insert(name).second) report.problems.push_back("scenes/BuildList.json: '" + name + "' is listed twice");
+        if (!fs::is_regular_file(root / "scenes" / (name + ".json")))
+            report.problems.push_back("scenes/BuildList.json: '" + name + "' has no file scenes/" + name + ".json");
+    }
+    for (const fs::path& f : sceneFiles)
+        if (!listed.count(f.stem().string()))
+            report.notes.push_back("scenes/" + f.filename().string() + ": not in the build list, so it cannot be loaded");
+}
+
+// Resource lookups match case exactly; two paths that differ only in case are a mistake waiting for a
+// case-insensitive file system.
+void CheckCaseClashes(const fs::path& root, ContentReport& report) {
+    std::map<std::string, std::set<std::string>> byLower;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(root, ec)) {
+        if (!e.is_regular_file()) continue;
+        const std::string path = ResourcePath(e.path(), root);
+        std::string lower = path;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        byLower[lower].insert(path);
+    }
+    for (const auto& [lower, spellings] : byLower) {
+        if (spellings.size() < 2) continue;
+        std::string text;
+        for (const auto& s : spellings) text += (text.empty() ? "" : ", ") + s;
+        report.problems.push_back("resource paths differ only in case: " + text);
+    }
+}
+
+}  // namespace
+
+ContentReport CheckContent(const ContentCheckOptions& options) {
+    ContentReport report;
+    const fs::path& root = options.assetsDir;
+    if (!fs::is_directory(root)) {
+        report.problems.push_back(root.string() + ": not a folder");
+        return report;
+    }
+    const bool console = eng::Log::ConsoleEnabled();
+    eng::Log::SetConsoleEnabled(false);
+    std::vector<fs::path> scenes = JsonFiles(root / "scenes", false);
+    scenes.erase(std::remove_if(scenes.begin(), scenes.end(), [](const fs::path& p) { return p.stem() == "BuildList"; }),
+                 scenes.end());
+    CheckBuildList(root, scenes, report);
+    Checker checker(options, report);
+    for (const fs::path& f : scenes) checker.Scene(f);
+    for (const fs::path& f : JsonFiles(root / "templates", true)) checker.Template(f);
+    CheckCaseClashes(root, report);
+    eng::Log::SetConsoleEnabled(console);
+    return report;
+}
+
+}  // namespace tools
