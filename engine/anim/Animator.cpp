@@ -37,8 +37,10 @@ void Animator::Awake() {
 }
 
 void Animator::EnsureLoaded() const {
-    if (loaded_) return;
+    // Code that adds an animator sets its controller path after the component woke: load it then.
+    if (loaded_ && loadedPath_ == controller.path) return;
     loaded_ = true;
+    loadedPath_ = controller.path;
     if (controller.Empty()) return;
     if (AnimationModule* m = AnimationModule::Current()) {
         // Loading only sets up the controller's data; the state is entered the same way Rebind does.
@@ -50,6 +52,7 @@ void Animator::EnsureLoaded() const {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
     loaded_ = true;
+    loadedPath_ = controller.path;
     controller_ = std::move(c);
     warned_.assign(controller_ ? static_cast<std::size_t>(controller_->EventCount()) : 0, false);
     Rebind();

@@ -83,6 +83,7 @@ private:
 
     mutable std::shared_ptr<const AnimatorController> controller_;
     mutable bool loaded_ = false;
+    mutable std::string loadedPath_;
     mutable std::vector<float> params_;
     mutable std::vector<bool> warned_;  // per event: its missing receiver was logged
     int state_ = -1;

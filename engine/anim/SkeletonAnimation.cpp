@@ -44,8 +44,15 @@ void SkeletonAnimation::Awake() {
 }
 
 std::shared_ptr<const SkeletonData> SkeletonAnimation::Data() const {
-    if (!loaded_) {
+    if (!loaded_ || loadedPath_ != skeletonData.path) {
         loaded_ = true;
+        loadedPath_ = skeletonData.path;
+        data_.reset();
+        // Entries index the old data: the track starts empty with the new one.
+        auto* self = const_cast<SkeletonAnimation*>(this);
+        self->queue_.clear();
+        self->current_ = {};
+        ++self->epoch_;
         if (AnimationModule* m = AnimationModule::Current(); m && !skeletonData.Empty())
             data_ = m->LoadSkeleton(skeletonData.path);
     }

@@ -83,6 +83,7 @@ private:
 
     mutable std::shared_ptr<const SkeletonData> data_;
     mutable bool loaded_ = false;
+    mutable std::string loadedPath_;
     mutable std::vector<std::string> missingLogged_;
     Entry current_;
     std::vector<Entry> queue_;

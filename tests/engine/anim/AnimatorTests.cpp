@@ -330,3 +330,22 @@ TEST_F(AnimatorTest, BadControllerDataIsLoggedAndTheAnimatorStaysHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, AnAnimatorAddedByCodeLoadsTheControllerNamedAfterItWoke) {
+    h.engine().Assets().Override(
+        "animations/Code", json({{"clips", {Clip("spin", 1.0f, true, {Ev(0.5f, "Hit")})}}, {"states", {"spin"}}}).dump());
+    h.DefineScene("S", {{"objects", json::array()}});
+    h.Start("S");
+    auto* o = eng::GameObject::Create("made");
+    o->AddComponent<Receiver>();
+    auto* a = o->AddComponent<eng::Animator>();
+    a->controller.path = "animations/Code";
+    a->Play("spin");
+    h.Step(2);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("spin"));
+    EXPECT_THAT(calls, ElementsAre("2:Hit"));
+}
+
+}  // namespace
