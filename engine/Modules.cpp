@@ -1,10 +1,12 @@
 #include "engine/Modules.h"
 
 #include "engine/Engine.h"
-#include "engine/platform/PlatformServices.h"
 #include "engine/anim/AnimationModule.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTypes.h"
 
 namespace eng {
 
@@ -12,13 +14,16 @@ void RegisterEngineTypes(Registry& registry) {
     // One line per module: RegisterXxxTypes(registry);
     RegisterAnimationTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterUiTypes(registry);
 }
 
 void InstallEngineModules(Engine& engine) {
-    // One line per module, in frame order: engine.AddModule<XxxModule>(...);
+    // One line per module, in frame order: engine.AddModule<XxxModule>(...). The UI module comes after
+    // the renderer: its immediate-mode drawing happens after the scene was drawn.
     engine.AddModule<PlatformServices>(engine);
     engine.AddModule<AnimationModule>();
     engine.AddModule<RenderModule>();
+    engine.AddModule<UiModule>();
 }
 
 }  // namespace eng

@@ -140,8 +140,10 @@ class TypeBuilder {
 public:
     TypeBuilder(Registry& registry, ComponentType& type) : registry_(registry), type_(type) {}
 
-    template <class V>
-    TypeBuilder& Field(std::string name, V T::*member) {
+    // `member` may be declared in a base class of T.
+    template <class V, class C>
+    TypeBuilder& Field(std::string name, V C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
         FieldInfo f;
         f.name = std::move(name);
         f.kind = detail::KindOf<V>();

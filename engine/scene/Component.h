@@ -19,7 +19,7 @@ struct ComponentType;
 
 // Which per-frame hooks a component type declares; found at compile time so that types without an
 // Update cost nothing per frame.
-enum HookBits : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
+enum HookBits : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4, kHookOnGui = 8 };
 
 class Component : public Object {
 public:
@@ -66,6 +66,8 @@ public:
     virtual void OnMouseUpAsButton() {}
     // After a camera on this object has drawn this frame.
     virtual void OnPostRender() {}
+    // Immediate-mode drawing, after the scene was drawn (see DebugGui).
+    virtual void OnGUI() {}
 
     // Routines hosted by this component: they stop when it is destroyed or its object is deactivated.
     // The first step runs inside the call; the handle is empty when the routine ended there.
@@ -113,6 +115,7 @@ constexpr std::uint8_t HookBitsOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) bits |= kHookOnGui;
     return bits;
 }
 

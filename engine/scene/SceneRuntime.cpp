@@ -61,6 +61,7 @@ void SceneRuntime::OnComponentAdded(Component& c) {
     if (c.hooks_ & kHookUpdate) update_.pending.push_back(e);
     if (c.hooks_ & kHookLateUpdate) late_.pending.push_back(e);
     if (c.hooks_ & kHookFixedUpdate) fixed_.pending.push_back(e);
+    if (c.hooks_ & kHookOnGui) gui_.pending.push_back(e);
     if (!Building()) SyncComponent(c);
 }
 
@@ -193,6 +194,10 @@ void SceneRuntime::LateUpdatePhase() {
 
 void SceneRuntime::FixedUpdatePhase() {
     Walk(fixed_, kHookFixedUpdate, [](Component& c) { CallHook(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+}
+
+void SceneRuntime::GuiPhase() {
+    Walk(gui_, kHookOnGui, [](Component& c) { CallHook(c, "OnGUI", [&] { c.OnGUI(); }); });
 }
 
 void SceneRuntime::ScheduleInvoke(Component& c, const std::string& method, float seconds) {

@@ -51,6 +51,7 @@ public:
     void UpdatePhase();
     void LateUpdatePhase();
     void FixedUpdatePhase();
+    void GuiPhase();
     void InvokePhase();  // due named calls
     // Runs due delayed destroys and frees flagged objects; repeats while hooks destroy more.
     void DestructionPhase();
@@ -85,7 +86,7 @@ private:
     int buildDepth_ = 0;
     Scene* buildTarget_ = nullptr;
     std::uint64_t creationCounter_ = 0;
-    List update_, late_, fixed_;
+    List update_, late_, fixed_, gui_;
     std::vector<Handle> startQueue_;
     std::vector<Handle> destroyQueue_;  // objects and components flagged, to free
     struct Delayed {

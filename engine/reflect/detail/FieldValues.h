@@ -149,7 +149,6 @@ std::string ReadValue(V& out, const nlohmann::json& j, FieldContext& ctx) {
             if (!e.empty()) return "element " + std::to_string(i) + ": " + e;
         }
     } else if constexpr (IsRecord<V>) {
-        if (!j.is_object()) return KindError("record", j);
         return RecordFields<V>::Read(out, j, ctx);
     } else {
         static_assert(sizeof(V) == 0, "this field type cannot be read from data");
@@ -182,6 +181,8 @@ void CopyValue(V& dst, const V& src, FieldContext& ctx) {
     } else if constexpr (IsVector<V>::value) {
         dst.resize(src.size());
         for (std::size_t i = 0; i < src.size(); ++i) CopyValue(dst[i], src[i], ctx);
+    } else if constexpr (requires { RecordFields<V>::Copy(dst, src, ctx); }) {
+        RecordFields<V>::Copy(dst, src, ctx);
     } else {
         dst = src;
     }

@@ -1,0 +1,191 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/scene/SceneRuntime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace eng {
+namespace {
+
+struct CanvasEntry {
+    Canvas* canvas;
+    int order;  // position in the walk, later = drawn later
+};
+
+void CollectRootCanvases(GameObject& o, std::vector<CanvasEntry>& out, int& order) {
+    if (!o.ActiveInHierarchy() || !o.IsAlive()) return;
+    if (Canvas* c = o.GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) {
+        out.push_back({c, order++});
+        return;  // nested canvases belong to their root
+    }
+    for (int i = 0; i < o.ChildCount(); ++i) CollectRootCanvases(*o.Child(i), out, order);
+}
+
+bool InsideMasks(GameObject& o, Vector3 world) {
+    for (GameObject* p = o.Parent(); p; p = p->Parent())
+        if (const Mask* m = p->GetComponent<Mask>(); m && m->IsActiveAndEnabled())
+            if (const RectTransform* rt = p->GetComponent<RectTransform>(); rt && !rt->ContainsWorldPoint(world))
+                return false;
+    return true;
+}
+
+// Later siblings and children are drawn over earlier ones: walk in reverse draw order.
+void HitsTopFirst(GameObject& o, Vector3 world, std::vector<Graphic*>& out) {
+    if (!o.ActiveInHierarchy() || !o.IsAlive()) return;
+    for (int i = o.ChildCount() - 1; i >= 0; --i) HitsTopFirst(*o.Child(i), world, out);
+    for (const auto& c : o.Components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->IsActiveAndEnabled() || !g->raycastTarget) continue;
+        const RectTransform* rt = o.GetComponent<RectTransform>();
+        if (!rt || !rt->ContainsWorldPoint(world)) continue;
+        if (!GroupBlocksRaycasts(o) || !InsideMasks(o, world)) continue;
+        out.push_back(g);
+        break;
+    }
+}
+
+}  // namespace
+
+EventSystem* EventSystem::Current() {
+    return Engine::Current().Scenes().FindComponent<EventSystem>(FindScope::IncludePersistent);
+}
+
+bool UiModule::EventsEnabled() const {
+    std::vector<EventSystem*> all;
+    Engine::Current().Scenes().FindComponents(all, FindScope::IncludePersistent, true);
+    if (all.empty()) return true;
+    return std::any_of(all.begin(), all.end(), [](EventSystem* e) { return e->IsActiveAndEnabled(); });
+}
+
+void UiModule::RaycastAll(Vector2 screen, std::vector<Graphic*>& out) const {
+    std::vector<CanvasEntry> canvases;
+    int order = 0;
+    Engine::Current().Scenes().ForEachRoot(FindScope::IncludePersistent,
+                                           [&](GameObject* root) { CollectRootCanvases(*root, canvases, order); });
+    // Topmost first: overlays above camera canvases, then higher sorting order, then drawn later.
+    std::sort(canvases.begin(), canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+        const bool ao = a.canvas->IsOverlay(), bo = b.canvas->IsOverlay();
+        if (ao != bo) return ao;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder > b.canvas->sortingOrder;
+        return a.order > b.order;
+    });
+    for (const CanvasEntry& e : canvases)
+        HitsTopFirst(e.canvas->gameObject(), e.canvas->ScreenToWorld(screen), out);
+}
+
+GameObject* UiModule::RaycastTop(Vector2 screen) const {
+    std::vector<Graphic*> hits;
+    RaycastAll(screen, hits);
+    return hits.empty() ? nullptr : &hits.front()->gameObject();
+}
+
+void UiModule::EndPress() {
+    pressing_ = false;
+    data_.dragging = false;
+    data_.pointerPress.Reset();
+    data_.pointerDrag.Reset();
+    downHandler_.Reset();
+    pressHit_.Reset();
+}
+
+bool UiModule::ProcessPointer(const PointerSample& p) {
+    pointer_ = p;
+    if (!EventsEnabled()) {
+        EndPress();
+        return false;
+    }
+    bool claimed = false;
+    data_.delta = p.position - lastPosition_;
+    data_.position = p.position;
+    lastPosition_ = p.position;
+
+    if (p.down) {
+        EndPress();
+        GameObject* hit = RaycastTop(p.position);
+        if (hit) {
+            claimed = true;
+            pressing_ = true;
+            pressHit_ = hit;
+            data_.pressPosition = p.position;
+            data_.delta = {};
+            GameObject* owner = nullptr;
+            if (auto* h = FindHandler<IPointerDownHandler>(hit, &owner)) {
+                downHandler_ = owner;
+                GuardedCall("OnPointerDown", owner->Name(), {}, [&] { h->OnPointerDown(data_); });
+            }
+            owner = nullptr;
+            if (FindHandler<IPointerClickHandler>(hit, &owner)) data_.pointerPress = owner;
+            owner = nullptr;
+            if (FindHandler<IDragHandler>(hit, &owner)) data_.pointerDrag = owner;
+        }
+    }
+
+    if (pressing_ && (p.held || p.up)) {
+        GameObject* dragOwner = data_.pointerDrag.Get();
+        if (dragOwner && !data_.dragging && Vector2::Distance(p.position, data_.pressPosition) >= dragThreshold) {
+            data_.dragging = true;
+            if (auto* h = FindHandler<IBeginDragHandler>(dragOwner))
+                GuardedCall("OnBeginDrag", dragOwner->Name(), {}, [&] { h->OnBeginDrag(data_); });
+            // A drag taken by a scroll view is a scroll, not a tap.
+            if (FindHandler<ICancelsClickOnDrag>(dragOwner)) data_.pointerPress.Reset();
+        }
+        if (data_.dragging && (dragOwner = data_.pointerDrag.Get()))
+            if (auto* h = FindHandler<IDragHandler>(dragOwner))
+                GuardedCall("OnDrag", dragOwner->Name(), {}, [&] { h->OnDrag(data_); });
+    }
+
+    if (pressing_ && p.up) {
+        if (GameObject* down = downHandler_.Get())
+            if (auto* h = FindHandler<IPointerUpHandler>(down))
+                GuardedCall("OnPointerUp", down->Name(), {}, [&] { h->OnPointerUp(data_); });
+        if (GameObject* press = data_.pointerPress.Get()) {
+            // A click needs the release over the element that took the press.
+            GameObject* now = RaycastTop(p.position);
+            GameObject* owner = nullptr;
+            if (now && FindHandler<IPointerClickHandler>(now, &owner) && owner == press)
+                if (auto* h = FindHandler<IPointerClickHandler>(press))
+                    GuardedCall("OnPointerClick", press->Name(), {}, [&] { h->OnPointerClick(data_); });
+        }
+        if (data_.dragging)
+            if (GameObject* d = data_.pointerDrag.Get())
+                if (auto* h = FindHandler<IEndDragHandler>(d))
+                    GuardedCall("OnEndDrag", d->Name(), {}, [&] { h->OnEndDrag(data_); });
+        EndPress();
+    }
+    return claimed;
+}
+
+namespace {
+void LayoutSubtree(GameObject& o) {
+    if (!o.ActiveInHierarchy() || !o.IsAlive()) return;
+    if (RectTransform* rt = o.GetComponent<RectTransform>()) rt->Apply();
+    if (LayoutGroup* g = o.GetComponent<LayoutGroup>(); g && g->IsActiveAndEnabled()) g->Rebuild();
+    for (int i = 0; i < o.ChildCount(); ++i) LayoutSubtree(*o.Child(i));
+}
+
+void LayoutCanvases(GameObject& o) {
+    if (!o.ActiveInHierarchy() || !o.IsAlive()) return;
+    if (Canvas* c = o.GetComponent<Canvas>(); c && c->IsRootCanvas()) {
+        c->UpdateLayout();
+        LayoutSubtree(o);
+        return;
+    }
+    for (int i = 0; i < o.ChildCount(); ++i) LayoutCanvases(*o.Child(i));
+}
+}  // namespace
+
+void UiModule::AfterLateUpdate() {
+    Engine::Current().Scenes().ForEachRoot(FindScope::IncludePersistent, [](GameObject* root) { LayoutCanvases(*root); });
+}
+
+void UiModule::RenderPhase() {
+    gui_.BeginFrame(pointer_, static_cast<float>(Engine::Current().App().facts.screenHeight));
+    Engine::Current().Runtime().GuiPhase();
+}
+
+}  // namespace eng

@@ -1,0 +1,74 @@
+#pragma once
+// The UI event system: finds the topmost raycast target under the pointer and sends it pointer
+// events, before colliders see the press (a UI raycast target under the pointer blocks the collider
+// press). Also lays out the UI once a frame and runs the immediate-mode debug drawing.
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/ui/DebugGui.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace eng {
+
+class Graphic;
+
+// The scene's UI event dispatcher. Switched off (disabled or inactive), no UI pointer events and no
+// collider press notices are sent; polling the pointer still works.
+class EventSystem : public Component {
+public:
+    static EventSystem* Current();  // the first enabled one, or null
+    GameObject* SelectedGameObject() const { return selected_.Get(); }
+    void SetSelectedGameObject(GameObject* object) { selected_ = object; }
+
+private:
+    Ref<GameObject> selected_;
+};
+
+class UiModule : public FrameModule {
+public:
+    // Feeds this frame's primary pointer. Returns true when the press went to the UI.
+    bool ProcessPointer(const PointerSample& pointer);
+    // True unless an event system exists and is switched off.
+    bool EventsEnabled() const;
+
+    // The topmost raycast-target graphic's object under a screen point (null when none).
+    GameObject* RaycastTop(Vector2 screen) const;
+    // All raycast-target graphics under a screen point, topmost first.
+    void RaycastAll(Vector2 screen, std::vector<Graphic*>& out) const;
+
+    DebugGui& Gui() { return gui_; }
+    const PointerSample& LastPointer() const { return pointer_; }
+    // Pixels the pointer must move before a press becomes a drag.
+    float dragThreshold = 10;
+
+    void AfterLateUpdate() override;  // canvases and layout groups
+    void RenderPhase() override;      // immediate-mode drawing after the scene
+
+private:
+    void EndPress();
+
+    PointerSample pointer_;
+    PointerEventData data_;
+    bool pressing_ = false;
+    Ref<GameObject> pressHit_;
+    Ref<GameObject> downHandler_;
+    Vector2 lastPosition_{};
+    DebugGui gui_;
+};
+
+// Finds the nearest ancestor-or-self component of an interface type, on an active object.
+template <class I>
+I* FindHandler(GameObject* from, GameObject** owner = nullptr) {
+    for (GameObject* o = from; o; o = o->Parent()) {
+        for (const auto& c : o->Components()) {
+            if (!c->IsActiveAndEnabled()) continue;
+            if (auto* h = dynamic_cast<I*>(c.get())) {
+                if (owner) *owner = o;
+                return h;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace eng
