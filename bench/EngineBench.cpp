@@ -7,6 +7,8 @@
 #include "AllocationCounter.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 
 namespace {
@@ -33,13 +35,25 @@ public:
     void Update() override { ++frames; }
 };
 
-// An engine with `count` objects, each with a Spinner, past its first frames (started, lists merged).
+// An engine with `count` objects, each with a C (and a placeholder sprite seen by a main camera when
+// `sprites`), past its first frames (started, lists merged, draw lists grown).
 template <class C = Spinner>
 struct World {
-    explicit World(int count) : engine(Config()) {
+    explicit World(int count, bool sprites = false) : engine(Config()) {
         engine.Start("");
         const std::uint64_t before = bench::AllocationCount();
-        for (int i = 0; i < count; ++i) eng::GameObject::Create("Updating")->AddComponent<C>();
+        if (sprites) {
+            eng::GameObject* camera = eng::GameObject::Create("Main Camera");
+            camera->SetTag("MainCamera");
+            camera->transform().SetLocalPosition({0, 0, -10});
+            camera->AddComponent<eng::Camera>();
+        }
+        for (int i = 0; i < count; ++i) {
+            eng::GameObject* o = eng::GameObject::Create("Updating");
+            o->transform().SetLocalPosition({static_cast<float>(i % 100) * 0.1f - 5, static_cast<float>(i / 100) * 0.05f - 2.5f, 0});
+            o->AddComponent<C>();
+            if (sprites) o->AddComponent<eng::SpriteRenderer>()->size = {0.1f, 0.1f};
+        }
         for (int i = 0; i < 5; ++i) engine.Tick(kDelta);
         setupAllocations = bench::AllocationCount() - before;
     }
@@ -52,10 +66,10 @@ struct World {
     std::uint64_t setupAllocations = 0;  // shows that the count sees the engine's allocations
 };
 
-template <class C>
+template <class C, bool Sprites = false>
 void BM_Frame(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
-    World<C> world(static_cast<int>(state.range(0)));
+    World<C> world(static_cast<int>(state.range(0)), Sprites);
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) world.engine.Tick(kDelta);
     const std::uint64_t allocations = bench::AllocationCount() - before;
@@ -67,11 +81,12 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame<Spinner>)->Name("BM_Frame")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame<Ticker>)->Name("BM_FrameEmptyUpdate")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame<Spinner, true>)->Name("BM_FrameWithSprites")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The count of one steady frame on its own, so that a non-zero figure cannot hide in an average.
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
-    World<> world(1000);
+    World<> world(1000, true);
     std::uint64_t worst = 0;
     for (auto _ : state) {
         const std::uint64_t before = bench::AllocationCount();

@@ -66,7 +66,11 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
 void RenderModule::RenderPhase() {
     ++frames_;
     Camera::AllCameras(cameras_);
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, keeping creation order among equals. An insertion sort: std::stable_sort takes a heap
+    // buffer every call, and a steady frame allocates nothing (there are only a few cameras).
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
     if (lists_.size() < cameras_.size()) lists_.resize(cameras_.size());
     listCount_ = static_cast<int>(cameras_.size());
     backend_->BeginFrame();

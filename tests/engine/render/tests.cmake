@@ -1,1 +1,2 @@
 target_sources(engine_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/RenderTests.cpp ${CMAKE_CURRENT_LIST_DIR}/ParticleTests.cpp)
+target_sources(engine_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CameraOrderTests.cpp)
