@@ -148,27 +148,29 @@ PrefMap FilePrefsBackend::Load() {
     std::error_code ec;
     const auto status = std::filesystem::status(file_, ec);
     if (status.type() == std::filesystem::file_type::not_found) return {};
-    if (ec || std::filesystem::is_directory(status)) {
+    // Only a regular file is opened: a pipe in its place would block the start for ever. What is
+    // there instead is left alone (a save then replaces it, or fails when it is a folder).
+    if (ec || !std::filesystem::is_regular_file(status)) {
         Log::Error("Stored settings: cannot read " + file_.string() + " (" +
-                   (ec ? ec.message() : std::string("a folder is in its place")) + "); starting with defaults");
+                   (ec ? ec.message() : std::string("not a regular file")) + "); starting with defaults");
         return {};
     }
-    const std::optional<std::string> bytes = ReadWhole(file_);
-    if (!bytes) {
-        Log::Error("Stored settings: cannot read " + file_.string() + " (" + ErrnoText() +
-                   "); starting with defaults");
-        return {};
+    const std::string aside = WithSuffix(file_, ".corrupt").string();
+    std::string problem;
+    if (const std::optional<std::string> bytes = ReadWhole(file_)) {
+        if (auto values = ParsePrefsText(*bytes)) return *values;
+        problem = file_.string() + " is corrupt";
+    } else {
+        problem = "cannot read " + file_.string() + " (" + ErrnoText() + ")";
     }
-    if (auto values = ParsePrefsText(*bytes)) return *values;
-    // Keep the broken file for inspection, then start empty rather than crash or refuse to start.
-    const std::filesystem::path aside = WithSuffix(file_, ".corrupt");
+    // Keep the file for inspection, so that the next save does not destroy it, then start empty
+    // rather than crash or refuse to start.
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
-        Log::Error("Stored settings: " + file_.string() + " is corrupt and cannot be set aside (" + ec.message() +
+        Log::Error("Stored settings: " + problem + " and cannot be set aside (" + ec.message() +
                    "); starting with defaults");
     } else {
-        Log::Error("Stored settings: " + file_.string() + " is corrupt; kept as " + aside.string() +
-                   " and starting with defaults");
+        Log::Error("Stored settings: " + problem + "; kept as " + aside + " and starting with defaults");
     }
     return {};
 }

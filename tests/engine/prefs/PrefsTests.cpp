@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "TempDir.h"
 #include "engine/prefs/Prefs.h"
 #include "support/EngineTest.h"
@@ -285,6 +288,32 @@ TEST_F(FilePrefsTest, AnUnusablePathIsLoggedAndTheValuesStayInMemory) {
     blocked->SetInt("coins", 3);
     EXPECT_FALSE(blocked->Save());
     EXPECT_EQ(ReadFileBytes(dir / "blocker"), "x");
+}
+
+TEST_F(FilePrefsTest, APipeInPlaceOfTheFileDoesNotBlockTheStart) {
+    const fs::path file = dir / "prefs.json";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    h.ExpectError("Stored settings: cannot read " + file.string() + " (not a regular file)");
+    auto prefs = Open(file);  // opening the pipe to read would wait for a writer for ever
+    EXPECT_TRUE(prefs->Values().empty());
+    prefs->SetInt("coins", 4);
+    ASSERT_TRUE(prefs->Save());
+    EXPECT_EQ(Open(file)->GetInt("coins"), 4);
+}
+
+TEST_F(FilePrefsTest, AFileThatCannotBeReadIsSetAsideBeforeASaveCouldReplaceIt) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    const fs::path file = dir / "prefs.json";
+    const std::string old = eng::SerializePrefs({{"coins", 50}});
+    WriteFileBytes(file, old);
+    fs::permissions(file, fs::perms::none);
+    h.ExpectError("Stored settings: cannot read " + file.string());
+    auto prefs = Open(file);
+    EXPECT_TRUE(prefs->Values().empty());
+    prefs->SetInt("coins", 1);
+    ASSERT_TRUE(prefs->Save());
+    fs::permissions(dir / "prefs.json.corrupt", fs::perms::owner_read);
+    EXPECT_EQ(ReadFileBytes(dir / "prefs.json.corrupt"), old);
 }
 
 TEST_F(FilePrefsTest, AFileNameWithoutAFolderIsWrittenInTheWorkingFolder) {
