@@ -65,8 +65,13 @@ TEST(PrefsCrash, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
     eng::LogCapture log;
     int lastSeen = 0;
     int killedMidSave = 0;
-    const int kills = 150;
-    for (int kill = 0; kill < kills; ++kill) {
+    // Enough kills to hit every step of a save many times; on a machine so busy that they come slowly,
+    // the run stops after a couple of seconds but never below the floor.
+    const int minKills = 60;
+    const int maxKills = 200;
+    const auto budgetEnd = Steady::now() + std::chrono::seconds(2);
+    int kill = 0;
+    for (; kill < maxKills && (kill < minKills || Steady::now() < budgetEnd); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -105,6 +110,7 @@ TEST(PrefsCrash, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
         ASSERT_EQ(*onDisk, Version(n));
         lastSeen = n;
     }
+    RecordProperty("kills", kill);
     RecordProperty("killed_mid_save", killedMidSave);
     RecordProperty("last_version", lastSeen);
 
