@@ -7,6 +7,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/tween/TweenManager.h"
 
 namespace eng {
 
@@ -21,6 +22,7 @@ void InstallEngineModules(Engine& engine) {
     // One line per module, in frame order: engine.AddModule<XxxModule>(...). The UI module comes after
     // the renderer: its immediate-mode drawing happens after the scene was drawn.
     engine.AddModule<PlatformServices>(engine);
+    engine.AddModule<TweenManager>(engine.Time());
     engine.AddModule<AnimationModule>();
     engine.AddModule<RenderModule>();
     engine.AddModule<UiModule>();

@@ -1,0 +1,120 @@
+#include "engine/tween/Ease.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+
+constexpr float kHalfPi = 1.57079632679489661923f;
+constexpr float kPiF = 3.14159265358979323846f;
+constexpr float kTwoPi = 6.28318530717958647692f;
+
+float PowIn(float t, int p) {
+    float r = 1;
+    for (int i = 0; i < p; ++i) r *= t;
+    return r;
+}
+float PowOut(float t, int p) { return 1 - PowIn(1 - t, p); }
+float PowInOut(float t, int p) {
+    if (t < 0.5f) return PowIn(2 * t, p) / 2;
+    return 1 - PowIn(2 - 2 * t, p) / 2;
+}
+
+float BounceOut(float t) {
+    constexpr float n = 7.5625f, d = 2.75f;
+    if (t < 1 / d) return n * t * t;
+    if (t < 2 / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
+    t -= 2.625f / d;
+    return n * t * t + 0.984375f;
+}
+
+// Elastic in, with the phase chosen so that the curve passes through 0 at t = 0.
+float ElasticIn(float t, float amplitude, float period) {
+    const float a = std::max(1.0f, amplitude);
+    const float s = period / kTwoPi * std::asin(1 / a);
+    const float u = t - 1;
+    return -(a * std::pow(2.0f, 10 * u) * std::sin((u - s) * kTwoPi / period));
+}
+
+}  // namespace
+
+float Evaluate(Ease ease, float t, const EaseParams& params) {
+    if (!(t > 0)) return 0;  // also NaN
+    if (t >= 1) return 1;
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InSine: return 1 - std::cos(t * kHalfPi);
+        case Ease::OutSine: return std::sin(t * kHalfPi);
+        case Ease::InOutSine: return -(std::cos(kPiF * t) - 1) / 2;
+        case Ease::InQuad: return PowIn(t, 2);
+        case Ease::OutQuad: return PowOut(t, 2);
+        case Ease::InOutQuad: return PowInOut(t, 2);
+        case Ease::InCubic: return PowIn(t, 3);
+        case Ease::OutCubic: return PowOut(t, 3);
+        case Ease::InOutCubic: return PowInOut(t, 3);
+        case Ease::InQuart: return PowIn(t, 4);
+        case Ease::OutQuart: return PowOut(t, 4);
+        case Ease::InOutQuart: return PowInOut(t, 4);
+        case Ease::InQuint: return PowIn(t, 5);
+        case Ease::OutQuint: return PowOut(t, 5);
+        case Ease::InOutQuint: return PowInOut(t, 5);
+        case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
+        case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
+        case Ease::InOutExpo:
+            return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::InOutCirc:
+            return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
+                            : (std::sqrt(1 - (2 - 2 * t) * (2 - 2 * t)) + 1) / 2;
+        case Ease::InBack: {
+            const float s = params.overshoot;
+            return t * t * ((s + 1) * t - s);
+        }
+        case Ease::OutBack: {
+            const float s = params.overshoot, u = t - 1;
+            return u * u * ((s + 1) * u + s) + 1;
+        }
+        case Ease::InOutBack: {
+            const float s = params.overshoot * 1.525f;
+            if (t < 0.5f) {
+                const float u = 2 * t;
+                return u * u * ((s + 1) * u - s) / 2;
+            }
+            const float u = 2 * t - 2;
+            return (u * u * ((s + 1) * u + s) + 2) / 2;
+        }
+        case Ease::InElastic: return ElasticIn(t, params.amplitude, params.period > 0 ? params.period : 0.3f);
+        case Ease::OutElastic: return 1 - ElasticIn(1 - t, params.amplitude, params.period > 0 ? params.period : 0.3f);
+        case Ease::InOutElastic: {
+            const float p = params.period > 0 ? params.period : 0.45f;
+            if (t < 0.5f) return ElasticIn(2 * t, params.amplitude, p) / 2;
+            return 1 - ElasticIn(2 - 2 * t, params.amplitude, p) / 2;
+        }
+        case Ease::InBounce: return 1 - BounceOut(1 - t);
+        case Ease::OutBounce: return BounceOut(t);
+        case Ease::InOutBounce: return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
+    }
+    return t;
+}
+
+std::string_view EaseName(Ease ease) {
+    static constexpr std::string_view names[] = {
+        "Linear",    "InSine",    "OutSine",    "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
+        "InCubic",   "OutCubic",  "InOutCubic", "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
+        "OutQuint",  "InOutQuint", "InExpo",    "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
+        "InOutCirc", "InBack",    "OutBack",    "InOutBack",    "InElastic", "OutElastic", "InOutElastic",
+        "InBounce",  "OutBounce", "InOutBounce"};
+    const auto i = static_cast<std::size_t>(ease);
+    return i < std::size(names) ? names[i] : names[0];
+}
+
+}  // namespace eng

@@ -1,0 +1,352 @@
+#include "engine/tween/detail/TweenCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
+
+namespace eng::detail {
+namespace {
+
+const char* CallbackName(CallbackKind kind) {
+    switch (kind) {
+        case CallbackKind::Start: return "Tween OnStart";
+        case CallbackKind::Play: return "Tween OnPlay";
+        case CallbackKind::Update: return "Tween OnUpdate";
+        case CallbackKind::StepComplete: return "Tween OnStepComplete";
+        case CallbackKind::Complete: return "Tween OnComplete";
+        case CallbackKind::Kill: return "Tween OnKill";
+        case CallbackKind::Pause: return "Tween OnPause";
+    }
+    return "Tween callback";
+}
+
+bool SceneLoaded(std::uint32_t id) {
+    if (!Engine::HasCurrent()) return false;
+    SceneManager& scenes = Engine::Current().Scenes();
+    for (int i = 0; i < scenes.LoadedSceneCount(); ++i)
+        if (Scene* s = scenes.LoadedScene(i); s && s->Id() == id) return true;
+    return scenes.PersistentScene().Id() == id;
+}
+
+}  // namespace
+
+bool TargetGone(const TweenCore& core) {
+    const ObjectTable& table = ObjectTable::Instance();
+    if (!core.target.IsNone() && !table.Resolve(core.target)) return true;
+    if (!core.link.IsNone() && !table.Resolve(core.link)) return true;
+    return core.linkScene != 0 && !SceneLoaded(core.linkScene);
+}
+
+std::string TargetName(const TweenCore& core) {
+    Object* o = ObjectTable::Instance().ResolveRaw(core.target);
+    if (!o) return {};
+    if (auto* go = dynamic_cast<GameObject*>(o)) return go->Name();
+    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject().Name();
+    if (auto* t = dynamic_cast<Transform*>(o)) return t->gameObject().Name();
+    return {};
+}
+
+bool TweenCore::Dead() const {
+    for (const TweenCore* c = this; c; c = c->parent)
+        if (c->killed) return true;
+    return false;
+}
+
+void TweenCore::AddCallback(CallbackKind kind, Delegate<> callback) {
+    if (!callback) return;
+    callbacks_.push_back(std::make_unique<Callback>(Callback{kind, std::move(callback)}));
+    callbackMask_ |= 1u << static_cast<int>(kind);
+}
+
+void TweenCore::AddWaypointCallback(Delegate<int> callback) {
+    if (!callback) return;
+    waypointCallbacks_.push_back(std::make_unique<Delegate<int>>(std::move(callback)));
+}
+
+bool TweenCore::Fire(CallbackKind kind) {
+    const bool always = kind == CallbackKind::Kill;
+    if (!CallbacksWanted(kind)) return always || !Dead();
+    const std::uint32_t serial = gotoSerial;
+    // Callbacks added by a callback wait for the next time this kind fires.
+    const std::size_t n = callbacks_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Callback* c = callbacks_[i].get();
+        if (c->kind != kind) continue;
+        if (!always && Aborted(serial)) return false;
+        try {
+            c->fn.Invoke();
+        } catch (...) {
+            ReportCurrentException(CallbackName(kind), TargetName(*this));
+        }
+    }
+    return always || !Aborted(serial);
+}
+
+bool TweenCore::FireWaypoint(int index) {
+    if (silent_) return true;
+    const std::uint32_t serial = gotoSerial;
+    const std::size_t n = waypointCallbacks_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (Aborted(serial)) return false;
+        try {
+            waypointCallbacks_[i]->Invoke(index);
+        } catch (...) {
+            ReportCurrentException("Tween OnWaypointChange", TargetName(*this));
+        }
+    }
+    return !Aborted(serial);
+}
+
+void TweenCore::Die(bool quiet) {
+    if (killed) return;
+    killed = true;
+    if (!quiet) Fire(CallbackKind::Kill);
+}
+
+void TweenCore::Finish() {
+    completed = true;
+    Fire(CallbackKind::Complete);
+    // A completion callback may have restarted it; then it lives on.
+    if (!parent && !killed && completed) Die(false);
+}
+
+void TweenCore::ResolveSpeedBased() {
+    if (!speedBased) return;
+    speedBased = false;
+    const float speed = duration;
+    duration = speed > 0 ? SpeedDistance() / speed : 0;
+}
+
+void TweenCore::Advance(float dt) {
+    if (!played) {
+        played = true;
+        if (!Fire(CallbackKind::Play)) return;
+    }
+    GotoForward(elapsed + dt);
+}
+
+void TweenCore::GotoForward(double t) {
+    const std::uint32_t serial = ++gotoSerial;
+    elapsed = t;
+    if (t < delay) return;
+    if (!started) {
+        started = true;
+        locked = true;
+        if (speedBased) ResolveSpeedBased();
+        if (!Startup()) {
+            TweenManager::DebugLine("Tween: target gone at start, killed (safe mode)");
+            Die(true);
+            return;
+        }
+        if (loops < 0 && !(duration > 0)) {
+            Log::Error("Tween: an endless loop of zero length is stopped");
+            Die(true);
+            return;
+        }
+        if (!Fire(CallbackKind::Start) || Aborted(serial)) return;
+    }
+    const double local = t - delay;
+    const bool ends = loops >= 0 && local >= double(duration) * loops;
+    int loop = loops;
+    if (!ends) {
+        const double l = duration > 0 ? std::floor(local / duration) : 0;
+        loop = l > 1e9 ? 1000000000 : static_cast<int>(l);
+    }
+    while (completedLoops < loop) {
+        const int k = completedLoops;
+        Render(k, 1.0f);
+        if (Aborted(serial)) return;
+        if (ends && k == loops - 1) break;
+        completedLoops = k + 1;
+        if (!Fire(CallbackKind::StepComplete)) return;
+        BeginLoop(k + 1);
+        if (Aborted(serial)) return;
+    }
+    if (ends) {
+        if (loops == 0) Render(0, 1.0f);
+        completedLoops = loops;
+        if (!Fire(CallbackKind::Update)) return;
+        if (!Fire(CallbackKind::StepComplete)) return;
+        Finish();
+        return;
+    }
+    const float raw = static_cast<float>((local - double(loop) * duration) / duration);
+    Render(loop, std::clamp(raw, 0.0f, 1.0f));
+    if (Aborted(serial)) return;
+    Fire(CallbackKind::Update);
+}
+
+void TweenCore::GotoBackward(double t) {
+    ++gotoSerial;
+    elapsed = t;
+    completed = false;
+    if (!started) return;
+    silent_ = true;
+    const double local = t - delay;
+    if (local <= 0 || !(duration > 0)) {
+        completedLoops = 0;
+        RenderRest();
+    } else {
+        const int last = loops < 0 ? 1000000000 : std::max(0, loops - 1);
+        const double l = std::floor(local / duration);
+        const int loop = l >= last ? last : static_cast<int>(l);
+        completedLoops = loop;
+        const float raw = static_cast<float>((local - double(loop) * duration) / duration);
+        Render(loop, std::clamp(raw, 0.0f, 1.0f));
+    }
+    silent_ = false;
+}
+
+void TweenCore::KillWithCompletion() {
+    if (Dead()) return;
+    if (loops < 0) {
+        if (RestsOnKill() && started) RenderRest();
+        Die(false);
+        return;
+    }
+    GotoForward(Span());
+    if (!killed && !parent) Die(false);
+}
+
+void TweenCore::Restart() {
+    if (Dead()) return;
+    ++gotoSerial;
+    if (started) {
+        silent_ = true;
+        RenderRest();
+        silent_ = false;
+    }
+    elapsed = 0;
+    completedLoops = 0;
+    completed = false;
+    paused = false;
+}
+
+// ---------------------------------------------------------------- sequences
+
+bool SequenceCore::Add(Op op, float at, std::unique_ptr<TweenCore> child, Delegate<> callback) {
+    if (locked || played) {
+        Log::Error("Sequence: cannot change a sequence that has started");
+        return false;
+    }
+    if (child) {
+        if (child->loops < 0) {
+            Log::Error("Sequence: an endless tween cannot play inside a sequence; it runs once");
+            child->loops = 1;
+        }
+        child->parent = this;
+    }
+    Item item;
+    item.op = op;
+    item.at = op == Op::Callback ? at : std::max(0.0f, at);  // a callback at -1 goes at the end
+    item.child = std::move(child);
+    item.callback = std::move(callback);
+    items_.push_back(std::move(item));
+    Layout();
+    return true;
+}
+
+void SequenceCore::Layout() {
+    float end = 0, lastStart = 0;
+    for (Item& it : items_) {
+        const float span = it.child ? static_cast<float>(it.child->Span()) : 0.0f;
+        switch (it.op) {
+            case Op::Append: it.start = end; lastStart = end; break;
+            case Op::Join: it.start = lastStart; break;
+            case Op::Insert: it.start = it.at; lastStart = it.at; break;
+            case Op::Interval: it.start = end; end += it.at; break;
+            case Op::Callback: it.start = it.at < 0 ? end : it.at; break;
+        }
+        if (it.op == Op::Interval) {
+            it.end = end;
+            continue;
+        }
+        it.end = it.start + span;
+        end = std::max(end, it.end);
+    }
+    duration = end;
+    order_.clear();
+    for (std::uint32_t i = 0; i < items_.size(); ++i)
+        if (items_[i].op != Op::Interval) order_.push_back(i);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return items_[a].start < items_[b].start; });
+}
+
+bool SequenceCore::Startup() {
+    // Locked from here on; speed-based children get their durations from where their targets are now.
+    for (Item& it : items_) {
+        if (!it.child) continue;
+        it.child->locked = true;
+        if (it.child->speedBased) it.child->ResolveSpeedBased();
+    }
+    Layout();
+    return true;
+}
+
+void SequenceCore::Render(int loop, float rawT) { MoveTo(EasedTime(loop, rawT) * duration); }
+
+void SequenceCore::BeginLoop(int) {
+    if (loopType == LoopType::Yoyo) return;
+    silent_ = true;
+    MoveTo(0);
+    silent_ = false;
+    for (Item& it : items_) it.fired = false;
+}
+
+void SequenceCore::MoveTo(float s) {
+    const bool safe = TweenManager::SafeModeOn();
+    if (!silent_ && (!rendered_ || s >= position_)) {
+        rendered_ = true;
+        position_ = s;
+        const std::uint32_t serial = gotoSerial;
+        for (std::uint32_t idx : order_) {
+            Item& it = items_[idx];
+            if (it.start > s) break;
+            if (!it.child) {
+                if (it.fired) continue;
+                it.fired = true;
+                try {
+                    it.callback.Invoke();
+                } catch (...) {
+                    ReportCurrentException("Sequence callback", TargetName(*this));
+                }
+                if (Aborted(serial)) return;
+                continue;
+            }
+            TweenCore& c = *it.child;
+            if (c.completed || c.killed) continue;
+            if (safe && TargetGone(c)) {
+                TweenManager::DebugLine("Tween: target of a sequence step gone, step skipped (safe mode)");
+                c.Die(true);
+                continue;
+            }
+            c.GotoForward(s >= it.end ? c.Span() : double(s) - it.start);
+            if (Aborted(serial)) return;
+        }
+        return;
+    }
+    // Backwards (rewind, yoyo): values only, latest first so that the earliest step's start wins.
+    rendered_ = true;
+    position_ = s;
+    for (auto i = order_.rbegin(); i != order_.rend(); ++i) {
+        Item& it = items_[*i];
+        if (!it.child) {
+            if (it.start > s || s <= 0) it.fired = false;
+            continue;
+        }
+        TweenCore& c = *it.child;
+        if (c.killed || !c.started) continue;
+        // A step that is already where s puts it keeps still, so it does not overwrite a later step
+        // on the same target.
+        const double t = std::clamp(double(s) - it.start, 0.0, c.Span());
+        if (t == c.elapsed) continue;
+        c.GotoBackward(t);
+    }
+}
+
+}  // namespace eng::detail

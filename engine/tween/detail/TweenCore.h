@@ -1,0 +1,172 @@
+#pragma once
+// The tween machinery shared by every kind: delay, loops, callbacks and the walk through time.
+// Internal to the tween module; game code holds handles (Tween.h).
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Delegate.h"
+#include "engine/core/Object.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
+
+namespace eng::detail {
+
+class SequenceCore;
+
+class TweenCore {
+public:
+    virtual ~TweenCore() = default;
+
+    // --- settings (read at start)
+    float duration = 0;  // seconds per loop; units per second while speedBased is unresolved
+    float delay = 0;
+    int loops = 1;  // -1 endless
+    LoopType loopType = LoopType::Restart;
+    Ease ease = kDefaultEase;
+    EaseParams easeParams{};
+    TimeMode timeMode = TimeMode::Scaled;
+    bool speedBased = false;
+    bool relative = false;
+    bool from = false;
+    bool fromRelative = false;
+    Handle target;            // animated object, not owned
+    Handle link;              // owner object, not owned
+    std::uint32_t linkScene = 0;
+    bool hasIntId = false;
+    int intId = 0;
+    std::string textId;
+
+    // --- state
+    TweenId id;
+    SequenceCore* parent = nullptr;  // the sequence playing it (which owns it)
+    double elapsed = 0;              // seconds since the start of its delay
+    int completedLoops = 0;
+    bool played = false;     // had its first update
+    bool started = false;    // delay over, start values read
+    bool paused = false;
+    bool killed = false;
+    bool completed = false;
+    bool locked = false;     // a started sequence, or a child of one
+    std::uint32_t gotoSerial = 0;
+
+    virtual bool IsSequence() const { return false; }
+    // Punches and shakes return to rest when an endless one is killed with completion.
+    virtual bool RestsOnKill() const { return false; }
+
+    // Seconds from the start of the delay to the end of the last loop; infinite when endless.
+    double Span() const {
+        return loops < 0 ? std::numeric_limits<double>::infinity() : delay + double(duration) * loops;
+    }
+    bool Dead() const;  // killed, or inside a killed sequence
+    bool CallbacksWanted(CallbackKind kind) const { return (callbackMask_ >> static_cast<int>(kind)) & 1u; }
+
+    // Top level: advance by a frame's delta.
+    void Advance(float dt);
+    // Moves forward to `t` seconds since the start of the delay, running callbacks on the way.
+    void GotoForward(double t);
+    // Moves back to `t` (sequences rewinding, yoyo): values only, no callbacks.
+    void GotoBackward(double t);
+    // Jumps to the end and completes (finite), or comes to rest and dies (endless).
+    void KillWithCompletion();
+    void Restart();
+
+    // Runs the callbacks of one kind, each guarded; false when the walk must stop (killed, or a
+    // callback moved this tween elsewhere in time).
+    bool Fire(CallbackKind kind);
+    bool FireWaypoint(int index);
+
+    void AddCallback(CallbackKind kind, Delegate<> callback);
+    void AddWaypointCallback(Delegate<int> callback);
+    bool HasWaypointCallbacks() const { return !waypointCallbacks_.empty(); }
+
+    // --- per kind
+    // Reads the start values; false when the target is gone (the tween then dies quietly).
+    virtual bool Startup() = 0;
+    // Applies the value of loop `loop` at normalised time rawT (0..1), before easing.
+    virtual void Render(int loop, float rawT) = 0;
+    // Before each loop after the first.
+    virtual void BeginLoop(int /*loop*/) {}
+    // Back to the start values (values only).
+    virtual void RenderRest() { Render(0, 0); }
+    // Speed-based: the distance from the current value to the end (units), used to turn a speed into
+    // a duration.
+    virtual float SpeedDistance() { return 0; }
+    void ResolveSpeedBased();
+
+    // Forward eased time of a loop: yoyo loops run backwards.
+    float EasedTime(int loop, float rawT) const {
+        const bool back = loopType == LoopType::Yoyo && (loop & 1);
+        return Evaluate(ease, back ? 1 - rawT : rawT, easeParams);
+    }
+
+    // Marks it dead; OnKill runs unless quiet (safe mode).
+    void Die(bool quiet);
+
+protected:
+    void Finish();  // completed: OnComplete, then dies (top level) or waits for its sequence
+    bool Aborted(std::uint32_t serial) const { return Dead() || serial != gotoSerial; }
+    bool silent_ = false;  // rendering backwards: values only, no callbacks
+
+private:
+    struct Callback {
+        CallbackKind kind;
+        Delegate<> fn;
+    };
+    // Held by pointer so that a callback adding callbacks does not move the one running.
+    std::vector<std::unique_ptr<Callback>> callbacks_;
+    std::vector<std::unique_ptr<Delegate<int>>> waypointCallbacks_;
+    std::uint32_t callbackMask_ = 0;
+};
+
+// A tween with no value of its own: delayed calls, timers, intervals.
+class TimerCore final : public TweenCore {
+public:
+    bool Startup() override { return true; }
+    void Render(int, float) override {}
+};
+
+class SequenceCore final : public TweenCore {
+public:
+    SequenceCore() { ease = Ease::Linear; }
+    bool IsSequence() const override { return true; }
+    bool Startup() override;
+    void Render(int loop, float rawT) override;
+    void BeginLoop(int loop) override;
+    void RenderRest() override { MoveTo(0); }
+
+    enum class Op : std::uint8_t { Append, Join, Insert, Interval, Callback };
+    // False (and an error) when refused.
+    bool Add(Op op, float at, std::unique_ptr<TweenCore> child, Delegate<> callback);
+    // Lays the children out on the sequence's time line; sets the sequence's duration.
+    void Layout();
+    template <class F>
+    void ForEachChild(F&& f) const {
+        for (const auto& item : items_)
+            if (item.child) f(*item.child);
+    }
+
+private:
+    struct Item {
+        Op op;
+        float at = 0;  // Insert: given time
+        std::unique_ptr<TweenCore> child;
+        Delegate<> callback;
+        float start = 0, end = 0;  // on the sequence's time line
+        bool fired = false;
+    };
+    // Moves the children to sequence time s: forward runs callbacks, backward only values.
+    void MoveTo(float s);
+    std::vector<Item> items_;
+    std::vector<std::uint32_t> order_;  // items by start time (stable)
+    float position_ = 0;                // sequence time last rendered
+    bool rendered_ = false;
+};
+
+// Safe mode: the target or the owner link is gone.
+bool TargetGone(const TweenCore& core);
+// The object name for log lines about a tween ("" when it has no live target).
+std::string TargetName(const TweenCore& core);
+
+}  // namespace eng::detail

@@ -1,0 +1,125 @@
+#pragma once
+// The tween kinds: values through getter and setter, transform properties, punches and shakes, paths.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/tween/Tweens.h"
+#include "engine/tween/detail/TweenCore.h"
+
+namespace eng::detail {
+
+inline float TweenDistance(float a, float b) { return std::fabs(b - a); }
+inline float TweenDistance(Vector2 a, Vector2 b) { return (b - a).Length(); }
+inline float TweenDistance(Vector3 a, Vector3 b) { return (b - a).Length(); }
+inline float TweenDistance(Color a, Color b) {
+    const Color d = b - a;
+    return std::sqrt(d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a);
+}
+
+template <class T>
+class ValueCore final : public TweenCore {
+public:
+    std::function<T()> get;
+    std::function<void(T)> set;
+    T endValue{};
+
+    bool Startup() override {
+        const T current = get();
+        if (from) {
+            start_ = fromRelative ? current + endValue : endValue;
+            change_ = current - start_;
+        } else {
+            start_ = current;
+            change_ = (relative ? current + endValue : endValue) - current;
+        }
+        return true;
+    }
+    void Render(int loop, float rawT) override {
+        float e = EasedTime(loop, rawT);
+        if (loopType == LoopType::Incremental) e += static_cast<float>(loop);
+        set(start_ + change_ * e);
+    }
+    float SpeedDistance() override { return relative ? TweenDistance(T{}, endValue) : TweenDistance(get(), endValue); }
+
+private:
+    T start_{}, change_{};
+};
+
+// A colour tween that changes only the alpha.
+class AlphaCore final : public TweenCore {
+public:
+    std::function<Color()> get;
+    std::function<void(Color)> set;
+    float endAlpha = 0;
+    bool Startup() override;
+    void Render(int loop, float rawT) override;
+    float SpeedDistance() override { return std::fabs(endAlpha - get().a); }
+
+private:
+    float start_ = 0, change_ = 0;
+};
+
+enum class TransformProperty : std::uint8_t { Position, LocalPosition, LocalScale, Euler, LocalEuler };
+
+Vector3 ReadProperty(const Transform& t, TransformProperty p);
+void WriteProperty(Transform& t, TransformProperty p, Vector3 v);
+
+class TransformCore final : public TweenCore {
+public:
+    TransformProperty property = TransformProperty::Position;
+    std::uint8_t axes = 7;  // bit 0 x, 1 y, 2 z: the components tweened; the others stay live
+    RotateMode rotateMode = RotateMode::Shortest;
+    Vector3 endValue{};
+
+    bool Startup() override;
+    void Render(int loop, float rawT) override;
+    float SpeedDistance() override;
+
+private:
+    Vector3 start_{}, change_{};
+};
+
+// Punches and shakes: offsets from the start value through precomputed points.
+class OffsetCore final : public TweenCore {
+public:
+    TransformProperty property = TransformProperty::LocalPosition;
+    bool shake = false;
+    Vector3 amount{};  // punch amount or shake strength
+    PunchOptions punch{};
+    ShakeOptions shakeOptions{};
+
+    bool RestsOnKill() const override { return true; }
+    bool Startup() override;
+    void Render(int loop, float rawT) override;
+    void RenderRest() override;
+
+private:
+    Vector3 start_{};
+    std::vector<Vector3> points_;  // offsets, the first and the last 0
+    std::vector<float> times_;     // normalised time at each point
+};
+
+class PathCore final : public TweenCore {
+public:
+    std::vector<Vector3> points;
+    PathOptions options{};
+    bool local = false;
+
+    bool Startup() override;
+    void Render(int loop, float rawT) override;
+    void BeginLoop(int loop) override;
+    float SpeedDistance() override;
+
+private:
+    void Build(Vector3 from);
+    Vector3 Evaluate(std::size_t segment, float u) const;
+    Vector3 At(float distance, std::size_t& segment) const;
+    std::vector<Vector3> path_;      // start, then the given points
+    std::vector<float> pointDist_;   // distance along the path at each point
+    std::vector<float> samples_;     // per segment: resolution+1 cumulative distances
+    float length_ = 0;
+    int lastWaypoint_ = -1;
+};
+
+}  // namespace eng::detail
