@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/RenderTweens.h"
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -212,6 +216,23 @@ TEST_F(TweenTest, AValueTweenWithATargetDiesWithIt) {
     StepQuarter(4);
     EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(f, at);
+}
+
+TEST_F(TweenTest, SpriteColourAlphaAndCameraSizeShortcuts) {
+    auto* sprite = a->AddComponent<eng::SpriteRenderer>();
+    auto* camera = b->AddComponent<eng::Camera>();
+    sprite->SetColor({1, 0, 0, 1});
+    camera->orthographicSize = 5;
+    tween::SpriteFade(*sprite, 0, 0.5f).SetEase(Ease::Linear);
+    tween::CameraSize(*camera, 3, 0.5f).SetEase(Ease::Linear);
+    StepQuarter();
+    EXPECT_EQ(sprite->GetColor(), (eng::Color{1, 0, 0, 0.5f}));
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 4);
+    // The tweens of the star's image and of its transform go together by object.
+    tween::SpriteColor(*sprite, eng::Color::Blue(), 1);
+    tween::PunchScale(ta(), {1, 1, 1}, 1);
+    EXPECT_EQ(tweens().KillByTarget(sprite), 2);
+    EXPECT_EQ(tweens().KillByObject(a), 1);
 }
 
 }  // namespace
