@@ -1,0 +1,93 @@
+// Tweens: updates per second of the manager alone, and whole frames of objects that each run a tween,
+// with the heap allocations of a steady frame (the goal is none).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "AllocationCounter.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
+
+namespace {
+
+bool g_steadyFrameAllocated = false;
+constexpr float kDelta = 1.0f / 60.0f;
+
+// `count` sprites, each moving back and forth on an eased endless tween, past their first frames.
+struct TweenWorld {
+    explicit TweenWorld(int count) : engine(Config()) {
+        engine.Start("");
+        for (int i = 0; i < count; ++i) {
+            eng::GameObject* o = eng::GameObject::Create("Sprite");
+            o->AddComponent<eng::SpriteRenderer>()->size = {1, 1};
+            o->transform().SetPosition({static_cast<float>(i % 100), static_cast<float>(i / 100), 0});
+            eng::tween::Move(o->transform(), {static_cast<float>(i % 100) + 5, static_cast<float>(i / 100) + 3, 0}, 2)
+                .SetEase(eng::Ease::InOutSine)
+                .SetLoops(-1, eng::LoopType::Restart);
+        }
+        for (int i = 0; i < 5; ++i) engine.Tick(kDelta);
+    }
+    static eng::EngineConfig Config() {
+        eng::EngineConfig c;
+        c.assetsDir = std::filesystem::temp_directory_path() / "quillo-bench-no-assets";
+        return c;
+    }
+    eng::Engine engine;
+};
+
+// The manager's walk alone: items per second = tween updates per second.
+void BM_TweenUpdates(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    TweenWorld world(static_cast<int>(state.range(0)));
+    eng::TweenManager& tweens = eng::Tweens();
+    for (auto _ : state) tweens.TweenPhase();
+    state.counters["tweens"] = static_cast<double>(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TweenUpdates)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A whole engine frame (every phase, the null renderer drawing the sprites).
+void BM_TweenFrame(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    TweenWorld world(static_cast<int>(state.range(0)));
+    const std::uint64_t before = bench::AllocationCount();
+    for (auto _ : state) world.engine.Tick(kDelta);
+    const std::uint64_t allocations = bench::AllocationCount() - before;
+    state.counters["objects"] = static_cast<double>(state.range(0));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TweenFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Each steady frame on its own: one allocation in any frame fails the run.
+void BM_SteadyTweenFrameAllocations(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    TweenWorld world(static_cast<int>(state.range(0)));
+    std::uint64_t worst = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        world.engine.Tick(kDelta);
+        worst = std::max(worst, bench::AllocationCount() - before);
+    }
+    state.counters["max_allocs_in_a_frame"] = static_cast<double>(worst);
+    if (worst != 0) {
+        g_steadyFrameAllocated = true;
+        state.SkipWithError("a steady frame with running tweens allocated on the heap");
+    }
+}
+BENCHMARK(BM_SteadyTweenFrameAllocations)->Arg(1000)->Arg(10000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_steadyFrameAllocated ? 1 : 0;
+}
