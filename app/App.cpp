@@ -51,6 +51,11 @@ int RunApp(const AppOptions& options) {
     config.facts.dataDirectory = dataDir;
     config.facts.temporaryCacheDirectory = dataDir / "cache";
     if (!options.language.empty()) config.facts.systemLanguage = options.language;
+#ifdef NDEBUG
+    config.facts.isDevelopment = options.development;
+#else
+    config.facts.isDevelopment = true;
+#endif
 
     std::optional<eng::testing::Scenario> scenario;
     if (!options.script.empty()) {

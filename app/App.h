@@ -17,6 +17,7 @@ struct AppOptions {
     std::filesystem::path screenshot;  // written after the last frame; empty: none
     std::filesystem::path script;      // scenario script; empty: none
     std::filesystem::path assetsDir;   // packed content
+    bool development = false;          // the developer switch (a debug build is a development run anyway)
 };
 
 // Runs the game until quit, the frame limit or the end of the script. Returns the exit code: 0, or

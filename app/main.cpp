@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     cli.add_option("--language", options.language, "the device language, by its English name");
     cli.add_option("--screenshot", screenshot, "write the last frame to a PNG file");
     cli.add_option("--script", script, "run a scenario script")->check(CLI::ExistingFile);
+    cli.add_flag("--development", options.development,
+                 "a development run: debug-only keys and tools act (always so in a debug build)");
     CLI11_PARSE(cli, argc, argv);
 
     if (*fixedOpt) options.fixedDelta = fixedDelta;
