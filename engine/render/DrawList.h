@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -39,6 +40,9 @@ struct DrawItem {
     float distance = 0;  // along the camera's view axis
     std::uint64_t creationOrder = 0;
     std::uint32_t sequence = 0;  // collection order, the last tie (one renderer may add several items)
+    // UI text drawn in the rectangle (empty for everything else); valid for the frame only.
+    std::string_view text;
+    int fontSize = 0;  // pixels, for text
 
     static const std::string& NoName() {
         static const std::string empty;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -49,7 +51,66 @@ void HitsTopFirst(GameObject& o, Vector3 world, std::vector<Graphic*>& out) {
     }
 }
 
+// Overlay canvases draw in sorting order, then in scene order; inside a canvas, parents before children.
+void CollectOverlay(GameObject& o, const Canvas& canvas, DrawList& list, std::uint64_t& sequence) {
+    if (!o.ActiveInHierarchy() || !o.IsAlive()) return;
+    const float alpha = GroupAlpha(o);
+    for (const auto& c : o.Components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->IsActiveAndEnabled()) continue;
+        const RectTransform* rt = o.GetComponent<RectTransform>();
+        if (!rt) continue;
+        DrawItem& item = list.items.emplace_back();
+        item.kind = DrawKind::Custom;
+        item.object = o.GetHandle();
+        item.renderer = g->GetHandle();
+        Vector3 w[4];
+        rt->GetWorldCorners(w);  // bottom left, top left, top right, bottom right
+        item.corners = {Vector2(w[0].x, w[0].y), Vector2(w[3].x, w[3].y), Vector2(w[2].x, w[2].y),
+                        Vector2(w[1].x, w[1].y)};
+        item.color = g->color;
+        item.color.a *= alpha;
+        item.sortingLayerRank = 1000;  // above every camera's layers
+        item.sortingOrder = canvas.sortingOrder;
+        item.creationOrder = sequence++;
+        if (auto* image = dynamic_cast<Image*>(g)) {
+            item.kind = DrawKind::Sprite;
+            item.sprite = image->ResolvedSprite();
+        } else if (auto* text = dynamic_cast<Text*>(g)) {
+            item.text = text->text;
+            item.fontSize = text->fontSize;
+        }
+    }
+    for (int i = 0; i < o.ChildCount(); ++i) CollectOverlay(*o.Child(i), canvas, list, sequence);
+}
+
+void CollectOverlayCanvases(GameObject& o, DrawList& list, std::uint64_t& sequence) {
+    if (!o.ActiveInHierarchy() || !o.IsAlive()) return;
+    if (Canvas* c = o.GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) {
+        if (c->IsOverlay()) CollectOverlay(o, *c, list, sequence);
+        return;
+    }
+    for (int i = 0; i < o.ChildCount(); ++i) CollectOverlayCanvases(*o.Child(i), list, sequence);
+}
+
+CanvasCameraInfo ReadCamera(const GameObject& object) {
+    const Camera* camera = object.GetComponent<Camera>();
+    if (!camera || !camera->IsActiveAndEnabled()) return {};
+    return {true, camera->orthographicSize, camera->transform().Position()};
+}
+
 }  // namespace
+
+UiModule::UiModule() {
+    CanvasCameraInfo::reader = &ReadCamera;
+    if (RenderModule* render = Engine::Current().FindModule<RenderModule>())
+        render->AddOverlaySource([](DrawList& list) {
+            std::uint64_t sequence = 0;
+            Engine::Current().Scenes().ForEachRoot(FindScope::IncludePersistent, [&](GameObject* root) {
+                CollectOverlayCanvases(*root, list, sequence);
+            });
+        });
+}
 
 EventSystem* EventSystem::Current() {
     return Engine::Current().Scenes().FindComponent<EventSystem>(FindScope::IncludePersistent);

@@ -26,6 +26,9 @@ private:
 
 class UiModule : public FrameModule {
 public:
+    // Hooks into the renderer (overlay canvases are drawn after the cameras) when there is one.
+    UiModule();
+
     // Feeds this frame's primary pointer. Returns true when the press went to the UI.
     bool ProcessPointer(const PointerSample& pointer);
     // True unless an event system exists and is switched off.

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/render/RenderModule.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +12,15 @@ Canvas* Graphic::GetCanvas() const { return gameObject().GetComponentInParent<Ca
 RectTransform* Graphic::Rect() const { return GetComponent<RectTransform>(); }
 
 float Graphic::EffectiveAlpha() const { return color.a * GroupAlpha(gameObject()); }
+
+std::shared_ptr<const Sprite> Image::ResolvedSprite() const {
+    const std::string& name = ShownSprite();
+    if (name != resolvedName_) {
+        resolvedName_ = name;
+        resolved_ = name.empty() ? nullptr : Sprites().Find(name);
+    }
+    return resolved_;
+}
 
 std::string Text::ShownText() const { return richText ? StripRichText(text) : text; }
 

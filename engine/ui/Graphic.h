@@ -1,5 +1,6 @@
 #pragma once
 // Visible UI elements: images (sprite, colour, fill) and texts (with a small rich-text subset).
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -8,6 +9,7 @@
 namespace eng {
 
 class Canvas;
+class Sprite;
 class RectTransform;
 
 class Graphic : public Component {
@@ -35,6 +37,12 @@ public:
 
     void SetFillAmount(float f) { fillAmount = math::Clamp01(f); }
     const std::string& ShownSprite() const { return overrideSprite.empty() ? sprite : overrideSprite; }
+    // The shown sprite from the sprite library, looked up again only when the name changed.
+    std::shared_ptr<const Sprite> ResolvedSprite() const;
+
+private:
+    mutable std::string resolvedName_;
+    mutable std::shared_ptr<const Sprite> resolved_;
 };
 
 enum class TextAnchor {

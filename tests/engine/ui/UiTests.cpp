@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/render/RenderModule.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -99,6 +100,14 @@ TEST_F(UiTest, OverlayElementsSitAtTheirScreenPoints) {
     // A stretched rect fills its parent.
     auto* cover = h.engine().Scenes().ActiveScene()->Roots()[0]->FindChild("Cover")->GetComponent<eng::RectTransform>();
     EXPECT_EQ(cover->Size(), eng::Vector2(400, 300));
+
+    // Overlay canvases are drawn after the cameras: the lower canvas first, inactive elements not at all.
+    const eng::DrawList& overlay = eng::Rendering().OverlayList();
+    EXPECT_LT(overlay.IndexOfObject(h.Find("Back/Under")->GetHandle()), overlay.IndexOfObject(play->gameObject().GetHandle()));
+    EXPECT_EQ(overlay.FindByObjectName("Cover"), nullptr);
+    const eng::DrawItem* item = overlay.FindByObjectName("Play");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->corners[0], eng::Vector2(120, 260));
 }
 
 TEST_F(UiTest, ATapClicksTheTopmostTargetAndDataBoundListenersRunFirst) {
