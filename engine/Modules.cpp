@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/physics2d/PhysicsModule.h"
+#include "engine/physics2d/PhysicsTypes.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/EventSystem.h"
@@ -16,6 +18,7 @@ void RegisterEngineTypes(Registry& registry) {
     RegisterAnimationTypes(registry);
     RegisterRenderTypes(registry);
     RegisterUiTypes(registry);
+    RegisterPhysicsTypes(registry);
 }
 
 void InstallEngineModules(Engine& engine) {
@@ -24,6 +27,7 @@ void InstallEngineModules(Engine& engine) {
     engine.AddModule<PlatformServices>(engine);
     engine.AddModule<TweenManager>(engine.Time());
     engine.AddModule<AnimationModule>();
+    engine.AddModule<PhysicsModule>();
     engine.AddModule<RenderModule>();
     engine.AddModule<UiModule>();
 }

@@ -25,6 +25,7 @@ using Pairs = std::vector<std::pair<Component*, const Component*>>;
 GameObject* CloneNode(const GameObject& src, GameObject* parent, CloneContext& ctx, Pairs& pairs) {
     GameObject* copy = GameObject::Create(src.Name(), parent);
     copy->SetTag(src.Tag());
+    copy->SetLayer(src.Layer());
     copy->SetActive(src.ActiveSelf());
     const Transform& st = src.transform();
     copy->transform().SetLocalPosition(st.LocalPosition());

@@ -66,6 +66,7 @@ public:
             object = GameObject::Create(name, parent);
         }
         if (auto tag = node.find("tag"); tag != node.end() && tag->is_string()) object->SetTag(tag->get<std::string>());
+        if (auto layer = node.find("layer"); layer != node.end() && layer->is_number_integer()) object->SetLayer(layer->get<int>());
         if (auto id = node.find("id"); id != node.end() && id->is_string()) context_.ids[id->get<std::string>()] = object;
         ReadTransform(node, *object, path);
         if (auto active = node.find("active"); active != node.end()) {
