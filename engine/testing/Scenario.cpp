@@ -251,6 +251,10 @@ private:
             step.subject = Span(2, n);
             return step.subject.empty() ? "write: expect log TEXT" : std::string();
         }
+        if (Word(1, "no") && Word(2, "errors") && n == 3) {
+            step.kind = Kind::ExpectNoErrors;
+            return {};
+        }
         if (Word(1, "pref")) {
             step.kind = Kind::ExpectPref;
             std::size_t eq = 0;
@@ -265,7 +269,7 @@ private:
             else step.pref = Span(eq + 1, n);
             return {};
         }
-        return "write: expect scene|object|log|pref ...";
+        return "write: expect scene|object|log|pref ..., or: expect no errors";
     }
 
     std::string_view line_;
@@ -490,6 +494,19 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
             if (it != values.end() && SamePref(step.pref, it->second)) return Outcome::Done;
             return Fail(step, "stored setting " + Quote(step.subject) + " = " + DescribePref(step.pref),
                         it == values.end() ? std::string("no such setting") : DescribePref(it->second));
+        }
+        case Kind::ExpectNoErrors: {
+            std::size_t count = 0;
+            const LogMessage* first = nullptr;
+            for (const LogMessage& m : log_->Messages()) {
+                if (m.type == LogType::Log || m.type == LogType::Warning) continue;
+                if (!first) first = &m;
+                ++count;
+            }
+            if (!first) return Outcome::Done;
+            return Fail(step, "no error logged since the script began",
+                        std::to_string(count) + (count == 1 ? " error, " : " errors, the first ") + LogTypeName(first->type) +
+                            " " + Quote(first->text));
         }
     }
     return Outcome::Done;

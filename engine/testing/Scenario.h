@@ -48,6 +48,7 @@ struct ScenarioStep {
         ExpectObjectName,
         ExpectLog,
         ExpectPref,
+        ExpectNoErrors,
     };
     Kind kind = Kind::WaitFrames;
     int line = 0;       // 1-based line in the script

@@ -40,6 +40,7 @@ TEST(ScenarioParse, ReadsEveryStepForm) {
         {"expect log Audio ► play", Kind::ExpectLog, "Audio ► play"},
         {"expect pref Coins = 3", Kind::ExpectPref, "Coins"},
         {"back", Kind::Back, ""},
+        {"expect no errors", Kind::ExpectNoErrors, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -243,6 +244,23 @@ TEST_F(ScenarioRunTest, PassingExpectationsAndTimeScale) {
     EXPECT_TRUE(result.passed) << result.message;
     EXPECT_FLOAT_EQ(h.engine().Time().TimeScale(), 0);
     EXPECT_FLOAT_EQ(h.engine().Time().DeltaTime(), 0);
+}
+
+TEST_F(ScenarioRunTest, ExpectNoErrorsSeesErrorsLoggedSinceTheScriptBegan) {
+    eng::Log::Error("before the script");
+    h.ExpectError("before the script");
+    EXPECT_TRUE(RunScenario(h, "wait 2 frames\nexpect no errors").passed);
+    h.ExpectError("lid stuck");
+    eng::testing::ScenarioRunner runner(h.engine(), Scenario::Parse("wait 1 frame\nexpect no errors", "err.txt"));
+    EXPECT_EQ(runner.BeforeFrame(), eng::testing::ScenarioStatus::Running);
+    eng::Log::Error("lid stuck");
+    eng::Log::Exception("boom");
+    h.ExpectError("boom");
+    h.Step();
+    EXPECT_EQ(runner.BeforeFrame(), eng::testing::ScenarioStatus::Failed);
+    EXPECT_THAT(runner.FailureText(), HasSubstr("err.txt:2: step \"expect no errors\" failed: expected no error logged "
+                                                "since the script began; found 2 errors, the first "));
+    EXPECT_THAT(runner.FailureText(), HasSubstr("\"lid stuck\""));
 }
 
 TEST_F(ScenarioRunTest, InputStepsFailUntilInputIsThere) {
