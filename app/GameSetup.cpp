@@ -1,12 +1,13 @@
 #include "app/GameSetup.h"
 
 #include "engine/Engine.h"
+#include "framework/Framework.h"
 
 namespace quillo {
 
 void SetupGame(eng::Engine& engine) {
-    (void)engine;
-    // One line per layer, lowest first, e.g. RegisterFrameworkTypes(engine.Types());
+    // One line per layer, lowest first.
+    Quillo::SetupFramework(engine);
 }
 
 }  // namespace quillo

@@ -1,0 +1,73 @@
+#include "framework/Framework.h"
+
+#include "engine/Engine.h"
+#include "engine/core/TypeName.h"
+#include "framework/ApplicationEventAgent.h"
+#include "framework/AwakeStatic.h"
+#include "framework/CatchedException.h"
+#include "framework/CoroutineHandler.h"
+#include "framework/DelayedCallHandler.h"
+#include "framework/NextFrameCall.h"
+#include "framework/QuilloSettings.h"
+#include "framework/ServiceContainer.h"
+#include "services/AdsInterop.h"
+
+namespace Quillo {
+
+namespace {
+
+void ResetRunState() {
+    NextFrameCall::ResetForNewRun();
+    CoroutineHandler::ResetForNewRun();
+    ApplicationEventAgent::ResetForNewRun();
+    ServiceContainer::ResetForNewRun();
+    QuilloSettings::ResetForNewRun();
+    ADS::Core::AdsInterop::ResetForNewRun();
+}
+
+// Owned by the engine: its end is the end of the run.
+class RunEnd : public eng::FrameModule {
+public:
+    explicit RunEnd(void (*reset)()) : reset_(reset) {}
+    ~RunEnd() override { reset_(); }
+
+private:
+    void (*reset_)();
+};
+
+}  // namespace
+
+void RegisterFrameworkTypes(eng::Registry& registry) {
+    registry.Add<NextFrameCall>("NextFrameCall", {.fullName = "Quillo.NextFrameCall", .priority = -1000});
+    registry.Add<MainThreadDispatcher>("MainThreadDispatcher", {.fullName = "Quillo.MainThreadDispatcher", .priority = -1000})
+        .Base<NextFrameCall>();
+    registry.Add<CoroutineHandler>("CoroutineHandler", {.fullName = "Quillo.CoroutineHandler"});
+    registry.Add<CoroutineHandler::ForThisScene>("CoroutineHandler.ForThisScene",
+                                                 {.fullName = "Quillo.CoroutineHandler.ForThisScene"});
+    registry.Add<ApplicationEventAgent>("ApplicationEventAgent", {.fullName = "Quillo.ApplicationEventAgent"});
+
+    eng::RegisterTypeName(typeid(AwakeStatic::SkipAwakeStatic), "Quillo.AwakeStatic.SkipAwakeStatic");
+    eng::RegisterTypeName(typeid(CatchedException), "Quillo.CatchedException");
+    eng::RegisterTypeName(typeid(ArgumentException), "System.ArgumentException");
+    eng::RegisterTypeName(typeid(ArgumentNullException), "System.ArgumentNullException");
+}
+
+void InstallFramework(eng::Engine& engine) {
+    ResetRunState();
+    OnRunEnd(engine, &ResetRunState);
+    // The queue's agent is made on the main thread before any other thread can queue work, and the
+    // notice relay exists so that quitting always saves the stored settings.
+    engine.AddStartupHook(eng::StartupMoment::BeforeFirstScene, "Quillo.Framework", [] {
+        NextFrameCall::CheckAgent();
+        ApplicationEventAgent::CheckAgent();
+    });
+}
+
+void OnRunEnd(eng::Engine& engine, void (*reset)()) { engine.AddModule<RunEnd>(reset); }
+
+void SetupFramework(eng::Engine& engine) {
+    RegisterFrameworkTypes(engine.Types());
+    InstallFramework(engine);
+}
+
+}  // namespace Quillo

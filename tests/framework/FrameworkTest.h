@@ -1,0 +1,31 @@
+#pragma once
+// Fixture of the framework's tests: the engine harness with the framework set up, and a scene to run in.
+#include <filesystem>
+
+#include "framework/Framework.h"
+#include "support/EngineTest.h"
+
+inline eng::testing::HarnessOptions FrameworkOptions(eng::testing::HarnessOptions o = {}) {
+    o.setup = [](eng::Engine& e) { Quillo::SetupFramework(e); };
+    return o;
+}
+
+class FrameworkTest : public EngineTest {
+protected:
+    explicit FrameworkTest(eng::testing::HarnessOptions o = {}) : EngineTest(FrameworkOptions(std::move(o))) {}
+
+    // Starts in an empty scene "A" (with "B" defined too) and steps one frame.
+    void StartInSceneA() {
+        h.DefineScene("A", {{"objects", nlohmann::json::array({{{"name", "ObjA"}}})}});
+        h.DefineScene("B", {{"objects", nlohmann::json::array({{{"name", "ObjB"}}})}});
+        h.Start("A");
+        h.Step();
+    }
+};
+
+// An assets folder with nothing in it (for runs without the packed settings record).
+inline std::filesystem::path EmptyAssetsDir() {
+    auto dir = std::filesystem::temp_directory_path() / "quillo-framework-empty-assets";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
