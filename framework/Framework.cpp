@@ -4,7 +4,9 @@
 #include "engine/core/TypeName.h"
 #include "framework/ApplicationEventAgent.h"
 #include "framework/AwakeStatic.h"
+#include "framework/BufferManager.h"
 #include "framework/CatchedException.h"
+#include "framework/EncryptionTool.h"
 #include "framework/CoroutineHandler.h"
 #include "framework/DelayedCallHandler.h"
 #include "framework/NextFrameCall.h"
@@ -22,6 +24,7 @@ void ResetRunState() {
     ApplicationEventAgent::ResetForNewRun();
     ServiceContainer::ResetForNewRun();
     QuilloSettings::ResetForNewRun();
+    BufferManager::ResetForNewRun();
     ADS::Core::AdsInterop::ResetForNewRun();
 }
 
@@ -50,6 +53,8 @@ void RegisterFrameworkTypes(eng::Registry& registry) {
     eng::RegisterTypeName(typeid(CatchedException), "Quillo.CatchedException");
     eng::RegisterTypeName(typeid(ArgumentException), "System.ArgumentException");
     eng::RegisterTypeName(typeid(ArgumentNullException), "System.ArgumentNullException");
+    eng::RegisterTypeName(typeid(FormatException), "System.FormatException");
+    eng::RegisterTypeName(typeid(CryptographicException), "System.Security.Cryptography.CryptographicException");
 }
 
 void InstallFramework(eng::Engine& engine) {

@@ -1,5 +1,9 @@
 #include "framework/ServiceContainer.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
 namespace Quillo {
 
 void ServiceContainer::CheckContainer() {
@@ -7,16 +11,22 @@ void ServiceContainer::CheckContainer() {
     eng::GameObject* root = eng::GameObject::Create("ServiceContainer");
     root->MarkPersistent();
     container_ = root;
-    // The UI event dispatcher and its input module join this object when the engine's UI offers them.
-    eng::GameObject::Create("EventSystem", root);
+    // The UI event dispatcher (pointer and keyboard input are always on in the engine's UI).
+    eng::GameObject::Create("EventSystem", root)->AddComponent<eng::EventSystem>();
 }
 
 void ServiceContainer::CheckCanvas() {
     CheckContainer();
     if (canvas_) return;
-    // A screen-space overlay at sorting order 32766; its canvas components join when the engine's UI
-    // offers them.
+    // A screen-space overlay above every scene canvas, scaled with the screen (expand).
     eng::GameObject* canvas = eng::GameObject::Create("ServiceCanvas", container_.Get());
+    canvas->AddComponent<eng::RectTransform>();
+    auto* c = canvas->AddComponent<eng::Canvas>();
+    c->renderMode = eng::CanvasRenderMode::ScreenSpaceOverlay;
+    c->sortingOrder = 32766;
+    auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
+    scaler->uiScaleMode = eng::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->screenMatchMode = eng::CanvasScaler::MatchMode::Expand;
     canvas_ = canvas;
 }
 
@@ -39,7 +49,10 @@ eng::GameObject* ServiceContainer::Instantiate(const eng::GameObject* original) 
 
 eng::GameObject* ServiceContainer::InstantiateUI(const eng::GameObject* original, bool first) {
     eng::GameObject* copy = eng::Instantiate(original, canvas_container());
-    if (copy && first) copy->SetSiblingIndex(0);
+    if (!copy) return nullptr;
+    const auto* from = original->GetComponent<eng::RectTransform>();
+    if (auto* to = copy->GetComponent<eng::RectTransform>(); from && to) to->SetAnchoredPosition(from->anchoredPosition);
+    if (first) copy->SetSiblingIndex(0);
     return copy;
 }
 

@@ -10,7 +10,8 @@ class ServiceContainer {
 public:
     // The root object; made first when it does not exist. Owned by the persistent scene.
     static eng::GameObject* container();
-    // The service canvas object; made first (with the root) when it does not exist.
+    // The service canvas object (an overlay canvas at sorting order 32766); made first (with the root)
+    // when it does not exist.
     static eng::GameObject* canvas_container();
     static bool HasContainer();
     static bool HasCanvas();

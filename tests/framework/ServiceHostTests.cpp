@@ -8,6 +8,9 @@
 #include "framework/CatchedException.h"
 #include "framework/QuilloSettings.h"
 #include "framework/ServiceContainer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -41,6 +44,10 @@ TEST_F(ServiceHostTest, RootIsMadeOnceWithItsEventSystemAndSurvivesSceneLoads) {
     eng::GameObject* canvas = ServiceContainer::canvas_container();
     EXPECT_EQ(canvas->Name(), "ServiceCanvas");
     EXPECT_EQ(canvas->Parent(), root);
+    ASSERT_NE(canvas->GetComponent<eng::Canvas>(), nullptr);
+    EXPECT_EQ(canvas->GetComponent<eng::Canvas>()->sortingOrder, 32766);
+    EXPECT_TRUE(canvas->GetComponent<eng::Canvas>()->IsOverlay());
+    EXPECT_NE(root->FindChild("EventSystem")->GetComponent<eng::EventSystem>(), nullptr);
 
     h.LoadScene("B");
     EXPECT_EQ(h.ActiveSceneName(), "B");
@@ -88,13 +95,15 @@ TEST_F(ServiceHostTest, TemplateAgentsAndTheMissingTemplateWarning) {
     eng::GameObject::Create("Earlier", ServiceContainer::canvas_container());
     h.engine().Templates().Define(
         "UI/Service", {{"objects", nlohmann::json::array({{{"name", "ServiceUI"},
-                                                           {"components", nlohmann::json::array({{{"type", "TestService"}}})}}})}});
+                                                           {"components", nlohmann::json::array({{{"type", "RectTransform"}, {"fields", {{"anchoredPosition", {12, -30}}}}},
+                                                                                                 {{"type", "TestService"}}})}}})}});
     EXPECT_TRUE(TestService::CheckUIAgent("UI/Service", true));
     ASSERT_TRUE(TestService::HasAgent());
     eng::GameObject* canvas = ServiceContainer::canvas_container();
     ASSERT_EQ(canvas->ChildCount(), 2);
     EXPECT_EQ(canvas->Child(0)->Name(), "ServiceUI");
     EXPECT_EQ(&TestService::Agent()->gameObject(), canvas->Child(0));
+    EXPECT_EQ(canvas->Child(0)->GetComponent<eng::RectTransform>()->anchoredPosition, (eng::Vector2{12, -30}));
     EXPECT_TRUE(TestService::CheckUIAgent("UI/Service", true));  // already there: no second copy
     EXPECT_EQ(canvas->ChildCount(), 2);
 }
