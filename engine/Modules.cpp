@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/anim/AnimationModule.h"
+#include "engine/input/Input.h"
+#include "engine/input/UiRouting.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/physics2d/PhysicsModule.h"
 #include "engine/physics2d/PhysicsTypes.h"
@@ -25,11 +27,12 @@ void InstallEngineModules(Engine& engine) {
     // One line per module, in frame order: engine.AddModule<XxxModule>(...). The UI module comes after
     // the renderer: its immediate-mode drawing happens after the scene was drawn.
     engine.AddModule<PlatformServices>(engine);
+    Input& input = engine.AddModule<Input>();
     engine.AddModule<TweenManager>(engine.Time());
     engine.AddModule<AnimationModule>();
     engine.AddModule<PhysicsModule>();
     engine.AddModule<RenderModule>();
-    engine.AddModule<UiModule>();
+    RouteUiBeforeColliders(input, engine.AddModule<UiModule>());
 }
 
 }  // namespace eng
