@@ -7,7 +7,10 @@
 
 namespace eng {
 
-PlatformServices::PlatformServices(Engine& engine) : engine_(engine), cache_(engine.App().facts) {
+PlatformServices::PlatformServices(Engine& engine)
+    : engine_(engine), cache_(engine.App().facts), notifications_(engine.App().facts) {
+    notifications_.Register(native_);
+    vibration_.Register(native_);
     ApplicationFacts& facts = engine.App().facts;
     if (facts.temporaryCacheDirectory.empty()) {
         if (!facts.dataDirectory.empty()) {

@@ -6,6 +6,8 @@
 
 #include "engine/Engine.h"
 #include "engine/platform/CacheFolder.h"
+#include "engine/platform/NativeBridge.h"
+#include "engine/platform/NativeStandIns.h"
 #include "engine/platform/WebClient.h"
 
 namespace eng {
@@ -19,6 +21,10 @@ public:
     // The temporary-cache folder. When the facts name none it is "cache" in the data folder, and
     // without a data folder (tests) a fresh folder in the system's temporary folder, removed with the engine.
     CacheFolder& Cache() { return cache_; }
+    // Static calls into the native plug-ins; here answered by the stand-ins below.
+    NativeBridge& Native() { return native_; }
+    NotificationStandIn& Notifications() { return notifications_; }
+    VibrationStandIn& Vibration() { return vibration_; }
 
     void BeginFrame() override;
     void Shutdown() override;
@@ -27,6 +33,9 @@ private:
     Engine& engine_;  // the owner; outlives its modules
     WebClient web_;
     CacheFolder cache_;
+    NativeBridge native_;
+    NotificationStandIn notifications_;
+    VibrationStandIn vibration_;
     std::filesystem::path ownCacheFolder_;  // made for this engine; removed with it
 };
 
@@ -34,5 +43,6 @@ private:
 PlatformServices& Platform();
 inline WebClient& Web() { return Platform().Web(); }
 inline CacheFolder& Cache() { return Platform().Cache(); }
+inline NativeBridge& Native() { return Platform().Native(); }
 
 }  // namespace eng

@@ -3,6 +3,8 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CacheFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpBody.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NativeBridge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NativeStandIns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebRequest.cpp)

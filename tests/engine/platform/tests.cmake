@@ -3,4 +3,5 @@ target_link_libraries(engine_tests PRIVATE PkgConfig::CPP_HTTPLIB)
 target_sources(engine_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CacheFolderTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpBodyTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NativeBridgeTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebClientTests.cpp)
