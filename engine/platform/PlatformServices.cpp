@@ -8,7 +8,13 @@
 namespace eng {
 
 PlatformServices::PlatformServices(Engine& engine)
-    : engine_(engine), cache_(engine.App().facts), notifications_(engine.App().facts) {
+    : engine_(engine),
+      cache_(engine.App().facts),
+      notifications_(engine.App().facts),
+      adStandIn_(engine.Time(), engine.App().facts),
+      analyticsRecorder_(engine.App().facts),
+      engineAnalytics_(analyticsRecorder_),
+      mobileAnalytics_(analyticsRecorder_) {
     notifications_.Register(native_);
     vibration_.Register(native_);
     ApplicationFacts& facts = engine.App().facts;
@@ -33,7 +39,15 @@ PlatformServices::~PlatformServices() {
     }
 }
 
-void PlatformServices::BeginFrame() { web_.DeliverCompleted(); }
+void PlatformServices::BeginFrame() {
+    web_.DeliverCompleted();
+    adSdk_->Update();
+}
+
+void PlatformServices::UseAdSdk(std::unique_ptr<IAdSdk> sdk) {
+    otherAdSdk_ = std::move(sdk);
+    adSdk_ = otherAdSdk_ ? otherAdSdk_.get() : &adStandIn_;
+}
 
 void PlatformServices::Shutdown() { web_.Stop(); }
 

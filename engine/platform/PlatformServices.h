@@ -1,10 +1,13 @@
 #pragma once
-// The platform services of one engine: web requests, and (as they come) files, the native bridge and
-// the SDK stand-ins. A frame module, so that work finished elsewhere reaches the game at the Begin
-// phase of a frame, on the main thread.
+// The platform services of one engine: web requests, the temporary-cache folder, the native plug-in
+// bridge and the SDK stand-ins. A frame module, so that work finished elsewhere (a web transfer, an
+// ad closing) reaches the game at the Begin phase of a later frame, on the main thread.
 #include <filesystem>
+#include <memory>
 
 #include "engine/Engine.h"
+#include "engine/platform/AdSdkStandIn.h"
+#include "engine/platform/AnalyticsStandIns.h"
 #include "engine/platform/CacheFolder.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/NativeStandIns.h"
@@ -25,6 +28,14 @@ public:
     NativeBridge& Native() { return native_; }
     NotificationStandIn& Notifications() { return notifications_; }
     VibrationStandIn& Vibration() { return vibration_; }
+    // The ad SDK: the stand-in unless another one was put in its place.
+    IAdSdk& Ads() { return *adSdk_; }
+    AdSdkStandIn& AdsStandIn() { return adStandIn_; }
+    void UseAdSdk(std::unique_ptr<IAdSdk> sdk);
+    // The engine's analytics service and the mobile analytics SDK (stand-ins), and what they recorded.
+    eng::EngineAnalytics& EngineAnalytics() { return engineAnalytics_; }
+    eng::MobileAnalytics& MobileAnalytics() { return mobileAnalytics_; }
+    AnalyticsRecorder& AnalyticsRecords() { return analyticsRecorder_; }
 
     void BeginFrame() override;
     void Shutdown() override;
@@ -36,6 +47,12 @@ private:
     NativeBridge native_;
     NotificationStandIn notifications_;
     VibrationStandIn vibration_;
+    AdSdkStandIn adStandIn_;
+    std::unique_ptr<IAdSdk> otherAdSdk_;
+    IAdSdk* adSdk_ = &adStandIn_;
+    AnalyticsRecorder analyticsRecorder_;
+    eng::EngineAnalytics engineAnalytics_;
+    eng::MobileAnalytics mobileAnalytics_;
     std::filesystem::path ownCacheFolder_;  // made for this engine; removed with it
 };
 
