@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/anim/AnimationModule.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/UiRouting.h"
 #include "engine/platform/PlatformServices.h"
@@ -21,6 +22,7 @@ void RegisterEngineTypes(Registry& registry) {
     RegisterRenderTypes(registry);
     RegisterUiTypes(registry);
     RegisterPhysicsTypes(registry);
+    RegisterAudioTypes(registry);
 }
 
 void InstallEngineModules(Engine& engine) {
@@ -33,6 +35,7 @@ void InstallEngineModules(Engine& engine) {
     engine.AddModule<PhysicsModule>();
     engine.AddModule<RenderModule>();
     RouteUiBeforeColliders(input, engine.AddModule<UiModule>());
+    engine.AddModule<AudioSystem>(engine);
 }
 
 }  // namespace eng

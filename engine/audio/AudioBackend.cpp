@@ -1,0 +1,42 @@
+#include "engine/audio/AudioBackend.h"
+
+#include <cmath>
+
+namespace eng {
+
+const char* AudioCallKindName(AudioCallKind kind) {
+    switch (kind) {
+        case AudioCallKind::Play: return "Play";
+        case AudioCallKind::PlayDelayed: return "PlayDelayed";
+        case AudioCallKind::Stop: return "Stop";
+        case AudioCallKind::Pause: return "Pause";
+        case AudioCallKind::UnPause: return "UnPause";
+        case AudioCallKind::End: return "End";
+        case AudioCallKind::Disable: return "Disable";
+        case AudioCallKind::ListenerPause: return "ListenerPause";
+        case AudioCallKind::ListenerResume: return "ListenerResume";
+    }
+    return "?";
+}
+
+int NullAudioBackend::FramesFor(float unscaledDelta) {
+    if (!(unscaledDelta > 0)) return 0;
+    const double exact = carry_ + static_cast<double>(unscaledDelta) * rate_;
+    const double whole = std::floor(exact + 1e-6);
+    carry_ = exact - whole;
+    return static_cast<int>(whole);
+}
+
+void NullAudioBackend::Record(AudioCall call) {
+    if (calls_.size() >= kMaxCalls) calls_.erase(calls_.begin(), calls_.begin() + static_cast<long>(kMaxCalls / 2));
+    calls_.push_back(std::move(call));
+}
+
+std::size_t NullAudioBackend::Count(AudioCallKind kind, std::string_view clip) const {
+    std::size_t n = 0;
+    for (const AudioCall& c : calls_)
+        if (c.kind == kind && (clip.empty() || c.clip == clip)) ++n;
+    return n;
+}
+
+}  // namespace eng

@@ -1,0 +1,201 @@
+#include "engine/audio/AudioClipLibrary.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace eng {
+namespace {
+
+constexpr int kMinFrequency = 1000;
+constexpr int kMaxFrequency = 192000;
+constexpr int kMaxChannels = 8;
+// A placeholder longer than this is a typo, not a song.
+constexpr double kMaxPlaceholderSeconds = 3600;
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Joined(const std::string& folder, std::string_view name) {
+    return folder.empty() ? std::string(name) : folder + "/" + std::string(name);
+}
+
+std::int16_t ToPcm(float v) {
+    if (!(v == v)) return 0;  // NaN
+    const float scaled = std::round(v * 32768.0f);
+    return static_cast<std::int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
+}
+
+}  // namespace
+
+AudioClipLibrary::AudioClipLibrary(Resources& resources) : resources_(resources) {}
+AudioClipLibrary::~AudioClipLibrary() = default;
+
+AudioClip* AudioClipLibrary::Load(std::string_view path) {
+    std::string key(path);
+    if (auto it = byPath_.find(key); it != byPath_.end()) return it->second;
+    AudioClip* clip = LoadUncached(key);
+    byPath_.emplace(std::move(key), clip);
+    return clip;
+}
+
+AudioClip* AudioClipLibrary::LoadUncached(const std::string& path) {
+    if (path.empty() || path.back() == '/') return nullptr;
+    if (const auto file = resources_.Locate(path, {".wav", ".WAV"})) return LoadWav(path, file->string());
+    return FromList(path);
+}
+
+AudioClip* AudioClipLibrary::LoadWav(const std::string& path, const std::string& file) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
+        Log::Error("Audio: " + file + " is not a readable WAV file (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    // Whatever the file holds (8/16/24/32-bit, float, A-law...), keep 16-bit samples at its own rate.
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
+                                        spec.freq);
+    if (built < 0 || spec.channels < 1 || spec.channels > kMaxChannels || spec.freq < kMinFrequency ||
+        spec.freq > kMaxFrequency) {
+        Log::Error("Audio: " + file + " has an audio format the game cannot play");
+        SDL_FreeWAV(buffer);
+        return nullptr;
+    }
+    std::vector<Uint8> bytes(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    if (length > 0) std::memcpy(bytes.data(), buffer, length);
+    SDL_FreeWAV(buffer);
+    std::size_t converted = length;
+    if (built == 1) {
+        cvt.buf = bytes.data();
+        cvt.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            Log::Error("Audio: " + file + " could not be converted (" + SDL_GetError() + ")");
+            return nullptr;
+        }
+        converted = static_cast<std::size_t>(cvt.len_cvt);
+    }
+    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(spec.channels);
+    auto clip = std::unique_ptr<AudioClip>(new AudioClip());
+    clip->name_ = NameOf(path);
+    clip->path_ = path;
+    clip->channels_ = spec.channels;
+    clip->frequency_ = spec.freq;
+    clip->samples_ = static_cast<std::int64_t>(converted / frameBytes);
+    clip->pcm_.resize(static_cast<std::size_t>(clip->samples_) * static_cast<std::size_t>(spec.channels));
+    if (!clip->pcm_.empty()) std::memcpy(clip->pcm_.data(), bytes.data(), clip->pcm_.size() * sizeof(std::int16_t));
+    owned_.push_back(std::move(clip));
+    return owned_.back().get();
+}
+
+AudioClip* AudioClipLibrary::FromList(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string listPath = Joined(folder, kClipListName);
+    const nlohmann::json* list = resources_.LoadJson(listPath);
+    if (!list) return nullptr;
+    const auto clips = list->find("clips");
+    if (!list->is_object() || clips == list->end() || !clips->is_object()) {
+        Log::Error("Audio: " + listPath + ".json needs an object \"clips\" of clip names");
+        return nullptr;
+    }
+    const std::string name = NameOf(path);
+    const auto entry = clips->find(name);
+    if (entry == clips->end()) return nullptr;
+    AudioClipDef def;
+    def.name = name;
+    def.path = path;
+    const auto number = [](const nlohmann::json& j, const char* key, auto fallback) {
+        const auto it = j.find(key);
+        return it != j.end() && it->is_number() ? it->get<decltype(fallback)>() : fallback;
+    };
+    if (entry->is_number()) {
+        def.length = entry->get<float>();
+    } else if (entry->is_object()) {
+        def.length = number(*entry, "length", -1.0f);
+        def.channels = number(*entry, "channels", def.channels);
+        def.frequency = number(*entry, "frequency", def.frequency);
+    } else {
+        def.length = -1;
+    }
+    if (!(def.length >= 0) || def.length > kMaxPlaceholderSeconds) {
+        Log::Error("Audio: clip '" + name + "' in " + listPath + ".json needs a length in seconds");
+        return nullptr;
+    }
+    return Create(std::move(def));
+}
+
+AudioClip* AudioClipLibrary::Create(AudioClipDef def) {
+    if (def.channels < 1 || def.channels > kMaxChannels || def.frequency < kMinFrequency ||
+        def.frequency > kMaxFrequency || (def.samples.empty() && !(def.length >= 0 && def.length <= kMaxPlaceholderSeconds))) {
+        Log::Error("Audio: clip '" + def.name + "' has no usable length, channel count or frequency");
+        return nullptr;
+    }
+    auto clip = std::unique_ptr<AudioClip>(new AudioClip());
+    clip->name_ = std::move(def.name);
+    clip->path_ = std::move(def.path);
+    clip->channels_ = def.channels;
+    clip->frequency_ = def.frequency;
+    if (def.samples.empty()) {
+        clip->samples_ = std::llround(static_cast<double>(def.length) * def.frequency);
+    } else {
+        clip->samples_ = static_cast<std::int64_t>(def.samples.size() / static_cast<std::size_t>(def.channels));
+        clip->pcm_.resize(static_cast<std::size_t>(clip->samples_) * static_cast<std::size_t>(def.channels));
+        for (std::size_t i = 0; i < clip->pcm_.size(); ++i) clip->pcm_[i] = ToPcm(def.samples[i]);
+    }
+    // A clip made with a path stands for that resource from now on.
+    if (!clip->path_.empty()) byPath_.insert_or_assign(clip->path_, clip.get());
+    owned_.push_back(std::move(clip));
+    return owned_.back().get();
+}
+
+std::vector<std::string> AudioClipLibrary::ListedNames(const std::string& folder) {
+    std::vector<std::string> names;
+    const nlohmann::json* list = resources_.LoadJson(Joined(folder, kClipListName));
+    if (!list || !list->is_object()) return names;
+    const auto clips = list->find("clips");
+    if (clips == list->end() || !clips->is_object()) return names;
+    for (const auto& [name, value] : clips->items()) names.push_back(name);
+    return names;
+}
+
+std::vector<AudioClip*> AudioClipLibrary::LoadFolder(std::string_view folderPath) {
+    std::string folder(folderPath);
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    std::vector<std::string> paths;
+    for (const std::string& p : resources_.ListFolder(folder))
+        if (resources_.Locate(p, {".wav", ".WAV"})) paths.push_back(p);
+    for (const std::string& name : ListedNames(folder)) paths.push_back(Joined(folder, name));
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    std::vector<AudioClip*> out;
+    out.reserve(paths.size());
+    for (const std::string& p : paths)
+        if (AudioClip* clip = Load(p)) out.push_back(clip);
+    return out;
+}
+
+AudioClip* LoadClip(std::string_view path) {
+    AudioSystem* audio = AudioSystem::Find();
+    return audio ? audio->Clips().Load(path) : nullptr;
+}
+
+std::vector<AudioClip*> LoadClips(std::string_view folder) {
+    AudioSystem* audio = AudioSystem::Find();
+    return audio ? audio->Clips().LoadFolder(folder) : std::vector<AudioClip*>{};
+}
+
+}  // namespace eng

@@ -1,0 +1,10 @@
+find_package(SDL2 REQUIRED)
+target_sources(engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AudioBackend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AudioClipLibrary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AudioListener.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AudioSource.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AudioSystem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SdlAudioBackend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/Voice.cpp)
+target_link_libraries(engine PUBLIC SDL2::SDL2)

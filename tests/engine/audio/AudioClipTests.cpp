@@ -1,0 +1,169 @@
+// Clips from WAV files and clip lists, one instance per resource path.
+#include <gmock/gmock.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/GameObject.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::AudioClip;
+
+fs::path FreshAssetsDir() {
+    static std::atomic<int> counter{0};
+    fs::path dir = fs::temp_directory_path() /
+                   ("quillo-audio-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+eng::testing::HarnessOptions WithAssets(const fs::path& dir) {
+    eng::testing::HarnessOptions options;
+    options.assetsDir = dir;
+    return options;
+}
+
+void Put(std::string& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+// A 16-bit PCM WAV file whose channels hold constant levels.
+std::string Wav(int channels, int rate, int frames, const std::vector<float>& levels) {
+    std::string data;
+    for (int f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            Put(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(levels[c] * 32768.0f)), 2);
+    std::string out = "RIFF";
+    Put(out, static_cast<std::uint32_t>(36 + data.size()), 4);
+    out += "WAVEfmt ";
+    Put(out, 16, 4);
+    Put(out, 1, 2);  // PCM
+    Put(out, static_cast<std::uint32_t>(channels), 2);
+    Put(out, static_cast<std::uint32_t>(rate), 4);
+    Put(out, static_cast<std::uint32_t>(rate * channels * 2), 4);
+    Put(out, static_cast<std::uint32_t>(channels * 2), 2);
+    Put(out, 16, 2);
+    out += "data";
+    Put(out, static_cast<std::uint32_t>(data.size()), 4);
+    return out + data;
+}
+
+class AudioClipTest : public EngineTest {
+protected:
+    AudioClipTest() : AudioClipTest(FreshAssetsDir()) {}
+    explicit AudioClipTest(fs::path dir) : EngineTest(WithAssets(dir)), dir_(std::move(dir)) {}
+    ~AudioClipTest() override { fs::remove_all(dir_); }
+
+    void Write(const std::string& relative, const std::string& bytes) {
+        const fs::path p = dir_ / relative;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    eng::AudioClipLibrary& clips() { return eng::AudioSystem::Find()->Clips(); }
+
+    fs::path dir_;
+};
+
+TEST_F(AudioClipTest, WavFilesAndClipListEntriesLoadOncePerPath) {
+    Write("Sounds/NonLanguage/beep.wav", Wav(2, 22050, 2205, {0.5f, -0.25f}));
+    Write("Sounds/NonLanguage/ClipList.json",
+          R"({"clips": {"knopka": 0.4, "Loop 1 song": {"length": 20, "channels": 2, "frequency": 22050},
+                        "beep": 9}})");
+    Write("Sounds/MultiLanguage/English/qv-1.wav", Wav(1, 44100, 4410, {0.1f}));
+
+    AudioClip* beep = eng::LoadClip("Sounds/NonLanguage/beep");
+    ASSERT_NE(beep, nullptr);
+    EXPECT_EQ(beep->Name(), "beep");  // the real file wins over its placeholder entry
+    EXPECT_EQ(beep->Channels(), 2);
+    EXPECT_EQ(beep->Frequency(), 22050);
+    EXPECT_EQ(beep->Samples(), 2205);
+    EXPECT_NEAR(beep->Length(), 0.1f, 1e-6f);
+    EXPECT_TRUE(beep->HasData());
+    EXPECT_FLOAT_EQ(beep->Sample(10, 0), 0.5f);
+    EXPECT_FLOAT_EQ(beep->Sample(10, 1), -0.25f);
+
+    AudioClip* knopka = eng::LoadClip("Sounds/NonLanguage/knopka");
+    ASSERT_NE(knopka, nullptr);
+    EXPECT_EQ(knopka->Name(), "knopka");
+    EXPECT_NEAR(knopka->Length(), 0.4f, 1e-6f);
+    EXPECT_FALSE(knopka->HasData());
+    EXPECT_EQ(knopka->Sample(10, 0), 0.0f);
+    AudioClip* song = eng::LoadClip("Sounds/NonLanguage/Loop 1 song");
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->Channels(), 2);
+    EXPECT_EQ(song->Samples(), 20 * 22050);
+
+    EXPECT_EQ(eng::LoadClip("Sounds/NonLanguage/knopka"), knopka);
+    EXPECT_THAT(eng::LoadClips("Sounds/NonLanguage/"), testing::ElementsAre(song, beep, knopka));
+    EXPECT_THAT(eng::LoadClips("Sounds/NonLanguage"), testing::ElementsAre(song, beep, knopka));
+    const auto voices = eng::LoadClips("Sounds/MultiLanguage/English/");
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_EQ(voices[0]->Name(), "qv-1");
+    EXPECT_EQ(voices[0], eng::LoadClip("Sounds/MultiLanguage/English/qv-1"));
+
+    // Misses are quiet: callers report their own.
+    EXPECT_EQ(eng::LoadClip("Sounds/NonLanguage/missing"), nullptr);
+    EXPECT_EQ(eng::LoadClip("Sounds/Nowhere/knopka"), nullptr);
+    EXPECT_EQ(eng::LoadClip("../outside"), nullptr);
+    EXPECT_TRUE(eng::LoadClips("Sounds/Nowhere/").empty());
+    EXPECT_EQ(h.log().CountOfType(eng::LogType::Error), 0u);
+}
+
+TEST_F(AudioClipTest, WavDataIsMixedWithVolumeAndResampled) {
+    Write("Sounds/beep.wav", Wav(2, 22050, 22050, {0.5f, -0.25f}));
+    h.DefineScene("S", {{"objects", nlohmann::json::array()}});
+    h.LoadScene("S");
+    auto* s = eng::GameObject::Create("speaker")->AddComponent<eng::AudioSource>();
+    s->SetClip(eng::LoadClip("Sounds/beep"));
+    s->SetVolume(0.5f);
+    s->Play();
+    h.Step(2);
+    EXPECT_NEAR(s->Time(), 2.0f / 60.0f, 1e-4f);
+    std::vector<float> left(1024), right(1024);
+    s->GetOutputData(left, 0);
+    s->GetOutputData(right, 1);
+    for (int i = 0; i < 1024; ++i) {
+        ASSERT_NEAR(left[i], 0.25f, 1e-4f) << i;
+        ASSERT_NEAR(right[i], -0.125f, 1e-4f) << i;
+    }
+}
+
+TEST_F(AudioClipTest, BrokenFilesAndEntriesAreLoggedAndSkipped) {
+    Write("Sounds/A/noise.wav", "RIFF this is not a wave file at all");
+    Write("Sounds/A/ClipList.json", R"({"clips": {"ok": 1.5, "word": "long", "negative": -1, "record": {"channels": 2}}})");
+    Write("Sounds/B/ClipList.json", R"({"clips": {"ok": 1.5,)");
+    Write("Sounds/C/ClipList.json", R"({"clips": ["ok"]})");
+    h.ExpectError("noise.wav is not a readable WAV file");
+    h.ExpectError("needs a length in seconds");
+    h.ExpectError("is not valid JSON");
+    h.ExpectError("needs an object \"clips\"");
+
+    EXPECT_EQ(eng::LoadClip("Sounds/A/noise"), nullptr);
+    const auto a = eng::LoadClips("Sounds/A/");
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0]->Name(), "ok");
+    EXPECT_EQ(h.log().Count("needs a length in seconds"), 3u);
+    EXPECT_EQ(eng::LoadClip("Sounds/B/ok"), nullptr);
+    EXPECT_EQ(eng::LoadClip("Sounds/C/ok"), nullptr);
+
+    eng::AudioClipDef bad;
+    bad.name = "bad";
+    bad.length = 1;
+    bad.channels = 0;
+    h.ExpectError("clip 'bad' has no usable");
+    EXPECT_EQ(clips().Create(bad), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,411 @@
+// Playback semantics of audio sources and the listener, on the headless clock.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/GameObject.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using eng::AudioCallKind;
+using eng::AudioClip;
+using eng::AudioSource;
+
+class AudioSourceTest : public EngineTest {
+protected:
+    AudioSourceTest() {
+        h.DefineScene("Audio", {{"objects", nlohmann::json::array()}});
+        h.LoadScene("Audio");
+    }
+    eng::AudioSystem& audio() { return *eng::AudioSystem::Find(); }
+    AudioClip* Placeholder(float seconds, std::string name = "clip", std::string path = {}) {
+        eng::AudioClipDef def;
+        def.name = std::move(name);
+        def.length = seconds;
+        def.path = std::move(path);
+        return audio().Clips().Create(std::move(def));
+    }
+    // A clip whose every sample is `level`, at the headless output rate (one sample per output frame).
+    AudioClip* Constant(float level, float seconds) {
+        eng::AudioClipDef def;
+        def.name = "tone";
+        def.frequency = eng::NullAudioBackend::kDefaultRate;
+        def.samples.assign(static_cast<std::size_t>(seconds * def.frequency), level);
+        return audio().Clips().Create(std::move(def));
+    }
+    AudioSource* Source(AudioClip* clip, std::string name = "speaker") {
+        auto* s = eng::GameObject::Create(std::move(name))->AddComponent<AudioSource>();
+        s->SetClip(clip);
+        return s;
+    }
+    eng::AudioListener* Listener() { return eng::GameObject::Create("ears")->AddComponent<eng::AudioListener>(); }
+    std::vector<float> Output(const AudioSource& s, int channel = 0) {
+        std::vector<float> out(1024, -1.0f);
+        s.GetOutputData(out, channel);
+        return out;
+    }
+    static bool All(const std::vector<float>& v, float value) {
+        return std::all_of(v.begin(), v.end(), [&](float x) { return std::abs(x - value) < 1e-4f; });
+    }
+    void SetTimeScale(float scale) { h.engine().Time().SetTimeScale(scale); }
+};
+
+TEST_F(AudioSourceTest, PlayingFromTheCallAndAdvancingInUnscaledTime) {
+    for (float scale : {1.0f, 0.0f, 3.0f}) {
+        SCOPED_TRACE(scale);
+        SetTimeScale(scale);
+        AudioSource* s = Source(Placeholder(3.0f));
+        s->Play();
+        EXPECT_TRUE(s->IsPlaying());  // before any frame has passed
+        EXPECT_EQ(s->Time(), 0.0f);
+        h.Step(30);
+        EXPECT_NEAR(s->Time(), 0.5f, 1e-4f);
+        EXPECT_EQ(s->TimeSamples(), 22050);
+        EXPECT_TRUE(s->IsPlaying());
+    }
+}
+
+TEST_F(AudioSourceTest, ClipThatEndsByItselfStopsAndRewinds) {
+    struct Case {
+        float delta;
+        int framesToEnd;
+    };
+    // 1.01 s: at 1/60 s the 61st frame passes the end; at 0.25 s the 5th frame jumps well past it.
+    for (const Case c : {Case{1.0f / 60.0f, 61}, Case{0.25f, 5}}) {
+        SCOPED_TRACE(c.delta);
+        AudioSource* s = Source(Placeholder(1.01f, "ends"));
+        s->Play();
+        h.Step(c.framesToEnd - 1, c.delta);
+        EXPECT_TRUE(s->IsPlaying());
+        EXPECT_LE(s->Time(), 1.01f);
+        h.Step(1, c.delta);
+        EXPECT_FALSE(s->IsPlaying());
+        EXPECT_EQ(s->Time(), 0.0f);
+        EXPECT_EQ(s->TimeSamples(), 0);
+        EXPECT_EQ(s->Clip()->Name(), "ends");  // the clip stays
+        h.Step(3, c.delta);
+        EXPECT_FALSE(s->IsPlaying());
+        EXPECT_EQ(s->Time(), 0.0f);
+    }
+    EXPECT_EQ(audio().Headless().Count(AudioCallKind::End, "ends"), 2u);
+}
+
+TEST_F(AudioSourceTest, LoopingClipWrapsAndPlaysOn) {
+    AudioSource* s = Source(Placeholder(0.3f));
+    s->SetLoop(true);
+    s->Play();
+    h.Step(1, 0.25f);
+    EXPECT_NEAR(s->Time(), 0.25f, 1e-4f);
+    h.Step(1, 0.25f);  // 0.5 s into a 0.3 s loop
+    EXPECT_NEAR(s->Time(), 0.2f, 1e-4f);
+    h.Step(40, 0.25f);
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_LT(s->Time(), 0.3f);
+    EXPECT_EQ(audio().Headless().Count(AudioCallKind::End), 0u);
+}
+
+TEST_F(AudioSourceTest, PauseHoldsThePositionAndUnPauseGoesOn) {
+    AudioSource* s = Source(Placeholder(2.0f));
+    s->Pause();  // not playing: nothing to pause
+    EXPECT_FALSE(s->IsPaused());
+    s->Play();
+    h.Step(30);
+    s->Pause();
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_NEAR(s->Time(), 0.5f, 1e-4f);
+    h.Step(60);
+    EXPECT_NEAR(s->Time(), 0.5f, 1e-4f);  // a paused source keeps its position, so waits go on
+    s->UnPause();
+    EXPECT_TRUE(s->IsPlaying());
+    h.Step(15);
+    EXPECT_NEAR(s->Time(), 0.75f, 1e-4f);
+    // Play on a paused source restarts (no position was set since the last stop).
+    s->Pause();
+    s->Play();
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_EQ(s->Time(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, PitchScalesTheAdvanceAndZeroOrLessStalls) {
+    struct Case {
+        float pitch;
+        float timeAfterHalfSecond;
+    };
+    for (const Case c : {Case{2.0f, 1.0f}, Case{0.5f, 0.25f}, Case{0.0f, 0.0f}, Case{-1.0f, 0.0f}}) {
+        SCOPED_TRACE(c.pitch);
+        AudioSource* s = Source(Placeholder(3.0f));
+        s->SetPitch(c.pitch);
+        s->Play();
+        h.Step(30);
+        EXPECT_NEAR(s->Time(), c.timeAfterHalfSecond, 1e-4f);
+        EXPECT_TRUE(s->IsPlaying());  // a stalled source still plays
+    }
+    // A stalled clip ends once the pitch comes back.
+    AudioSource* s = Source(Placeholder(0.5f));
+    s->SetPitch(0.0f);
+    s->Play();
+    h.Step(120);
+    EXPECT_TRUE(s->IsPlaying());
+    s->SetPitch(1.0f);
+    h.Step(31);
+    EXPECT_FALSE(s->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayDelayedWaitsInRealTimeAndReportsPlaying) {
+    AudioSource* s = Source(Placeholder(2.0f));
+    s->PlayDelayed(0.5f);
+    EXPECT_TRUE(s->IsPlaying());
+    h.Step(30);
+    EXPECT_NEAR(s->Time(), 0.0f, 1e-4f);
+    h.Step(15);
+    EXPECT_NEAR(s->Time(), 0.25f, 1e-3f);
+    // A delay that ends inside a coarse frame plays the rest of that frame.
+    AudioSource* coarse = Source(Placeholder(2.0f));
+    SetTimeScale(0.0f);
+    coarse->PlayDelayed(0.1f);
+    h.Step(1, 0.25f);
+    EXPECT_NEAR(coarse->Time(), 0.15f, 1e-3f);
+}
+
+TEST_F(AudioSourceTest, PlayStartsFromThePositionSetSinceTheLastStop) {
+    AudioSource* s = Source(Placeholder(2.0f));
+    s->SetTime(0.4f);
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_NEAR(s->Time(), 0.4f, 1e-5f);
+    s->Play();
+    EXPECT_NEAR(s->Time(), 0.4f, 1e-5f);
+    h.Step(30);
+    EXPECT_NEAR(s->Time(), 0.9f, 1e-4f);
+    s->Play();  // again while playing: back to the set position
+    EXPECT_NEAR(s->Time(), 0.4f, 1e-5f);
+    s->Stop();
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(s->Time(), 0.0f);
+    s->Play();  // the stop forgot it
+    EXPECT_EQ(s->Time(), 0.0f);
+    // Out-of-range positions are clamped to the clip.
+    s->SetTime(-3.0f);
+    EXPECT_EQ(s->Time(), 0.0f);
+    s->SetTime(99.0f);
+    EXPECT_NEAR(s->Time(), 2.0f, 1e-5f);
+}
+
+TEST_F(AudioSourceTest, NullClipIsAcceptedAndNeverPlays) {
+    AudioSource* s = Source(nullptr);
+    s->SetTime(0.5f);
+    s->Play();
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(s->Time(), 0.0f);
+    EXPECT_EQ(s->TimeSamples(), 0);
+    h.Step(5);
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_TRUE(All(Output(*s), 0.0f));
+    // Clearing or changing the clip of a playing source stops and rewinds it.
+    s->SetClip(Placeholder(2.0f));
+    s->Play();
+    h.Step(10);
+    s->SetClip(nullptr);
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(s->Time(), 0.0f);
+    s->SetClip(Placeholder(2.0f));
+    s->Play();
+    h.Step(10);
+    s->SetClip(Placeholder(1.0f));
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(s->Time(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, OutputDataFollowsSourceVolumeAndMuteButNotTheListener) {
+    Listener();
+    struct Case {
+        float volume;
+        bool mute;
+        float listenerVolume;
+        float expected;
+    };
+    for (const Case c : {Case{1.0f, false, 1.0f, 0.5f}, Case{0.5f, false, 1.0f, 0.25f}, Case{0.5f, false, 0.1f, 0.25f},
+                         Case{1.5f, false, 1.0f, 0.5f}, Case{-1.0f, false, 1.0f, 0.0f}, Case{1.0f, true, 1.0f, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.volume << " mute " << c.mute << " listener " << c.listenerVolume);
+        eng::AudioListener::SetVolume(c.listenerVolume);
+        AudioSource* s = Source(Constant(0.5f, 2.0f));
+        s->SetVolume(c.volume);
+        s->SetMute(c.mute);
+        s->Play();
+        h.Step(3);
+        EXPECT_TRUE(All(Output(*s), c.expected));
+        EXPECT_NEAR(s->Time(), 0.05f, 1e-4f);  // muted sources keep advancing
+    }
+    // A paused source gives silence, and so does one that has stopped.
+    AudioSource* s = Source(Constant(0.5f, 2.0f));
+    s->Play();
+    h.Step(2);
+    EXPECT_TRUE(All(Output(*s), 0.5f));
+    s->Pause();
+    h.Step(2);
+    EXPECT_TRUE(All(Output(*s), 0.0f));
+    // Unknown channels read as silence; a mono clip sounds on both output channels.
+    s->UnPause();
+    h.Step(2);
+    EXPECT_TRUE(All(Output(*s, 1), 0.5f));
+    EXPECT_TRUE(All(Output(*s, 5), 0.0f));
+}
+
+TEST_F(AudioSourceTest, ListenerPauseHoldsEverySourceButThoseThatIgnoreIt) {
+    Listener();
+    AudioSource* music = Source(Constant(0.5f, 3.0f), "music");
+    AudioSource* click = Source(Constant(0.5f, 3.0f), "click");
+    click->SetIgnoreListenerPause(true);
+    music->Play();
+    click->Play();
+    h.Step(30);
+    eng::AudioListener::SetPaused(true);
+    EXPECT_TRUE(eng::AudioListener::Paused());
+    h.Step(30);
+    EXPECT_TRUE(music->IsPlaying());  // held, not paused: the player's pass keeps it
+    EXPECT_NEAR(music->Time(), 0.5f, 1e-4f);
+    EXPECT_TRUE(All(Output(*music), 0.0f));
+    EXPECT_NEAR(click->Time(), 1.0f, 1e-4f);
+    EXPECT_TRUE(All(Output(*click), 0.5f));
+    // A source started during the pause reports playing at once and waits for the resume.
+    AudioSource* late = Source(Placeholder(1.0f), "late");
+    late->Play();
+    h.Step(10);
+    EXPECT_TRUE(late->IsPlaying());
+    EXPECT_EQ(late->Time(), 0.0f);
+    eng::AudioListener::SetPaused(false);
+    h.Step(15);
+    EXPECT_NEAR(music->Time(), 0.75f, 1e-4f);
+    EXPECT_NEAR(late->Time(), 0.25f, 1e-4f);
+    EXPECT_EQ(audio().Headless().Count(AudioCallKind::ListenerPause), 1u);
+    EXPECT_EQ(audio().Headless().Count(AudioCallKind::ListenerResume), 1u);
+}
+
+TEST_F(AudioSourceTest, FirstEnabledListenerIsTheActiveOne) {
+    EXPECT_EQ(audio().ActiveListener(), nullptr);
+    eng::AudioListener* first = Listener();
+    eng::AudioListener* second = Listener();
+    EXPECT_EQ(audio().ActiveListener(), first);
+    first->SetEnabled(false);
+    EXPECT_EQ(audio().ActiveListener(), second);
+    first->SetEnabled(true);
+    EXPECT_EQ(audio().ActiveListener(), second);
+    eng::Destroy(&second->gameObject());
+    EXPECT_EQ(audio().ActiveListener(), first);
+    // The main volume is clamped to 0..1.
+    eng::AudioListener::SetVolume(4.0f);
+    EXPECT_EQ(eng::AudioListener::Volume(), 1.0f);
+    eng::AudioListener::SetVolume(-1.0f);
+    EXPECT_EQ(eng::AudioListener::Volume(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, SourceDestroyedWhilePlayingIsDroppedSafely) {
+    AudioSource* s = Source(Constant(0.5f, 2.0f));
+    s->Play();
+    h.Step(2);
+    eng::Ref<AudioSource> ref(s);
+    eng::Destroy(s);
+    EXPECT_FALSE(ref);
+    h.Step(3);  // mixes after the destroy and after the free
+    AudioSource* other = Source(Constant(0.5f, 2.0f), "other");
+    other->Play();
+    eng::Destroy(&other->gameObject());
+    h.Step(3);
+    AudioSource* survivor = Source(Placeholder(2.0f), "survivor");
+    survivor->Play();
+    h.Step(30);
+    EXPECT_NEAR(survivor->Time(), 0.5f, 1e-4f);
+}
+
+TEST_F(AudioSourceTest, InactiveOrDisabledSourcesFallSilentAndRefuseToPlay) {
+    AudioSource* s = Source(Placeholder(2.0f));
+    s->Play();
+    h.Step(30);
+    s->gameObject().SetActive(false);
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(s->Time(), 0.0f);
+    s->Play();
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_TRUE(h.log().Contains("can not play a disabled audio source on 'speaker'"));
+    s->gameObject().SetActive(true);
+    EXPECT_FALSE(s->IsPlaying());  // not resumed by itself
+    s->SetEnabled(false);
+    s->Play();
+    EXPECT_FALSE(s->IsPlaying());
+    s->SetEnabled(true);
+    s->Play();
+    h.Step(30);
+    EXPECT_NEAR(s->Time(), 0.5f, 1e-4f);
+    // A source that plays on awake starts each time it is enabled.
+    s->SetPlayOnAwake(true);
+    s->SetEnabled(false);
+    s->SetEnabled(true);
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_EQ(s->Time(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, CallLogKeepsCallsWithClipNamesAndTimes) {
+    AudioSource* s = Source(Placeholder(2.0f, "knopka"));
+    h.Step(6);
+    s->Play();
+    h.Step(30);
+    s->Pause();
+    s->UnPause();
+    s->Stop();
+    const auto& calls = audio().Headless().Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    const AudioCallKind kinds[] = {AudioCallKind::Play, AudioCallKind::Pause, AudioCallKind::UnPause, AudioCallKind::Stop};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(calls[i].kind, kinds[i]);
+        EXPECT_EQ(calls[i].clip, "knopka");
+        EXPECT_EQ(calls[i].object, "speaker");
+    }
+    EXPECT_NEAR(calls[0].time, 6.0 / 60.0, 1e-5);
+    EXPECT_NEAR(calls[1].time, 36.0 / 60.0, 1e-5);
+    EXPECT_NEAR(calls[1].position, 0.5f, 1e-4f);
+    EXPECT_STREQ(eng::AudioCallKindName(calls[3].kind), "Stop");
+}
+
+TEST_F(AudioSourceTest, SourcesAndListenersComeFromSceneData) {
+    Placeholder(2.0f, "Zvyk morya", "Sounds/NonLanguage/Zvyk morya");
+    h.DefineScene("Beach", {{"objects",
+                             {{{"name", "Main Camera"}, {"components", {{{"type", "AudioListener"}}}}},
+                              {{"name", "sea"},
+                               {"components",
+                                {{{"type", "AudioSource"},
+                                  {"fields",
+                                   {{"clip", "Sounds/NonLanguage/Zvyk morya"},
+                                    {"loop", true},
+                                    {"volume", 0.3},
+                                    {"pitch", 1.5},
+                                    {"playOnAwake", true},
+                                    {"ignoreListenerPause", true}}}}}}}}}});
+    h.LoadScene("Beach");
+    auto* s = h.Find("sea")->GetComponent<AudioSource>();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->Clip(), nullptr);
+    EXPECT_EQ(s->Clip()->Name(), "Zvyk morya");
+    EXPECT_TRUE(s->Loop());
+    EXPECT_FLOAT_EQ(s->Volume(), 0.3f);
+    EXPECT_FLOAT_EQ(s->Pitch(), 1.5f);
+    EXPECT_TRUE(s->IgnoreListenerPause());
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_NE(audio().ActiveListener(), nullptr);
+    // A copy of the object gets the clip too.
+    eng::GameObject* copy = eng::Instantiate(&s->gameObject());
+    ASSERT_NE(copy->GetComponent<AudioSource>()->Clip(), nullptr);
+    // Game code adds sources by type name at run time as well.
+    eng::GameObject* holder = eng::GameObject::Create("AudioPlayer_Sounds");
+    auto* added = dynamic_cast<AudioSource*>(h.engine().Types().AddComponent(*holder, "AudioSource"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_FLOAT_EQ(added->Volume(), 1.0f);
+    EXPECT_FLOAT_EQ(added->Pitch(), 1.0f);
+    EXPECT_FALSE(added->Loop());
+    EXPECT_FALSE(added->PlayOnAwake());
+}
+
+}  // namespace
