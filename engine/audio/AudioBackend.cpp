@@ -1,5 +1,6 @@
 #include "engine/audio/AudioBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -19,6 +20,20 @@ const char* AudioCallKindName(AudioCallKind kind) {
     return "?";
 }
 
+void AudioCall::SetObject(std::string_view name) {
+    std::size_t n = std::min(name.size(), kMaxObjectName);
+    // Never split a UTF-8 sequence: back up over continuation bytes.
+    if (n < name.size())
+        while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+    std::copy_n(name.data(), n, object_.data());
+    objectLength_ = static_cast<std::uint8_t>(n);
+}
+
+NullAudioBackend::NullAudioBackend(int rate) : rate_(rate) {
+    // Room up front: recording then never allocates until the log is full (and then drops the oldest).
+    calls_.reserve(kMaxCalls);
+}
+
 int NullAudioBackend::FramesFor(float unscaledDelta) {
     if (!(unscaledDelta > 0)) return 0;
     const double exact = carry_ + static_cast<double>(unscaledDelta) * rate_;
@@ -27,9 +42,9 @@ int NullAudioBackend::FramesFor(float unscaledDelta) {
     return static_cast<int>(whole);
 }
 
-void NullAudioBackend::Record(AudioCall call) {
+void NullAudioBackend::Record(const AudioCall& call) {
     if (calls_.size() >= kMaxCalls) calls_.erase(calls_.begin(), calls_.begin() + static_cast<long>(kMaxCalls / 2));
-    calls_.push_back(std::move(call));
+    calls_.push_back(call);
 }
 
 std::size_t NullAudioBackend::Count(AudioCallKind kind, std::string_view clip) const {

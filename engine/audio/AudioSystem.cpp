@@ -91,12 +91,14 @@ void AudioSystem::Enlist(AudioSource& source) {
 
 void AudioSystem::Record(AudioCallKind kind, const AudioSource& source) {
     const AudioClip* clip = source.Clip();
-    null_->Record({.kind = kind,
-                   .clip = clip ? clip->Name() : std::string(),
-                   .object = source.gameObject().Name(),
-                   .time = engine_.Time().UnscaledTime(),
-                   .frame = engine_.Time().FrameCount(),
-                   .position = source.Time()});
+    AudioCall call;
+    call.kind = kind;
+    if (clip) call.clip = clip->Name();
+    call.time = engine_.Time().UnscaledTime();
+    call.frame = engine_.Time().FrameCount();
+    call.position = source.Time();
+    call.SetObject(source.gameObject().Name());
+    null_->Record(call);
 }
 
 void AudioSystem::RecordListener(AudioCallKind kind) {
@@ -104,7 +106,7 @@ void AudioSystem::RecordListener(AudioCallKind kind) {
     call.kind = kind;
     call.time = engine_.Time().UnscaledTime();
     call.frame = engine_.Time().FrameCount();
-    null_->Record(std::move(call));
+    null_->Record(call);
 }
 
 void AudioSystem::EndOfFrame() {

@@ -362,12 +362,16 @@ TEST_F(AudioSourceTest, CallLogKeepsCallsWithClipNamesAndTimes) {
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(calls[i].kind, kinds[i]);
         EXPECT_EQ(calls[i].clip, "knopka");
-        EXPECT_EQ(calls[i].object, "speaker");
+        EXPECT_EQ(calls[i].Object(), "speaker");
     }
     EXPECT_NEAR(calls[0].time, 6.0 / 60.0, 1e-5);
     EXPECT_NEAR(calls[1].time, 36.0 / 60.0, 1e-5);
     EXPECT_NEAR(calls[1].position, 0.5f, 1e-4f);
     EXPECT_STREQ(eng::AudioCallKindName(calls[3].kind), "Stop");
+    // Long names are cut, never inside a character (each "Ж" is two bytes).
+    AudioSource* named = Source(Placeholder(1.0f), "a" + std::string(29, 'x') + std::string("ЖЖЖЖЖЖЖЖЖЖ"));
+    named->Play();
+    EXPECT_EQ(audio().Headless().Calls().back().Object(), "a" + std::string(29, 'x') + "ЖЖЖЖЖЖЖЖ");
 }
 
 TEST_F(AudioSourceTest, SourcesAndListenersComeFromSceneData) {
