@@ -63,7 +63,7 @@ void Input::Fold(const Event& e) {
                 p.up = true;
                 if (!p.down) {
                     s.upBeforeDown = true;
-                    p.position = e.position;
+                    s.earlierUpPosition = p.position = e.position;
                 } else {
                     p.position = p.pressPosition;  // a tap inside one frame reports where it went down
                 }
@@ -185,7 +185,7 @@ void Input::Drag() {
     if (c && c->gameObject().ActiveInHierarchy()) Notify(c->gameObject(), "OnMouseDrag", [](Component& x) { x.OnMouseDrag(); });
 }
 
-void Input::Release(const PointerState& p) {
+void Input::Release(Vector2 where) {
     Collider2D* c = pressed_.Get();
     pressed_.Reset();
     if (!c) return;
@@ -193,7 +193,7 @@ void Input::Release(const PointerState& p) {
     const Ref<Collider2D> was = c;
     Notify(c->gameObject(), "OnMouseUp", [](Component& x) { x.OnMouseUp(); });
     c = was.Get();
-    if (c && ColliderUnder(p.position) == c)
+    if (c && ColliderUnder(where) == c)
         Notify(c->gameObject(), "OnMouseUpAsButton", [](Component& x) { x.OnMouseUpAsButton(); });
 }
 
@@ -216,11 +216,11 @@ void Input::InputPhase() {
         pressed_.Reset();
         return;
     }
-    if (s.upBeforeDown) Release(p);
+    if (s.upBeforeDown) Release(s.earlierUpPosition);  // where that earlier press ended
     if (p.down) {
         if (claimed) pressed_.Reset();
         else Press(p);
-        if (!p.held) Release(p);  // down and up in this frame: no drag
+        if (!p.held) Release(p.position);  // down and up in this frame: no drag
     } else if (p.held && s.wasHeld && !s.upBeforeDown) {
         Drag();
     }

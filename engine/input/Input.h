@@ -106,6 +106,7 @@ private:
         PointerState state;
         bool wasHeld = false;       // held at the start of the frame
         bool upBeforeDown = false;  // a press from an earlier frame ended before a new one began
+        Vector2 earlierUpPosition{};  // where that earlier press ended
         TouchPhase phase = TouchPhase::Stationary;
         Vector2 lastPosition{};
     };
@@ -117,7 +118,7 @@ private:
     void Fold(const Event& e);
     void Press(const PointerState& p);
     void Drag();
-    void Release(const PointerState& p);
+    void Release(Vector2 where);
     template <class F>
     void Notify(GameObject& object, const char* hook, F&& call);
 

@@ -9,9 +9,11 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/Touch.h"
 
 namespace eng::testing {
 namespace {
@@ -460,10 +462,58 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
         case Kind::Release:
         case Kind::Drag:
         case Kind::Back: {
-            std::string what = PointerVerb(step.kind);
-            if (step.kind != Kind::Back && step.hasPoint) what += " at " + DescribePoint(step.at);
-            if (step.kind == Kind::Drag) what += " to " + DescribePoint(step.to);
-            return Fail(step, "to " + what, "input is not available in this build");
+            if (step.kind == Kind::Back) {
+                Input::InjectKeyPress(KeyCode::Escape);
+                return Outcome::Done;
+            }
+            // Points are placed when the step begins (a drag's end too), through the main camera.
+            if (first) {
+                std::string why;
+                const auto place = [&](const ScenarioPoint& p, Vector2& out) {
+                    if (p.objectPath.empty()) {
+                        out = p.screen;
+                        return true;
+                    }
+                    return TryScreenPointOf(FindObjectByPath(scenes, p.objectPath), out, why);
+                };
+                pointerFrom_ = Input::Pointer().position;
+                if (step.hasPoint && !place(step.at, pointerFrom_))
+                    return Fail(step, "to " + std::string(PointerVerb(step.kind)) + " at " + DescribePoint(step.at), why);
+                if (step.kind == Kind::Drag && !place(step.to, pointerTo_))
+                    return Fail(step, "to drag to " + DescribePoint(step.to), why);
+            }
+            switch (step.kind) {
+                case Kind::Press:
+                    Input::InjectPointerDown(pointerFrom_);
+                    return Outcome::Done;
+                case Kind::Release:
+                    Input::InjectPointerMove(pointerFrom_);
+                    Input::InjectPointerUp(pointerFrom_);
+                    return Outcome::Done;
+                case Kind::Tap:
+                    // Down for one frame, up in the next.
+                    if (first) {
+                        Input::InjectPointerDown(pointerFrom_);
+                        return Outcome::NeedFrame;
+                    }
+                    Input::InjectPointerUp(pointerFrom_);
+                    return Outcome::Done;
+                default: {
+                    // Drag: down, then one move a frame, then up at the end.
+                    if (first) {
+                        Input::InjectPointerDown(pointerFrom_);
+                        return Outcome::NeedFrame;
+                    }
+                    if (framesWaited_ < step.frames) {
+                        ++framesWaited_;
+                        const float t = static_cast<float>(framesWaited_) / static_cast<float>(step.frames);
+                        Input::InjectPointerMove(pointerFrom_ + (pointerTo_ - pointerFrom_) * t);
+                        return Outcome::NeedFrame;
+                    }
+                    Input::InjectPointerUp(pointerTo_);
+                    return Outcome::Done;
+                }
+            }
         }
         case Kind::TimeScale:
             engine_.Time().SetTimeScale(step.number);

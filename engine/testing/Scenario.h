@@ -128,6 +128,7 @@ private:
     bool stepStarted_ = false;
     int framesWaited_ = 0;
     double waitEnd_ = 0;
+    Vector2 pointerFrom_{}, pointerTo_{};  // screen points of the pointer step in hand
     ScenarioStatus status_ = ScenarioStatus::Running;
     std::string failure_;
     int failedLine_ = 0;

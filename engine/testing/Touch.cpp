@@ -22,15 +22,28 @@ bool WorldToScreen(Vector3 world, Vector2& out) {
     return true;
 }
 
-bool ScreenPointOf(const GameObject* object, Vector2& out) {
+bool TryScreenPointOf(const GameObject* object, Vector2& out, std::string& why) {
     if (!object || !object->IsAlive()) {
-        Log::Error("Touch: no object to touch");
+        why = "no object to touch";
+        return false;
+    }
+    const Camera* cam = Camera::Main();
+    if (!cam) {
+        why = "no main camera to place the touch";
         return false;
     }
     Vector3 world = object->transform().Position();
     if (const auto* c = object->GetComponent<Collider2D>()) world = c->GetBounds().center;
     else if (const auto* r = object->GetComponent<Renderer>()) world = r->GetBounds().center;
-    return WorldToScreen(world, out);
+    out = cam->WorldToScreenPoint(world).XY();
+    return true;
+}
+
+bool ScreenPointOf(const GameObject* object, Vector2& out) {
+    std::string why;
+    if (TryScreenPointOf(object, out, why)) return true;
+    Log::Error("Touch: " + why);
+    return false;
 }
 
 void Press(Harness& h, Vector2 screen) {

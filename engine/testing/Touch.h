@@ -2,6 +2,8 @@
 // Touches for tests and scripts: press, release, tap and drag at a screen point or at an object.
 // The Harness forms inject and step frames; ScreenPointOf gives the point of an object for callers
 // that step frames themselves (the scenario runner).
+#include <string>
+
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -16,6 +18,8 @@ class Harness;
 // renderer's, else its position, through the main camera. False (and an error) when the object is
 // none or there is no main camera.
 bool ScreenPointOf(const GameObject* object, Vector2& out);
+// The same without logging: false with the reason in `why`.
+bool TryScreenPointOf(const GameObject* object, Vector2& out, std::string& why);
 // A world point through the main camera; false (and an error) without one.
 bool WorldToScreen(Vector3 world, Vector2& out);
 

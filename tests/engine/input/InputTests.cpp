@@ -163,6 +163,15 @@ TEST_F(ColliderNoticeTest, DragStartsNextFrameAndReleaseOffTheObjectStillGoesToI
     EXPECT_THAT(log, ElementsAre(At("ball.down", 5), At("ball.drag", 6), At("ball.up", 7), At("ball.button", 7)));
 }
 
+TEST_F(ColliderNoticeTest, ReleaseAndNewPressInOneFrameAreJudgedEachAtItsOwnPoint) {
+    eng::testing::Press(h, ball);
+    Input::InjectPointerMove({10, 10});
+    Input::InjectPointerUp({10, 10});  // off the ball: no up-as-button for it
+    Input::InjectPointerDown(ball);    // and a new press on it
+    h.Step();
+    EXPECT_THAT(log, ElementsAre(At("ball.down", 1), At("ball.up", 2), At("ball.down", 2)));
+}
+
 TEST_F(ColliderNoticeTest, PressGoesToThePointQueryWinnerBeforeUpdate) {
     h.Find("lid")->GetComponent<MouseNotes>()->logUpdates = true;
     eng::testing::Press(h, lid);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/Scenario.h"
 #include "support/EngineTest.h"
@@ -263,13 +264,41 @@ TEST_F(ScenarioRunTest, ExpectNoErrorsSeesErrorsLoggedSinceTheScriptBegan) {
     EXPECT_THAT(runner.FailureText(), HasSubstr("\"lid stuck\""));
 }
 
-TEST_F(ScenarioRunTest, InputStepsFailUntilInputIsThere) {
-    for (const char* step : {"tap House/Door", "press 10 20", "release", "drag House to 5 5", "back"}) {
-        SCOPED_TRACE(step);
-        const auto result = RunScenario(h, step);
-        EXPECT_FALSE(result.passed);
-        EXPECT_THAT(result.message, HasSubstr("input is not available"));
-    }
+// Counts the collider notices its object hears, and back-key presses.
+class TouchCounter : public eng::Component {
+public:
+    int downs = 0, drags = 0, ups = 0, buttons = 0, backs = 0;
+    void OnMouseDown() override { ++downs; }
+    void OnMouseDrag() override { ++drags; }
+    void OnMouseUp() override { ++ups; }
+    void OnMouseUpAsButton() override { ++buttons; }
+    void Update() override { backs += eng::Input::BackKeyDown() ? 1 : 0; }
+};
+
+TEST_F(ScenarioRunTest, PointerStepsReachCollidersThroughTheMainCamera) {
+    h.DefineScene("Yard", nlohmann::json::parse(R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+        {"name": "Ball", "position": [2, 1], "components": [{"type": "CircleCollider2D"}]}]})"));
+    h.LoadScene("Yard");
+    auto* ball = h.Find("Ball")->AddComponent<TouchCounter>();
+    const auto result = RunScenario(h,
+                                    "tap Ball\n"
+                                    "drag Ball to 10 10 over 3 frames\n"
+                                    "press Ball\n"
+                                    "release\n"
+                                    "back\n"
+                                    "wait 1 frame\n");
+    EXPECT_TRUE(result.passed) << result.message;
+    EXPECT_EQ(ball->downs, 3);
+    EXPECT_EQ(ball->drags, 3);  // the drag's moves; the tap is down one frame, up the next
+    EXPECT_EQ(ball->ups, 3);
+    EXPECT_EQ(ball->buttons, 2);  // the drag ended off the ball
+    EXPECT_EQ(ball->backs, 1);
+
+    const auto missing = RunScenario(h, "tap Yard/Nowhere", "miss.txt");
+    EXPECT_FALSE(missing.passed);
+    EXPECT_EQ(missing.message, "miss.txt:1: step \"tap Yard/Nowhere\" failed: expected to tap at object \"Yard/Nowhere\"; "
+                               "found no object to touch");
 }
 
 TEST_F(ScenarioRunTest, AQuitEndsTheRunAtTheStepInHand) {
