@@ -116,11 +116,23 @@ EventSystem* EventSystem::Current() {
     return Engine::Current().Scenes().FindComponent<EventSystem>(FindScope::IncludePersistent);
 }
 
+namespace {
+// Looks for event systems without collecting them: this runs every frame.
+void ScanEventSystems(GameObject& o, bool& any, bool& enabled) {
+    if (!o.IsAlive() || enabled) return;
+    if (const EventSystem* e = o.GetComponent<EventSystem>()) {
+        any = true;
+        enabled = e->IsActiveAndEnabled();
+    }
+    for (int i = 0; i < o.ChildCount() && !enabled; ++i) ScanEventSystems(*o.Child(i), any, enabled);
+}
+}  // namespace
+
 bool UiModule::EventsEnabled() const {
-    std::vector<EventSystem*> all;
-    Engine::Current().Scenes().FindComponents(all, FindScope::IncludePersistent, true);
-    if (all.empty()) return true;
-    return std::any_of(all.begin(), all.end(), [](EventSystem* e) { return e->IsActiveAndEnabled(); });
+    bool any = false, enabled = false;
+    Engine::Current().Scenes().ForEachRoot(FindScope::IncludePersistent,
+                                           [&](GameObject* root) { ScanEventSystems(*root, any, enabled); });
+    return !any || enabled;
 }
 
 void UiModule::RaycastAll(Vector2 screen, std::vector<Graphic*>& out) const {
