@@ -9,7 +9,11 @@
 #include "framework/EncryptionTool.h"
 #include "framework/CoroutineHandler.h"
 #include "framework/DelayedCallHandler.h"
+#include "framework/KeyListener.h"
 #include "framework/NextFrameCall.h"
+#include "framework/OrderedViewsManager.h"
+#include "framework/PauseManager.h"
+#include "framework/ServiceFade.h"
 #include "framework/QuilloSettings.h"
 #include "framework/ServiceContainer.h"
 #include "services/AdsInterop.h"
@@ -25,6 +29,11 @@ void ResetRunState() {
     ServiceContainer::ResetForNewRun();
     QuilloSettings::ResetForNewRun();
     BufferManager::ResetForNewRun();
+    OrderedViewsManager::ResetForNewRun();
+    PauseManager::ResetForNewRun();
+    TweenSetup::ResetForNewRun();
+    KeyListener::ResetForNewRun();
+    ServiceFade::ResetForNewRun();
     ADS::Core::AdsInterop::ResetForNewRun();
 }
 
@@ -48,6 +57,10 @@ void RegisterFrameworkTypes(eng::Registry& registry) {
     registry.Add<CoroutineHandler::ForThisScene>("CoroutineHandler.ForThisScene",
                                                  {.fullName = "Quillo.CoroutineHandler.ForThisScene"});
     registry.Add<ApplicationEventAgent>("ApplicationEventAgent", {.fullName = "Quillo.ApplicationEventAgent"});
+    registry.Add<KeyListener>("KeyListener", {.fullName = "Quillo.KeyListener"});
+    registry.Add<ServiceFade>("ServiceFade", {.fullName = "Quillo.ServiceFade"});
+    registry.Add<Linker::ServiceFade>("Quillo.Linker.ServiceFade", {.fullName = "Quillo.Linker.ServiceFade"})
+        .Base<ServiceFade>();
 
     eng::RegisterTypeName(typeid(AwakeStatic::SkipAwakeStatic), "Quillo.AwakeStatic.SkipAwakeStatic");
     eng::RegisterTypeName(typeid(CatchedException), "Quillo.CatchedException");
@@ -66,6 +79,8 @@ void InstallFramework(eng::Engine& engine) {
         NextFrameCall::CheckAgent();
         ApplicationEventAgent::CheckAgent();
     });
+    engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.PauseManager", &PauseManager::StaticAwake);
+    engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.TweenSetup", &TweenSetup::InitDefault);
 }
 
 void OnRunEnd(eng::Engine& engine, void (*reset)()) { engine.AddModule<RunEnd>(reset); }
