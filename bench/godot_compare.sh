@@ -5,6 +5,7 @@
 #
 #   bench/godot_compare.sh [tween_bench binary] [frames] [counts...]
 #   bench/godot_compare.sh build/release/bench/tween_bench 600 1000 10000
+# The counts are those BM_TweenFrame runs with (1000 and 10000).
 set -euo pipefail
 
 bench=${1:-build/release/bench/tween_bench}
@@ -73,16 +74,16 @@ func _idle(_delta):
 	elif frame == warmup + frames:
 		var per_frame = float(OS.get_ticks_usec() - started_usec) / frames
 		print("GODOT_FRAME_US ", per_frame)
-		return true
+		quit()
 	return false
 GDSCRIPT
 
 printf '%-8s %16s %16s %8s\n' sprites "ours us/frame" "godot us/frame" ratio
 for n in "${counts[@]}"; do
   ours=$("$bench" --benchmark_filter="^BM_TweenFrame/${n}\$" --benchmark_format=csv 2>/dev/null |
-    awk -F, '/^"BM_TweenFrame/ { print $3; exit }')
+    awk -F, '/^"BM_TweenFrame/ && !done { print $3; done = 1 }' || true)
   theirs=$("$godot" --path "$project" --script compare.gd --fixed-fps 60 -- "--count=$n" "--frames=$frames" 2>/dev/null |
-    awk '/^GODOT_FRAME_US/ { print $2; exit }')
+    awk '/^GODOT_FRAME_US/ && !done { print $2; done = 1 }' || true)
   if [ -z "$ours" ] || [ -z "$theirs" ]; then
     echo "godot_compare: no figure for $n sprites (ours '${ours}', godot '${theirs}')" >&2
     exit 1

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -129,7 +130,11 @@ void TweenHandle::Restart() const {
         return;
     }
     TweenManager::Busy busy(*TweenManager::Current());
-    c->Restart();
+    try {
+        c->Restart();  // puts the start values back through game setters
+    } catch (...) {
+        ReportCurrentException("Tween restart", detail::TargetName(*c));
+    }
 }
 
 Sequence& Sequence::Append(const TweenHandle& tween) {

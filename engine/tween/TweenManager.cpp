@@ -258,46 +258,41 @@ void TweenManager::Play(const std::vector<Tween>& tweens) {
         if (detail::TweenCore* c = Resolve(t.Id())) PlayCore(*c);
 }
 
+template <class Match>
+int TweenManager::PauseMatching(Match&& match, bool pause) {
+    int n = 0;
+    Busy busy(*this);
+    const std::size_t count = list_.size();
+    for (std::size_t i = 0; i < count && i < list_.size(); ++i) {
+        detail::TweenCore* c = list_[i].get();
+        if (!c || c->Dead() || c->paused == pause || !match(*c)) continue;
+        pause ? PauseCore(*c) : PlayCore(*c);
+        ++n;
+    }
+    return n;
+}
+
 int TweenManager::PauseById(int id) {
-    int n = 0;
-    for (std::size_t i = 0; i < list_.size(); ++i)
-        if (auto* c = list_[i].get(); c && !c->Dead() && !c->paused && c->hasIntId && c->intId == id) {
-            PauseCore(*c);
-            ++n;
-        }
-    return n;
+    return PauseMatching([id](const detail::TweenCore& c) { return c.hasIntId && c.intId == id; }, true);
 }
-
 int TweenManager::PlayById(int id) {
-    int n = 0;
-    for (std::size_t i = 0; i < list_.size(); ++i)
-        if (auto* c = list_[i].get(); c && !c->Dead() && c->paused && c->hasIntId && c->intId == id) {
-            PlayCore(*c);
-            ++n;
-        }
-    return n;
+    return PauseMatching([id](const detail::TweenCore& c) { return c.hasIntId && c.intId == id; }, false);
 }
-
+int TweenManager::PauseById(std::string_view id) {
+    return PauseMatching([id](const detail::TweenCore& c) { return !c.textId.empty() && c.textId == id; }, true);
+}
+int TweenManager::PlayById(std::string_view id) {
+    return PauseMatching([id](const detail::TweenCore& c) { return !c.textId.empty() && c.textId == id; }, false);
+}
 int TweenManager::PauseByTarget(const Object* target) {
     if (!target) return 0;
-    int n = 0;
-    for (std::size_t i = 0; i < list_.size(); ++i)
-        if (auto* c = list_[i].get(); c && !c->Dead() && !c->paused && c->target == target->GetHandle()) {
-            PauseCore(*c);
-            ++n;
-        }
-    return n;
+    const Handle h = target->GetHandle();
+    return PauseMatching([h](const detail::TweenCore& c) { return c.target == h; }, true);
 }
-
 int TweenManager::PlayByTarget(const Object* target) {
     if (!target) return 0;
-    int n = 0;
-    for (std::size_t i = 0; i < list_.size(); ++i)
-        if (auto* c = list_[i].get(); c && !c->Dead() && c->paused && c->target == target->GetHandle()) {
-            PlayCore(*c);
-            ++n;
-        }
-    return n;
+    const Handle h = target->GetHandle();
+    return PauseMatching([h](const detail::TweenCore& c) { return c.target == h; }, false);
 }
 
 int TweenManager::ActiveCount() const {

@@ -53,6 +53,8 @@ public:
     void Play(const std::vector<Tween>& tweens);
     int PauseById(int id);
     int PlayById(int id);
+    int PauseById(std::string_view id);
+    int PlayById(std::string_view id);
     int PauseByTarget(const Object* target);
     int PlayByTarget(const Object* target);
 
@@ -84,6 +86,8 @@ private:
     };
     template <class Match>
     int KillMatching(Match&& match, bool complete);
+    template <class Match>
+    int PauseMatching(Match&& match, bool pause);
 public:
     // Frees killed tweens unless callbacks are running.
     void Sweep();

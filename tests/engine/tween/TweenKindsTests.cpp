@@ -6,6 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/RenderTweens.h"
+#include "engine/tween/UiTweens.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -233,6 +236,24 @@ TEST_F(TweenTest, SpriteColourAlphaAndCameraSizeShortcuts) {
     tween::PunchScale(ta(), {1, 1, 1}, 1);
     EXPECT_EQ(tweens().KillByTarget(sprite), 2);
     EXPECT_EQ(tweens().KillByObject(a), 1);
+}
+
+TEST_F(TweenTest, UiImageAlphaAndAnchoredPositionShortcuts) {
+    auto* rect = a->AddComponent<eng::RectTransform>();
+    auto* image = a->AddComponent<eng::Image>();
+    image->color = {0, 1, 0, 0};
+    rect->SetAnchoredPosition({10, 20});
+    tween::GraphicFade(*image, 1, 0.5f).SetEase(Ease::Linear);
+    tween::AnchorPositionX(*rect, 30, 0.5f).SetEase(Ease::Linear);
+    tween::AnchorPositionY(*rect, 0, 0.5f).SetEase(Ease::Linear);
+    StepQuarter();
+    EXPECT_EQ(image->color, (eng::Color{0, 1, 0, 0.5f}));
+    EXPECT_EQ(rect->anchoredPosition, (eng::Vector2{20, 10}));
+    StepQuarter();
+    EXPECT_EQ(rect->anchoredPosition, (eng::Vector2{30, 0}));
+    tween::GraphicColor(*image, eng::Color::Red(), 1);
+    tween::AnchorPosition(*rect, {0, 0}, 1);
+    EXPECT_EQ(tweens().KillByObject(a), 2);
 }
 
 }  // namespace

@@ -295,6 +295,25 @@ TEST_F(TweenTest, FilteredKillsMatchTargetObjectIdAndCount) {
     EXPECT_EQ(tweens().ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, PauseAndPlayByIdAndTarget) {
+    auto byInt = tween::Timer(1).SetId(3);
+    auto byText = tween::Timer(1).SetId("ui");
+    auto byTarget = tween::Move(ta(), {1, 0, 0}, 1).OnPause(Note("paused")).OnPlay(Note("played"));
+    EXPECT_EQ(tweens().PauseById(3), 1);
+    EXPECT_EQ(tweens().PauseById("ui"), 1);
+    EXPECT_EQ(tweens().PauseByTarget(&ta()), 1);
+    EXPECT_EQ(tweens().PauseByTarget(&ta()), 0);  // already paused
+    EXPECT_TRUE(byInt.IsPaused() && byText.IsPaused() && byTarget.IsPaused());
+    EXPECT_EQ(tweens().PlayById("ui"), 1);
+    EXPECT_EQ(tweens().PlayByTarget(&ta()), 1);
+    EXPECT_EQ(tweens().PlayAll(), 1);
+    EXPECT_TRUE(byInt.IsPlaying() && byText.IsPlaying() && byTarget.IsPlaying());
+    // OnPlay fires on a resume only after the first update (the first update fires it itself).
+    EXPECT_THAT(events, ElementsAre("paused"));
+    Step();
+    EXPECT_THAT(events, ElementsAre("paused", "played"));
+}
+
 TEST_F(TweenTest, KillByObjectFindsTweensOnAChildsComponentsOnlyForThatObject) {
     auto child = eng::GameObject::Create("child", a);
     auto onChild = tween::Move(child->transform(), {1, 0, 0}, 1);
