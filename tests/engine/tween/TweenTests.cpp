@@ -295,6 +295,19 @@ TEST_F(TweenTest, FilteredKillsMatchTargetObjectIdAndCount) {
     EXPECT_EQ(tweens().ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, KillInSceneSparesThePersistentServicesTweens) {
+    eng::Scene& scene = *h.engine().Scenes().ActiveScene();
+    b->MarkPersistent();
+    auto onSceneObject = tween::Move(ta(), {1, 0, 0}, 1);
+    auto onPersistent = tween::Move(tb(), {1, 0, 0}, 1);
+    auto sceneBound = tween::DelayedCall(1, {}, TimeMode::Scaled).SetLink(scene);
+    auto linkedToObject = tween::DelayedCall(1, {}, TimeMode::Scaled).SetLink(a);
+    auto unbound = tween::DelayedCall(1, {}, TimeMode::Unscaled);
+    EXPECT_EQ(tweens().KillInScene(scene), 3);
+    EXPECT_FALSE(onSceneObject.IsActive() || sceneBound.IsActive() || linkedToObject.IsActive());
+    EXPECT_TRUE(onPersistent.IsActive() && unbound.IsActive());
+}
+
 TEST_F(TweenTest, PauseAndPlayByIdAndTarget) {
     auto byInt = tween::Timer(1).SetId(3);
     auto byText = tween::Timer(1).SetId("ui");
