@@ -9,6 +9,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WebAddress.h"
 #include "engine/platform/detail/WebJob.h"
 
 namespace eng {
@@ -17,50 +18,11 @@ namespace {
 using detail::WebJob;
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr std::size_t kMaxUrlLength = 8192;
 constexpr std::size_t kMaxHeaders = 128;
 
 void GlobalInitOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::string CheckUrlFor(std::string_view url, bool allowLoopbackHttp) {
-    if (url.empty()) return "the address is empty";
-    if (url.size() > kMaxUrlLength) return "the address is too long";
-    for (const char ch : url) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == 0x7f) return "the address holds blanks or control characters";
-    }
-    CURLU* u = curl_url();
-    if (!u) return "out of memory";
-    const std::string text(url);
-    std::string problem;
-    if (curl_url_set(u, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-        problem = "not a valid address";
-    } else {
-        char* scheme = nullptr;
-        char* host = nullptr;
-        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-        curl_url_get(u, CURLUPART_HOST, &host, 0);
-        const std::string s = scheme ? scheme : "";
-        std::string h = host ? host : "";
-        std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        curl_free(scheme);
-        curl_free(host);
-        if (h.empty()) {
-            problem = "the address has no host";
-        } else if (s == "https") {
-            // fine
-        } else if (s == "http" && allowLoopbackHttp) {
-            if (h != "127.0.0.1" && h != "[::1]" && h != "localhost")
-                problem = "plain http is allowed only to a loopback address";
-        } else {
-            problem = "only https addresses are allowed";
-        }
-    }
-    curl_url_cleanup(u);
-    return problem;
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -167,7 +129,7 @@ void WebClient::Stop() {
     finishedCv_.notify_all();
 }
 
-std::string WebClient::CheckUrl(std::string_view url) const { return CheckUrlFor(url, settings.allowLoopbackHttp); }
+std::string WebClient::CheckUrl(std::string_view url) const { return CheckWebAddress(url, settings.allowLoopbackHttp); }
 
 std::shared_ptr<WebRequest> WebClient::Get(std::string url, std::vector<HttpHeader> headers) {
     WebRequestDef def;
@@ -309,7 +271,7 @@ void WebClient::WorkerLoop() {
                 const std::string target = location;
                 if (job->redirects >= kMaxRedirects) {
                     Fail(*job, "too many redirects (at most " + std::to_string(kMaxRedirects) + ")");
-                } else if (std::string problem = CheckUrlFor(target, job->allowLoopbackHttp); !problem.empty()) {
+                } else if (std::string problem = CheckWebAddress(target, job->allowLoopbackHttp); !problem.empty()) {
                     Fail(*job, "Refused redirect to " + target + ": " + problem);
                 } else if (RemainingMs(*job) <= 0) {
                     Fail(*job, "timed out during redirects");

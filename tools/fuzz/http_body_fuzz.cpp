@@ -1,8 +1,13 @@
 // Fuzz target: the handling of a web reply's outside bytes: header and status lines, the body cap
-// over arbitrary chunking, and the lenient UTF-8 decoding of the body.
+// over arbitrary chunking, the lenient UTF-8 decoding of the body, and the address rules that a
+// redirect's Location must pass.
 // Properties: the decoded text is valid UTF-8 (decoding it again changes nothing), parsed headers are
-// safe to send back, and the capped body never passes its cap and keeps a prefix of the input.
-// fuzz-sources: engine/platform/HttpBody.cpp
+// safe to send back, the capped body never passes its cap and keeps a prefix of the input, an
+// accepted address is https (or plain http only under the loopback switch), and percent-encoding
+// leaves only unreserved characters and escapes.
+// fuzz-sources: engine/platform/HttpBody.cpp engine/platform/WebAddress.cpp
+// fuzz-libraries: curl
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +16,7 @@
 #include <string_view>
 
 #include "engine/platform/HttpBody.h"
+#include "engine/platform/WebAddress.h"
 
 namespace {
 
@@ -56,6 +62,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(body.Size() <= cap);
         Check(body.Oversize() == refused);
         Check(body.Size() == 0 || std::memcmp(body.Bytes().data(), data + 2, body.Size()) == 0);
+    }
+
+    // The whole input as an address, e.g. a Location header's value.
+    auto lowerPrefix = [&](std::string_view prefix) {
+        if (all.size() < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(all[i])) != prefix[i]) return false;
+        return true;
+    };
+    if (eng::CheckWebAddress(all, false).empty()) Check(lowerPrefix("https:"));
+    if (eng::CheckWebAddress(all, true).empty()) Check(lowerPrefix("https:") || lowerPrefix("http:"));
+    const std::string escaped = eng::EscapeUrlComponent(all);
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        const char c = escaped[i];
+        if (c == '%') {
+            Check(i + 2 < escaped.size() && std::isxdigit(static_cast<unsigned char>(escaped[i + 1])) &&
+                  std::isxdigit(static_cast<unsigned char>(escaped[i + 2])));
+        } else {
+            Check(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_' || c == '~');
+        }
     }
 
     const std::string text = eng::DecodeUtf8Lenient(data, size);

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/WebAddress.h"
 #include "engine/scene/GameObject.h"
 #include "support/EngineTest.h"
 #include "LoopbackServer.h"
@@ -59,6 +60,8 @@ TEST(WebAddressRules, OnlyHttpsOrLoopbackHttpUnderTheTestSwitch) {
         {"https://example.com/\r\nHost: x", false, false},
         {"", false, false},
         {"/relative/path", false, false},
+        {"https://xn--80ak6aa92e.com/", true, true},
+        {"https://\xD0\xB0pple.com/", false, false},  // a Cyrillic letter that looks Latin
     };
     for (const Case& c : cases) {
         web.settings.allowLoopbackHttp = false;
@@ -66,6 +69,13 @@ TEST(WebAddressRules, OnlyHttpsOrLoopbackHttpUnderTheTestSwitch) {
         web.settings.allowLoopbackHttp = true;
         EXPECT_EQ(web.CheckUrl(c.url).empty(), c.allowedWithSwitch) << c.url;
     }
+}
+
+TEST(WebAddressRules, ValuesArePercentEncodedForAnAddress) {
+    EXPECT_EQ(eng::EscapeUrlComponent("com.quillo.kids_game-1~"), "com.quillo.kids_game-1~");
+    EXPECT_EQ(eng::EscapeUrlComponent("a b&c=d/e?f#g"), "a%20b%26c%3Dd%2Fe%3Ff%23g");
+    EXPECT_EQ(eng::EscapeUrlComponent("\xD0\x9C%"), "%D0%9C%25");
+    EXPECT_EQ(eng::EscapeUrlComponent(""), "");
 }
 
 TEST_F(WebClientTest, RefusedRequestsFailAtTheNextFrameNotInsideTheCall) {
