@@ -461,60 +461,8 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
         case Kind::Press:
         case Kind::Release:
         case Kind::Drag:
-        case Kind::Back: {
-            if (step.kind == Kind::Back) {
-                Input::InjectKeyPress(KeyCode::Escape);
-                return Outcome::Done;
-            }
-            // Points are placed when the step begins (a drag's end too), through the main camera.
-            if (first) {
-                std::string why;
-                const auto place = [&](const ScenarioPoint& p, Vector2& out) {
-                    if (p.objectPath.empty()) {
-                        out = p.screen;
-                        return true;
-                    }
-                    return TryScreenPointOf(FindObjectByPath(scenes, p.objectPath), out, why);
-                };
-                pointerFrom_ = Input::Pointer().position;
-                if (step.hasPoint && !place(step.at, pointerFrom_))
-                    return Fail(step, "to " + std::string(PointerVerb(step.kind)) + " at " + DescribePoint(step.at), why);
-                if (step.kind == Kind::Drag && !place(step.to, pointerTo_))
-                    return Fail(step, "to drag to " + DescribePoint(step.to), why);
-            }
-            switch (step.kind) {
-                case Kind::Press:
-                    Input::InjectPointerDown(pointerFrom_);
-                    return Outcome::Done;
-                case Kind::Release:
-                    Input::InjectPointerMove(pointerFrom_);
-                    Input::InjectPointerUp(pointerFrom_);
-                    return Outcome::Done;
-                case Kind::Tap:
-                    // Down for one frame, up in the next.
-                    if (first) {
-                        Input::InjectPointerDown(pointerFrom_);
-                        return Outcome::NeedFrame;
-                    }
-                    Input::InjectPointerUp(pointerFrom_);
-                    return Outcome::Done;
-                default: {
-                    // Drag: down, then one move a frame, then up at the end.
-                    if (first) {
-                        Input::InjectPointerDown(pointerFrom_);
-                        return Outcome::NeedFrame;
-                    }
-                    if (framesWaited_ < step.frames) {
-                        ++framesWaited_;
-                        const float t = static_cast<float>(framesWaited_) / static_cast<float>(step.frames);
-                        Input::InjectPointerMove(pointerFrom_ + (pointerTo_ - pointerFrom_) * t);
-                        return Outcome::NeedFrame;
-                    }
-                    Input::InjectPointerUp(pointerTo_);
-                    return Outcome::Done;
-                }
-            }
-        }
+        case Kind::Back:
+            return Pointer(step, first);
         case Kind::TimeScale:
             engine_.Time().SetTimeScale(step.number);
             return Outcome::Done;
@@ -560,6 +508,77 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
         }
     }
     return Outcome::Done;
+}
+
+bool ScenarioRunner::ResolvePoint(const ScenarioStep& step, const ScenarioPoint& point, Vector2& out) {
+    const std::string what = std::string("to ") + PointerVerb(step.kind) + " at " + DescribePoint(point);
+    if (point.objectPath.empty()) {
+        out = point.screen;
+        return true;
+    }
+    GameObject* o = FindObjectByPath(engine_.Scenes(), point.objectPath);
+    if (!o) {
+        Fail(step, what, "no object at that path");
+        return false;
+    }
+    if (!o->ActiveInHierarchy()) {
+        Fail(step, what, "it inactive");
+        return false;
+    }
+    std::string why;
+    if (!TryScreenPointOf(o, out, why)) {
+        Fail(step, what, why);
+        return false;
+    }
+    return true;
+}
+
+// Pointer and key steps inject into the input queue before a frame and take as many frames as the
+// harness's touch helpers: a tap is down (held one frame) then up; a drag is a press, one move a
+// frame, then the release at its end.
+ScenarioRunner::Outcome ScenarioRunner::Pointer(const ScenarioStep& step, bool first) {
+    if (!engine_.FindModule<Input>())
+        return Fail(step, std::string("to ") + PointerVerb(step.kind), "input is not available in this build");
+    if (first) {
+        framesWaited_ = 0;
+        if (step.kind == Kind::Release && !step.hasPoint) from_ = Input::Pointer().position;
+        else if (step.kind != Kind::Back && !ResolvePoint(step, step.at, from_)) return Outcome::Failed;
+        if (step.kind == Kind::Drag && !ResolvePoint(step, step.to, to_)) return Outcome::Failed;
+    }
+    const int phase = framesWaited_++;
+    switch (step.kind) {
+        case Kind::Back:
+            if (phase > 0) return Outcome::Done;
+            Input::InjectKeyPress(KeyCode::Escape);
+            return Outcome::NeedFrame;
+        case Kind::Press:
+            if (phase > 0) return Outcome::Done;
+            Input::InjectPointerDown(from_);
+            return Outcome::NeedFrame;
+        case Kind::Release:
+            if (phase > 0) return Outcome::Done;
+            Input::InjectPointerMove(from_);
+            Input::InjectPointerUp(from_);
+            return Outcome::NeedFrame;
+        case Kind::Tap:
+            if (phase == 0) Input::InjectPointerDown(from_);
+            else if (phase == 1) Input::InjectPointerUp(from_);
+            else return Outcome::Done;
+            return Outcome::NeedFrame;
+        default:  // drag
+            if (phase == 0) {
+                Input::InjectPointerDown(from_);
+            } else if (phase <= step.frames) {
+                const float t = static_cast<float>(phase) / static_cast<float>(step.frames);
+                Input::InjectPointerMove(from_ + (to_ - from_) * t);
+            } else if (phase == step.frames + 1) {
+                Input::InjectPointerMove(to_);
+                Input::InjectPointerUp(to_);
+            } else {
+                return Outcome::Done;
+            }
+            return Outcome::NeedFrame;
+    }
 }
 
 ScenarioResult RunScenario(Harness& harness, std::string_view script, std::string file) {

@@ -118,6 +118,9 @@ private:
     Outcome Fail(const ScenarioStep& step, const std::string& expected, const std::string& found);
     // The first log line after the last matched one that contains `text`; moves the cursor past it.
     bool TakeLog(std::string_view text);
+    Outcome Pointer(const ScenarioStep& step, bool first);
+    // The screen point of a pointer step's target; false (the step failed) when it has none.
+    bool ResolvePoint(const ScenarioStep& step, const ScenarioPoint& point, Vector2& out);
 
     Engine& engine_;
     Scenario scenario_;
@@ -128,7 +131,7 @@ private:
     bool stepStarted_ = false;
     int framesWaited_ = 0;
     double waitEnd_ = 0;
-    Vector2 pointerFrom_{}, pointerTo_{};  // screen points of the pointer step in hand
+    Vector2 from_, to_;  // screen points of the pointer step in hand
     ScenarioStatus status_ = ScenarioStatus::Running;
     std::string failure_;
     int failedLine_ = 0;

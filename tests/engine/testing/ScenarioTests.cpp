@@ -298,7 +298,96 @@ TEST_F(ScenarioRunTest, PointerStepsReachCollidersThroughTheMainCamera) {
     const auto missing = RunScenario(h, "tap Yard/Nowhere", "miss.txt");
     EXPECT_FALSE(missing.passed);
     EXPECT_EQ(missing.message, "miss.txt:1: step \"tap Yard/Nowhere\" failed: expected to tap at object \"Yard/Nowhere\"; "
-                               "found no object to touch");
+                               "found no object at that path");
+}
+
+std::vector<std::string>* g_heard = nullptr;
+
+// Writes the pointer notices its object hears, and "back" when the back key went down.
+class Listener : public eng::Component {
+public:
+    void Note(const char* what) {
+        if (g_heard) g_heard->push_back(what);
+    }
+    void OnMouseDown() override { Note("down"); }
+    void OnMouseDrag() override { Note("drag"); }
+    void OnMouseUp() override { Note("up"); }
+    void OnMouseUpAsButton() override { Note("click"); }
+    void Update() override {
+        if (eng::Input::BackKeyDown()) Note("back");
+    }
+};
+
+// A main camera (orthographic size 5 on a 1920 x 1080 screen: 108 pixels a unit, the origin at the
+// screen's centre) and a 1 x 1 button at (2, 1), that is at the screen point (1176, 648).
+class ScenarioInputTest : public EngineTest {
+protected:
+    ScenarioInputTest() : EngineTest({.setup = [](eng::Engine& e) { e.Types().Add<Listener>("Listener"); }}) {
+        g_heard = &heard;
+        const nlohmann::json box = {{"type", "BoxCollider2D"}, {"fields", {{"size", {1, 1}}}}};
+        h.DefineScene("Yard", {{"objects",
+                                {{{"name", "Main Camera"},
+                                  {"tag", "MainCamera"},
+                                  {"position", {0, 0, -10}},
+                                  {"components", {{{"type", "Camera"}}}}},
+                                 {{"name", "Button"},
+                                  {"position", {2, 1}},
+                                  {"components", {box, {{"type", "Listener"}}}}},
+                                 {{"name", "Hidden"}, {"active", false}, {"components", {box}}}}}});
+        h.Start("Yard");
+        h.Step();
+    }
+    ~ScenarioInputTest() override { g_heard = nullptr; }
+    std::vector<std::string> heard;
+};
+
+TEST_F(ScenarioInputTest, PointerAndKeyStepsReachTheGameOverTheirFrames) {
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* script;
+        V heard;
+        int frames;
+    };
+    const Case cases[] = {
+        {"tap Button", {"down", "up", "click"}, 2},
+        {"tap 1176 648", {"down", "up", "click"}, 2},
+        {"tap at 100 100", {}, 2},
+        {"press Button\nwait 2 frames\nrelease", {"down", "drag", "drag", "up", "click"}, 4},
+        {"press Button\nrelease 10 10", {"down", "up"}, 2},
+        {"drag Button to 10 10 over 3 frames", {"down", "drag", "drag", "drag", "up"}, 5},
+        {"drag 10 10 to Button", {}, 12},
+        {"back", {"back"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        heard.clear();
+        const auto result = RunScenario(h, c.script);
+        EXPECT_TRUE(result.passed) << result.message;
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(result.framesStepped, c.frames);
+        h.Step(2);
+    }
+}
+
+TEST_F(ScenarioInputTest, AStepThatCannotPlaceItsTouchFailsWithoutTouching) {
+    struct Case {
+        const char* step;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"tap Hidden", "expected to tap at object \"Hidden\"; found it inactive"},
+        {"press Nowhere", "expected to press at object \"Nowhere\"; found no object at that path"},
+        {"drag Button to Hidden", "expected to drag at object \"Hidden\"; found it inactive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const auto result = RunScenario(h, c.step, "touch.txt");
+        EXPECT_EQ(result.message, "touch.txt:1: step \"" + std::string(c.step) + "\" failed: " + c.found);
+        EXPECT_EQ(result.framesStepped, 0);
+    }
+    h.Find("Main Camera")->SetActive(false);
+    EXPECT_THAT(RunScenario(h, "tap Button").message, HasSubstr("found no main camera to place the touch"));
+    EXPECT_THAT(heard, ::testing::IsEmpty());
 }
 
 TEST_F(ScenarioRunTest, AQuitEndsTheRunAtTheStepInHand) {
