@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Png.h"
 #include "engine/testing/Scenario.h"
 
 namespace quillo {
@@ -133,9 +134,8 @@ int RunApp(const AppOptions& options) {
         }
     }
 
-    if (!options.screenshot.empty())
-        eng::Log::Warning("App ► no screenshot written to " + options.screenshot.string() +
-                          ": this build has no renderer that can read the screen back");
+    // The main camera's view of the last frame, drawn on the CPU.
+    if (!options.screenshot.empty() && !eng::CaptureScreenshot(options.screenshot)) exitCode = 1;
 
     engine.Shutdown();
     std::signal(SIGINT, previousStop);

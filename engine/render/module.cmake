@@ -1,6 +1,7 @@
 target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Camera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParticleSystem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Png.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderTypes.cpp
@@ -8,3 +9,5 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Sprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpriteRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Texture2D.cpp)
+find_package(ZLIB REQUIRED)
+target_link_libraries(engine PUBLIC ZLIB::ZLIB)

@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/render/Camera.h"
+#include "engine/render/Png.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
@@ -283,6 +289,37 @@ TEST_F(RenderTest, ReadBackSamplesTexturedSpritesWithFlips) {
     shot = eng::Rendering().ReadBack(*cam, 40, 20);
     EXPECT_EQ(shot->GetPixel32(12, 10), (Color32{0, 255, 0, 255}));
     EXPECT_EQ(r->GetSprite()->Name(), "rg");
+}
+
+TEST_F(RenderTest, PngHoldsTheTopRowFirstAndScreenshotsNeedACamera) {
+    auto tex = eng::Texture2D::Create({.width = 2, .height = 2, .name = "t", .readable = true, .fill = {0, 0, 0, 0}});
+    tex->SetPixel32(0, 1, {255, 0, 0, 255});  // top-left
+    tex->SetPixel32(1, 0, {0, 0, 255, 128});  // bottom-right
+    const auto png = eng::EncodeToPng(*tex);
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+    EXPECT_EQ(png[19], 2);  // width, big-endian
+    EXPECT_EQ(png[25], 6);  // RGBA
+    // The image data: two rows of a filter byte and 2 x 4 bytes, the top row first.
+    const std::size_t idatLength = (png[33] << 24) | (png[34] << 16) | (png[35] << 8) | png[36];
+    ASSERT_EQ(std::string(png.begin() + 37, png.begin() + 41), "IDAT");
+    std::vector<unsigned char> raw(18);
+    uLongf rawSize = raw.size();
+    ASSERT_EQ(uncompress(raw.data(), &rawSize, png.data() + 41, idatLength), Z_OK);
+    EXPECT_EQ(rawSize, 18u);
+    EXPECT_THAT(raw, ::testing::ElementsAre(0, 255, 0, 0, 255, 0, 0, 0, 0,  // top row: red, clear
+                                          0, 0, 0, 0, 0, 0, 0, 255, 128));  // bottom row: clear, blue
+
+    const auto dir = std::filesystem::temp_directory_path() / ("render-png-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    h.ExpectError("Screenshot: no main camera");
+    EXPECT_FALSE(eng::CaptureScreenshot(dir / "none.png"));
+    h.DefineScene("S", {{"objects", {MainCamera(), Sprite("a", {0, 0, 0}, json::object())}}});
+    h.LoadScene("S");
+    EXPECT_TRUE(eng::CaptureScreenshot(dir / "shot.png"));
+    EXPECT_GT(std::filesystem::file_size(dir / "shot.png"), 100u);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
