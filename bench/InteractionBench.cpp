@@ -1,7 +1,6 @@
 // Touches, colliders and drawing in a steady frame: many sprites with colliders under a main camera,
 // a few triggers that slots fall through, and a finger that taps and drags every few frames. Time
-// per frame and per point query, and the heap allocations of such a frame (the goal is none; it is
-// not yet a CI check, as touch frames still allocate somewhere).
+// per frame and per point query, and the heap allocations of a steady frame (none).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -58,7 +57,8 @@ struct World {
             t->AddComponent<eng::BoxCollider2D>()->isTrigger = true;
             mover = t;
         }
-        for (int i = 0; i < 60; ++i) Frame(static_cast<std::uint64_t>(i));
+        // Past one whole cycle of the triggers' motion, so that every contact list has reached its size.
+        for (int i = 0; i < 300; ++i) Frame(static_cast<std::uint64_t>(i));
     }
     static eng::EngineConfig Config() {
         eng::EngineConfig c;
