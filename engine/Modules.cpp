@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/UiRouting.h"
+#include "engine/platform/AdBannerComponent.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/physics2d/PhysicsModule.h"
 #include "engine/physics2d/PhysicsTypes.h"
@@ -23,6 +24,7 @@ void RegisterEngineTypes(Registry& registry) {
     RegisterUiTypes(registry);
     RegisterPhysicsTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterPlatformTypes(registry);
 }
 
 void InstallEngineModules(Engine& engine) {

@@ -1,5 +1,6 @@
 find_package(CURL REQUIRED)
 target_sources(engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AdBannerComponent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AdSdkStandIn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnalyticsStandIns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp

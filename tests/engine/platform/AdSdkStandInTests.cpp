@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/AdBannerComponent.h"
 #include "engine/platform/PlatformServices.h"
 #include "support/EngineTest.h"
 
@@ -193,6 +194,24 @@ TEST_F(AdSdkTest, InitialisationOutcomesAndSettings) {
     manager->Show(AdFormat::Interstitial);
     h.Step();
     EXPECT_EQ(heard, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdBannerComponent, IsFoundInTheSceneThatHoldsIt) {
+    eng::testing::Harness h;
+    h.DefineScene("WithSdkBanner",
+                  {{"objects",
+                    {{{"name", "banner"},
+                      {"components", {{{"type", "AdBannerComponent"}, {"fields", {{"position", 0}}}}}}}}}});
+    h.Start("WithSdkBanner");
+    h.Step();
+    auto* banner = h.engine().Scenes().FindComponent<eng::AdBannerComponent>(eng::FindScope::ActiveScene);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->position, static_cast<int>(eng::BannerPosition::TopCenter));
+    EXPECT_TRUE(h.UnexpectedErrorsText().empty()) << h.UnexpectedErrorsText();
 }
 
 }  // namespace
