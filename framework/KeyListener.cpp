@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/input/Input.h"
+
 namespace Quillo {
 
 const AgentEventProxy<int> KeyListener::OnKeyPressed{&KeyListener::Add, &KeyListener::Remove};
@@ -39,7 +41,7 @@ void KeyListener::AgentAwake() {
 }
 
 void KeyListener::Update() {
-    if (!IsAgent() || !keyWentDown || !on_key_pressed_) return;
+    if (!IsAgent() || !on_key_pressed_) return;
     if (isLoadingLevel && isLoadingLevel()) return;
     // A copy of the watched keys (on the stack), since a handler may add or remove keys.
     int keys[32];
@@ -47,7 +49,8 @@ void KeyListener::Update() {
     for (int key : keys_)
         if (n < 32) keys[n++] = key;
     for (int i = 0; i < n; ++i)
-        if (keyWentDown(keys[i])) on_key_pressed_->Invoke(keys[i]);
+        if (keys[i] > 0 && keys[i] < eng::kKeyCodeLimit && eng::Input::GetKeyDown(static_cast<eng::KeyCode>(keys[i])))
+            on_key_pressed_->Invoke(keys[i]);
 }
 
 void KeyListener::ResetForNewRun() {

@@ -20,8 +20,6 @@ public:
     static void RemoveKey(int key);
     static const std::list<int>& keys_to_check() { return keys_; }
 
-    // Whether a key went down in this frame; installed by the input layer (none: no key is ever down).
-    static inline bool (*keyWentDown)(int key) = nullptr;
     // Whether a scene transition runs; installed by the scene loader (none: never).
     static inline bool (*isLoadingLevel)() = nullptr;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/ApplicationEventAgent.h"
 #include "framework/AwakeStatic.h"
@@ -48,7 +49,7 @@ void PauseManager::SetPause(bool pause, bool save_state) {
     paused_ = pause;
     if (save_state) gamePaused_ = pause;
     eng::Time().SetTimeScale(pause ? 0.0f : 1.0f);
-    if (pauseAllAudio) pauseAllAudio(pause);
+    eng::AudioListener::SetPaused(pause);  // sounds that ignore the listener pause go on
     if (pause) CoroutineHandler::Start(std::make_shared<UpdateTimeScale>(paused_), false);
     pauseEvent_.Invoke(pause);
 }

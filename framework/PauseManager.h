@@ -21,9 +21,6 @@ public:
     static bool IsPaused() { return paused_; }
     static bool game_paused() { return gamePaused_; }
 
-    // Pauses or resumes all audio output; installed by the audio layer (none: no audio to pause).
-    static inline void (*pauseAllAudio)(bool paused) = nullptr;
-
     static void ResetForNewRun();
 
 private:

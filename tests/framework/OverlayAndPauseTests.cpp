@@ -1,6 +1,8 @@
 // The ordered overlay stack, the pause manager with its tween pause, and the key watcher.
 #include <stdexcept>
 
+#include "engine/audio/AudioListener.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "framework/KeyListener.h"
 #include "framework/OrderedViewsManager.h"
@@ -156,23 +158,20 @@ protected:
 }  // namespace
 
 TEST_F(PauseTest, BackgroundAndForegroundPauseAndResumeOnce) {
-    std::vector<bool> told, audio;
+    std::vector<bool> told;
     PauseManager::OnPause() += eng::Delegate<bool>([&](bool p) { told.push_back(p); });
-    static std::vector<bool>* audioLog = nullptr;
-    audioLog = &audio;
-    PauseManager::pauseAllAudio = [](bool p) { audioLog->push_back(p); };
     h.engine().App().PostPause(true);
     h.Step();
     EXPECT_TRUE(PauseManager::IsPaused());
+    EXPECT_TRUE(eng::AudioListener::Paused());
     EXPECT_FALSE(PauseManager::game_paused());
     EXPECT_EQ(h.engine().Time().TimeScale(), 0.0f);
     h.engine().App().PostPause(false);
     h.Step();
     EXPECT_FALSE(PauseManager::IsPaused());
     EXPECT_EQ(h.engine().Time().TimeScale(), 1.0f);
+    EXPECT_FALSE(eng::AudioListener::Paused());
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
-    EXPECT_EQ(audio, (std::vector<bool>{true, false}));
-    PauseManager::pauseAllAudio = nullptr;
 
     PauseManager::SetPause(true);
     PauseManager::SetPause(true);  // no change
@@ -231,22 +230,17 @@ class KeyTest : public FrameworkTest {
 protected:
     void SetUp() override {
         StartInSceneA();
-        KeyListener::keyWentDown = [](int key) { return down == key; };
         KeyListener::isLoadingLevel = [] { return loading; };
     }
     void TearDown() override {
-        KeyListener::keyWentDown = nullptr;
         KeyListener::isLoadingLevel = nullptr;
-        down = -1;
         loading = false;
         FrameworkTest::TearDown();
     }
     void Press(int key) {
-        down = key;
+        eng::Input::InjectKeyPress(static_cast<eng::KeyCode>(key));
         h.Step();
-        down = -1;
     }
-    static inline int down = -1;
     static inline bool loading = false;
 };
 }  // namespace
