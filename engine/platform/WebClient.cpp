@@ -141,6 +141,14 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, std::vector<HttpHead
 std::shared_ptr<WebRequest> WebClient::Get(WebRequestDef def) {
     auto job = std::make_shared<WebJob>(def, settings.allowLoopbackHttp);
     auto request = std::make_shared<WebRequest>(std::move(def), job);
+    if (!Log::IsMainThread()) {
+        // The request lists are the main thread's; another thread gets a failed request at once.
+        Log::Error("WebClient: a request for " + request->Url() + " was made off the main thread; refused");
+        request->job_.reset();
+        request->result_ = WebResult::NetworkError;
+        request->error_ = "web requests are made on the main thread only";
+        return request;
+    }
     inFlight_.push_back({job, request});
 
     // Refusals complete like any other failure: at the next Begin phase, never inside this call.

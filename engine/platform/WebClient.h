@@ -35,7 +35,8 @@ public:
 
     WebSettings settings;
 
-    // Main thread. The request is held by the client until it completes; the caller may keep it too.
+    // Main thread (from another thread the request fails at once). The request is held by the client
+    // until it completes; the caller may keep it too.
     std::shared_ptr<WebRequest> Get(WebRequestDef def);
     std::shared_ptr<WebRequest> Get(std::string url, std::vector<HttpHeader> headers = {});
 

@@ -96,6 +96,15 @@ TEST_F(WebClientTest, RefusedRequestsFailAtTheNextFrameNotInsideTheCall) {
     ASSERT_TRUE(smuggled->IsDone());
     EXPECT_TRUE(smuggled->IsNetworkError());
     EXPECT_NE(smuggled->Error().find("User-Agent"), std::string::npos);
+
+    // Another thread may not make requests: refused at once, nothing in flight.
+    std::shared_ptr<WebRequest> offThread;
+    std::thread([&] { offThread = eng::Web().Get("https://example.com/"); }).join();
+    ASSERT_TRUE(offThread->IsDone());
+    EXPECT_TRUE(offThread->IsNetworkError());
+    EXPECT_EQ(eng::Web().InFlight(), 0u);
+    h.ExpectError("off the main thread");
+    h.Step();
 }
 
 TEST_F(WebClientTest, SuccessDeliversBodyHeadersAndSendsTheUserAgent) {
