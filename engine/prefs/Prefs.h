@@ -36,8 +36,9 @@ public:
 };
 
 // A file written whole to "<file>.tmp", flushed, then renamed over the old one, so a crash leaves the
-// old or the new file, never a torn one. A file that does not parse is renamed to "<file>.corrupt"
-// (logged) and reads as empty; a leftover "<file>.tmp" is never read and is replaced by the next save.
+// old or the new file, never a torn one. A file that cannot be read or parsed is renamed to
+// "<file>.corrupt" (logged) and reads as empty; a leftover "<file>.tmp" is never read and is
+// replaced by the next save.
 class FilePrefsBackend : public PrefsBackend {
 public:
     explicit FilePrefsBackend(std::filesystem::path file) : file_(std::move(file)) {}
