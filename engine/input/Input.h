@@ -5,8 +5,8 @@
 //
 // Pointer routing in the Input phase, in this order:
 //  1. The UI pass (registered by the UI module): it gets the frame's primary pointer first and sends
-//     the UI pointer events. When a raycast-target UI element lies under the press, the UI claims
-//     it and no collider hears that press.
+//     the UI pointer events. A pass may claim a press so that no collider hears it; the engine's UI
+//     module does not (UI elements do not hide colliders: see RouteUiBeforeColliders).
 //  2. Collider notices, unless the UI claimed the press or the notice gate (the event system
 //     switched off) says no: on the press frame, the components of the object whose collider is
 //     under the pointer (the 2D point query through the main camera) get OnMouseDown; on every later

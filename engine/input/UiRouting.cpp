@@ -13,7 +13,10 @@ void RouteUiBeforeColliders(Input& input, UiModule& ui) {
         sample.down = p.down;
         sample.held = p.held;
         sample.up = p.up;
-        return ui.ProcessPointer(sample);
+        // UI events come first, but a UI element over a collider does not take the press from it:
+        // game scenes hear taps on their colliders whatever the canvas shows.
+        ui.ProcessPointer(sample);
+        return false;
     });
     input.SetColliderNoticeGate([&ui] { return ui.EventsEnabled(); });
 }

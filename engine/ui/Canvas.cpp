@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
@@ -32,6 +33,15 @@ float Canvas::ScaleFactor() const {
 }
 
 void Canvas::Awake() { UpdateLayout(); }
+
+// The UI module walks only the canvases it knows, not the whole scene.
+void Canvas::OnEnable() {
+    if (UiModule* ui = Engine::Current().FindModule<UiModule>()) ui->Track(*this, true);
+}
+
+void Canvas::OnDisable() {
+    if (UiModule* ui = Engine::Current().FindModule<UiModule>()) ui->Track(*this, false);
+}
 
 void Canvas::UpdateLayout() {
     if (!IsRootCanvas() || renderMode == CanvasRenderMode::WorldSpace) return;

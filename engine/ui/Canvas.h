@@ -35,6 +35,8 @@ public:
     Vector2 WorldToScreen(Vector3 world) const;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class CanvasScaler : public Component {

@@ -19,14 +19,6 @@ struct CanvasEntry {
     int order;  // position in the walk, later = drawn later
 };
 
-void CollectRootCanvases(GameObject& o, std::vector<CanvasEntry>& out, int& order) {
-    if (!o.ActiveInHierarchy() || !o.IsAlive()) return;
-    if (Canvas* c = o.GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) {
-        out.push_back({c, order++});
-        return;  // nested canvases belong to their root
-    }
-    for (int i = 0; i < o.ChildCount(); ++i) CollectRootCanvases(*o.Child(i), out, order);
-}
 
 bool InsideMasks(GameObject& o, Vector3 world) {
     for (GameObject* p = o.Parent(); p; p = p->Parent())
@@ -84,14 +76,6 @@ void CollectOverlay(GameObject& o, const Canvas& canvas, DrawList& list, std::ui
     for (int i = 0; i < o.ChildCount(); ++i) CollectOverlay(*o.Child(i), canvas, list, sequence);
 }
 
-void CollectOverlayCanvases(GameObject& o, DrawList& list, std::uint64_t& sequence) {
-    if (!o.ActiveInHierarchy() || !o.IsAlive()) return;
-    if (Canvas* c = o.GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) {
-        if (c->IsOverlay()) CollectOverlay(o, *c, list, sequence);
-        return;
-    }
-    for (int i = 0; i < o.ChildCount(); ++i) CollectOverlayCanvases(*o.Child(i), list, sequence);
-}
 
 CanvasCameraInfo ReadCamera(const GameObject& object) {
     const Camera* camera = object.GetComponent<Camera>();
@@ -104,43 +88,61 @@ CanvasCameraInfo ReadCamera(const GameObject& object) {
 UiModule::UiModule() {
     CanvasCameraInfo::reader = &ReadCamera;
     if (RenderModule* render = Engine::Current().FindModule<RenderModule>())
-        render->AddOverlaySource([](DrawList& list) {
+        render->AddOverlaySource([this](DrawList& list) {
             std::uint64_t sequence = 0;
-            Engine::Current().Scenes().ForEachRoot(FindScope::IncludePersistent, [&](GameObject* root) {
-                CollectOverlayCanvases(*root, list, sequence);
-            });
+            std::vector<Canvas*>& roots = scratch_;
+            roots.clear();
+            RootCanvases(roots);
+            for (Canvas* c : roots)
+                if (c->IsOverlay()) CollectOverlay(c->gameObject(), *c, list, sequence);
         });
 }
 
-EventSystem* EventSystem::Current() {
-    return Engine::Current().Scenes().FindComponent<EventSystem>(FindScope::IncludePersistent);
+void UiModule::Track(Canvas& canvas, bool enabled) {
+    const Handle h = canvas.GetHandle();
+    std::erase(canvases_, h);
+    if (enabled) canvases_.push_back(h);
 }
 
-namespace {
-// Looks for event systems without collecting them: this runs every frame.
-void ScanEventSystems(GameObject& o, bool& any, bool& enabled) {
-    if (!o.IsAlive() || enabled) return;
-    if (const EventSystem* e = o.GetComponent<EventSystem>()) {
-        any = true;
-        enabled = e->IsActiveAndEnabled();
-    }
-    for (int i = 0; i < o.ChildCount() && !enabled; ++i) ScanEventSystems(*o.Child(i), any, enabled);
+void UiModule::Track(EventSystem& system, bool exists) {
+    const Handle h = system.GetHandle();
+    std::erase(eventSystems_, h);
+    if (exists) eventSystems_.push_back(h);
 }
-}  // namespace
+
+void UiModule::RootCanvases(std::vector<Canvas*>& out) const {
+    for (Handle h : canvases_) {
+        auto* c = static_cast<Canvas*>(ObjectTable::Instance().Resolve(h));
+        if (c && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
+    }
+}
+
+void EventSystem::Awake() {
+    if (UiModule* ui = Engine::Current().FindModule<UiModule>()) ui->Track(*this, true);
+}
+
+void EventSystem::OnDestroy() {
+    if (UiModule* ui = Engine::Current().FindModule<UiModule>()) ui->Track(*this, false);
+}
 
 bool UiModule::EventsEnabled() const {
-    bool any = false, enabled = false;
-    Engine::Current().Scenes().ForEachRoot(FindScope::IncludePersistent,
-                                           [&](GameObject* root) { ScanEventSystems(*root, any, enabled); });
-    return !any || enabled;
+    bool any = false;
+    for (Handle h : eventSystems_) {
+        auto* e = static_cast<EventSystem*>(ObjectTable::Instance().Resolve(h));
+        if (!e) continue;
+        any = true;
+        if (e->IsActiveAndEnabled()) return true;
+    }
+    return !any;
 }
 
 void UiModule::RaycastAll(Vector2 screen, std::vector<Graphic*>& out) const {
+    std::vector<Canvas*> roots;
+    RootCanvases(roots);
     std::vector<CanvasEntry> canvases;
     int order = 0;
-    Engine::Current().Scenes().ForEachRoot(FindScope::IncludePersistent,
-                                           [&](GameObject* root) { CollectRootCanvases(*root, canvases, order); });
-    // Topmost first: overlays above camera canvases, then higher sorting order, then drawn later.
+    for (Canvas* c : roots) canvases.push_back({c, order++});
+    // Topmost first: overlays above camera canvases, then higher sorting order, then enabled later.
     std::sort(canvases.begin(), canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
         const bool ao = a.canvas->IsOverlay(), bo = b.canvas->IsOverlay();
         if (ao != bo) return ao;
@@ -241,19 +243,16 @@ void LayoutSubtree(GameObject& o) {
     for (int i = 0; i < o.ChildCount(); ++i) LayoutSubtree(*o.Child(i));
 }
 
-void LayoutCanvases(GameObject& o) {
-    if (!o.ActiveInHierarchy() || !o.IsAlive()) return;
-    if (Canvas* c = o.GetComponent<Canvas>(); c && c->IsRootCanvas()) {
-        c->UpdateLayout();
-        LayoutSubtree(o);
-        return;
-    }
-    for (int i = 0; i < o.ChildCount(); ++i) LayoutCanvases(*o.Child(i));
-}
 }  // namespace
 
 void UiModule::AfterLateUpdate() {
-    Engine::Current().Scenes().ForEachRoot(FindScope::IncludePersistent, [](GameObject* root) { LayoutCanvases(*root); });
+    std::vector<Canvas*>& roots = scratch_;
+    roots.clear();
+    RootCanvases(roots);
+    for (Canvas* c : roots) {
+        c->UpdateLayout();
+        LayoutSubtree(c->gameObject());
+    }
 }
 
 void UiModule::RenderPhase() {

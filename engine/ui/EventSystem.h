@@ -11,12 +11,15 @@
 namespace eng {
 
 class Graphic;
+class Canvas;
 
 // The scene's UI event dispatcher. Switched off (disabled or inactive), no UI pointer events and no
 // collider press notices are sent; polling the pointer still works.
 class EventSystem : public Component {
 public:
     static EventSystem* Current();  // the first enabled one, or null
+    void Awake() override;
+    void OnDestroy() override;
     GameObject* SelectedGameObject() const { return selected_.Get(); }
     void SetSelectedGameObject(GameObject* object) { selected_ = object; }
 
@@ -39,6 +42,12 @@ public:
     // All raycast-target graphics under a screen point, topmost first.
     void RaycastAll(Vector2 screen, std::vector<Graphic*>& out) const;
 
+    // Canvases register while enabled, event systems while they exist.
+    void Track(Canvas& canvas, bool enabled);
+    void Track(EventSystem& system, bool exists);
+    // Enabled root canvases, in the order they were enabled.
+    void RootCanvases(std::vector<Canvas*>& out) const;
+
     DebugGui& Gui() { return gui_; }
     const PointerSample& LastPointer() const { return pointer_; }
     // Pixels the pointer must move before a press becomes a drag.
@@ -50,6 +59,9 @@ public:
 private:
     void EndPress();
 
+    std::vector<Handle> canvases_;
+    std::vector<Handle> eventSystems_;
+    std::vector<Canvas*> scratch_;  // reused every frame, valid within one walk
     PointerSample pointer_;
     PointerEventData data_;
     bool pressing_ = false;
