@@ -14,6 +14,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Png.h"
 #include "engine/testing/Scenario.h"
+#include "engine/window/DesktopWindow.h"
 
 namespace quillo {
 namespace {
@@ -80,6 +81,17 @@ int RunApp(const AppOptions& options) {
         eng::Log::Error(std::string("App ► the launch scene ") + kFirstScene + " is not in the build list");
         return 1;
     }
+    // A window unless headless (no display: logged, the run goes on headless). A headless run asked
+    // for a screenshot draws on SDL's offscreen driver.
+    eng::DesktopWindow window;
+    if (!options.headless || !options.screenshot.empty()) {
+        eng::DesktopWindowDef def;
+        def.offscreen = options.headless;
+        if (!window.Open(engine, def) && !def.offscreen && !options.screenshot.empty()) {
+            def.offscreen = true;
+            window.Open(engine, def);
+        }
+    }
     // Made before the start so that the script sees the launch's log lines.
     std::unique_ptr<eng::testing::ScenarioRunner> runner;
     if (scenario) runner = std::make_unique<eng::testing::ScenarioRunner>(engine, std::move(*scenario));
@@ -94,7 +106,7 @@ int RunApp(const AppOptions& options) {
     int exitCode = 0;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (g_stopRequested) break;
-        // Pump window events here (the desktop window feeds mouse, touch and keys to engine input).
+        window.PumpEvents();
 
         // The script acts between frames: its steps inject input and check what the last frame left.
         if (runner && runner->BeforeFrame() != eng::testing::ScenarioStatus::Running) break;
@@ -114,7 +126,7 @@ int RunApp(const AppOptions& options) {
         }
         engine.Tick(delta);
 
-        // Present the frame here (the desktop window draws the renderer's list).
+        window.Present();
         if (engine.App().QuitRequested()) break;
     }
 
@@ -134,8 +146,12 @@ int RunApp(const AppOptions& options) {
         }
     }
 
-    // The main camera's view of the last frame, drawn on the CPU.
-    if (!options.screenshot.empty() && !eng::CaptureScreenshot(options.screenshot)) exitCode = 1;
+    // The window's last frame; without a window, the main camera's view drawn on the CPU.
+    if (!options.screenshot.empty()) {
+        const bool saved = window.IsOpen() ? window.SaveScreenshot(options.screenshot)
+                                           : eng::CaptureScreenshot(options.screenshot);
+        if (!saved) exitCode = 1;
+    }
 
     engine.Shutdown();
     std::signal(SIGINT, previousStop);

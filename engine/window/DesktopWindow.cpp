@@ -1,0 +1,243 @@
+#include "engine/window/DesktopWindow.h"
+
+#include <array>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/Engine.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderModule.h"
+#include "engine/window/detail/SdlRenderBackend.h"
+
+namespace eng {
+namespace {
+
+const char* kFontCandidates[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+};
+
+std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+}  // namespace
+
+int EngineKeyCode(int k) {
+    if (k == SDLK_ESCAPE) return 27;
+    if (k == SDLK_RETURN) return 13;
+    if (k == SDLK_SPACE) return 32;
+    if (k == SDLK_BACKSPACE) return 8;
+    if (k == SDLK_TAB) return 9;
+    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return k;
+    if (k >= SDLK_F1 && k <= SDLK_F12) return 282 + (k - SDLK_F1);
+    if (k == SDLK_UP) return 273;
+    if (k == SDLK_DOWN) return 274;
+    if (k == SDLK_RIGHT) return 275;
+    if (k == SDLK_LEFT) return 276;
+    return 0;
+}
+
+struct DesktopWindow::State {
+    Engine* engine = nullptr;  // the engine the window was opened for; it outlives the window
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frame = nullptr;  // every frame is drawn here, so that any frame can be saved
+    TTF_Font* font = nullptr;
+    SdlRenderBackend* backend = nullptr;  // owned by the engine's render module
+    bool videoInit = false, ttfInit = false;
+    int width = 0, height = 0;
+    bool mouseDown = false;
+
+    bool MakeFrameTexture(int w, int h) {
+        if (frame) SDL_DestroyTexture(frame);
+        frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!frame) {
+            Log::Error("Window ► " + SdlError("cannot make the frame texture"));
+            return false;
+        }
+        width = w;
+        height = h;
+        if (backend) backend->SetTarget(frame, w, h);
+        if (engine) {
+            engine->App().facts.screenWidth = w;
+            engine->App().facts.screenHeight = h;
+        }
+        return true;
+    }
+};
+
+DesktopWindow::DesktopWindow() : state_(std::make_unique<State>()) {}
+
+DesktopWindow::~DesktopWindow() { Close(); }
+
+bool DesktopWindow::IsOpen() const { return state_->window != nullptr; }
+int DesktopWindow::Width() const { return state_->width; }
+int DesktopWindow::Height() const { return state_->height; }
+
+bool DesktopWindow::Open(Engine& engine, const DesktopWindowDef& def) {
+    Close();
+    State& s = *state_;
+    if (def.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Warning("Window ► " + SdlError("no video"));
+        return false;
+    }
+    s.videoInit = true;
+    s.window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
+                                def.height, (def.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_RESIZABLE);
+    if (!s.window) {
+        Log::Warning("Window ► " + SdlError("cannot open the window"));
+        Close();
+        return false;
+    }
+    // The offscreen driver has no accelerated renderer; a desktop without one falls back the same way.
+    if (!def.offscreen) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!s.renderer) {
+        Log::Warning("Window ► " + SdlError("cannot make a renderer"));
+        Close();
+        return false;
+    }
+    if (TTF_Init() == 0) {
+        s.ttfInit = true;
+        std::string path = def.font.string();
+        if (path.empty())
+            for (const char* candidate : kFontCandidates)
+                if (std::filesystem::exists(candidate)) {
+                    path = candidate;
+                    break;
+                }
+        if (!path.empty()) s.font = TTF_OpenFont(path.c_str(), def.fontSize);
+        if (!s.font) Log::Warning("Window ► no font for the sprites' names (" + path + "): names are not drawn");
+    }
+    int w = def.width, h = def.height;
+    SDL_GetRendererOutputSize(s.renderer, &w, &h);
+    s.engine = &engine;
+    auto backend = std::make_unique<SdlRenderBackend>(s.renderer, s.font);
+    s.backend = backend.get();
+    if (!s.MakeFrameTexture(w, h)) {
+        Close();
+        return false;
+    }
+    if (auto* render = engine.FindModule<RenderModule>()) {
+        render->SetBackend(std::move(backend));
+    } else {
+        s.backend = nullptr;
+        Log::Warning("Window ► the engine has no render module: the window stays empty");
+    }
+    Log::Info("Window ► " + std::to_string(w) + " x " + std::to_string(h) + " pixels (" +
+              SDL_GetCurrentVideoDriver() + ")");
+    return true;
+}
+
+void DesktopWindow::Close() {
+    State& s = *state_;
+    // The backend draws with this window's renderer: the engine gets the null backend back first.
+    if (s.backend && s.engine && Engine::HasCurrent() && &Engine::Current() == s.engine)
+        if (auto* render = s.engine->FindModule<RenderModule>(); render && &render->Backend() == s.backend)
+            render->SetBackend(nullptr);
+    s.backend = nullptr;
+    if (s.font) TTF_CloseFont(s.font);
+    s.font = nullptr;
+    if (s.ttfInit) TTF_Quit();
+    s.ttfInit = false;
+    if (s.frame) SDL_DestroyTexture(s.frame);
+    s.frame = nullptr;
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    s.renderer = nullptr;
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    if (s.videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    s.videoInit = false;
+    s.engine = nullptr;
+    s.width = s.height = 0;
+    s.mouseDown = false;
+}
+
+void DesktopWindow::PumpEvents() {
+    State& s = *state_;
+    if (!s.window) return;
+    auto pointer = [&](WindowPointerEvent::Kind kind, int x, int y) {
+        // Window points to pixels (they differ on high-density screens), then y up from the bottom.
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(s.window, &ww, &wh);
+        const float sx = ww > 0 ? static_cast<float>(s.width) / static_cast<float>(ww) : 1.0f;
+        const float sy = wh > 0 ? static_cast<float>(s.height) / static_cast<float>(wh) : 1.0f;
+        const WindowPointerEvent e{kind, {static_cast<float>(x) * sx, static_cast<float>(s.height) - static_cast<float>(y) * sy}};
+        if (onPointer) GuardedCall("Window pointer", {}, {}, [&] { onPointer(e); });
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                if (s.engine) s.engine->App().RequestQuit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    int w = 0, h = 0;
+                    SDL_GetRendererOutputSize(s.renderer, &w, &h);
+                    if (w > 0 && h > 0 && (w != s.width || h != s.height)) s.MakeFrameTexture(w, h);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    s.mouseDown = true;
+                    pointer(WindowPointerEvent::Kind::Down, e.button.x, e.button.y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && s.mouseDown) {
+                    s.mouseDown = false;
+                    pointer(WindowPointerEvent::Kind::Up, e.button.x, e.button.y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                pointer(WindowPointerEvent::Kind::Move, e.motion.x, e.motion.y);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat == 0)
+                    if (int code = EngineKeyCode(e.key.keysym.sym); code != 0 && onKey)
+                        GuardedCall("Window key", {}, {}, [&] { onKey(code, e.type == SDL_KEYDOWN); });
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void DesktopWindow::Present() {
+    State& s = *state_;
+    if (!s.renderer || !s.frame) return;
+    SDL_SetRenderTarget(s.renderer, nullptr);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.frame, nullptr, nullptr);
+    SDL_RenderPresent(s.renderer);
+}
+
+bool DesktopWindow::SaveScreenshot(const std::filesystem::path& file) const {
+    const State& s = *state_;
+    if (!s.renderer || !s.frame) {
+        Log::Error("Window ► no screenshot written to " + file.string() + ": the window is not open");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error("Window ► " + SdlError("no screenshot"));
+        return false;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(s.renderer);
+    SDL_SetRenderTarget(s.renderer, s.frame);
+    bool ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    SDL_SetRenderTarget(s.renderer, previous);
+    if (ok) ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
+    if (!ok) Log::Error("Window ► no screenshot written to " + file.string() + ": " + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+#pragma once
+// The desktop front end: an SDL2 window that shows what the render module draws, feeds the mouse
+// as the primary pointer and Escape as the back key, reports its size as the screen, and turns the
+// close button into a quit request. With `offscreen` it runs on SDL's offscreen video driver, so a
+// headless run or a test can still draw frames and save screenshots.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Engine;
+
+struct DesktopWindowDef {
+    std::string title = "Quillo Kids";
+    int width = 1280;  // pixels
+    int height = 720;  // pixels
+    bool offscreen = false;  // SDL's offscreen video driver: no display needed
+    std::filesystem::path font;  // empty: DejaVu Sans from the system fonts
+    int fontSize = 12;           // points, for the sprites' names
+};
+
+// The mouse as a pointer, in screen pixels: origin bottom-left, y up.
+struct WindowPointerEvent {
+    enum class Kind { Down, Move, Up };
+    Kind kind = Kind::Move;
+    Vector2 position;
+};
+
+// Key codes as the engine numbers them: Escape 27, ASCII letters (lower case) and digits, F1..F12
+// from 282. 0 for keys the game does not use.
+int EngineKeyCode(int sdlKeycode);
+
+class DesktopWindow {
+public:
+    DesktopWindow();
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Opens the window, makes it the engine's render backend and its screen size. False (logged)
+    // when no video driver can open it (no display): the caller then runs headless.
+    bool Open(Engine& engine, const DesktopWindowDef& def = {});
+    bool IsOpen() const;
+    // Puts the null render backend back and closes the window. Idempotent; also run on destruction.
+    void Close();
+
+    // Before each frame: pointer and key events to the sinks below, the window size to the screen
+    // facts, the close button to a quit request.
+    void PumpEvents();
+    // After each frame: shows what the frame drew.
+    void Present();
+    // The last drawn frame as a PNG file. False (logged) when nothing could be written.
+    bool SaveScreenshot(const std::filesystem::path& file) const;
+
+    int Width() const;   // pixels
+    int Height() const;  // pixels
+
+    // Where the window's input goes (the engine's input queue). Unset sinks drop the events.
+    std::function<void(const WindowPointerEvent&)> onPointer;
+    std::function<void(int keyCode, bool down)> onKey;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace eng

@@ -1,0 +1,6 @@
+# The desktop window: SDL2 with SDL2_ttf (sprite names) and SDL2_image (screenshots).
+pkg_check_modules(GAME_WINDOW_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image)
+target_sources(engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/SdlRenderBackend.cpp)
+target_link_libraries(engine PUBLIC PkgConfig::GAME_WINDOW_SDL)
