@@ -80,7 +80,11 @@ int DesktopWindow::Height() const { return state_->height; }
 bool DesktopWindow::Open(Engine& engine, const DesktopWindowDef& def) {
     Close();
     State& s = *state_;
-    if (def.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (def.offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Plain memory frames: otherwise SDL tries a GPU texture for the window and loads GL drivers.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Warning("Window ► " + SdlError("no video"));
         return false;
