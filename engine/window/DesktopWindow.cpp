@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderModule.h"
 #include "engine/window/detail/SdlRenderBackend.h"
 
@@ -171,6 +172,11 @@ void DesktopWindow::PumpEvents() {
         const float sx = ww > 0 ? static_cast<float>(s.width) / static_cast<float>(ww) : 1.0f;
         const float sy = wh > 0 ? static_cast<float>(s.height) / static_cast<float>(wh) : 1.0f;
         const WindowPointerEvent e{kind, {static_cast<float>(x) * sx, static_cast<float>(s.height) - static_cast<float>(y) * sy}};
+        switch (kind) {
+            case WindowPointerEvent::Kind::Down: Input::InjectPointerDown(e.position); break;
+            case WindowPointerEvent::Kind::Move: Input::InjectPointerMove(e.position); break;
+            case WindowPointerEvent::Kind::Up: Input::InjectPointerUp(e.position); break;
+        }
         if (onPointer) GuardedCall("Window pointer", {}, {}, [&] { onPointer(e); });
     };
     SDL_Event e;
@@ -190,12 +196,16 @@ void DesktopWindow::PumpEvents() {
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     s.mouseDown = true;
                     pointer(WindowPointerEvent::Kind::Down, e.button.x, e.button.y);
+                } else if (int b = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0) {
+                    Input::InjectMouseButton(b, true, {static_cast<float>(e.button.x), static_cast<float>(s.height - e.button.y)});
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && s.mouseDown) {
                     s.mouseDown = false;
                     pointer(WindowPointerEvent::Kind::Up, e.button.x, e.button.y);
+                } else if (int b = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0) {
+                    Input::InjectMouseButton(b, false, {static_cast<float>(e.button.x), static_cast<float>(s.height - e.button.y)});
                 }
                 break;
             case SDL_MOUSEMOTION:
@@ -203,9 +213,11 @@ void DesktopWindow::PumpEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (e.key.repeat == 0)
-                    if (int code = EngineKeyCode(e.key.keysym.sym); code != 0 && onKey)
-                        GuardedCall("Window key", {}, {}, [&] { onKey(code, e.type == SDL_KEYDOWN); });
+                if (int code = EngineKeyCode(e.key.keysym.sym); code != 0 && e.key.repeat == 0) {
+                    if (e.type == SDL_KEYDOWN) Input::InjectKeyDown(static_cast<KeyCode>(code));
+                    else Input::InjectKeyUp(static_cast<KeyCode>(code));
+                    if (onKey) GuardedCall("Window key", {}, {}, [&] { onKey(code, e.type == SDL_KEYDOWN); });
+                }
                 break;
             default:
                 break;

@@ -48,8 +48,9 @@ public:
     // Puts the null render backend back and closes the window. Idempotent; also run on destruction.
     void Close();
 
-    // Before each frame: pointer and key events to the sinks below, the window size to the screen
-    // facts, the close button to a quit request.
+    // Before each frame: the mouse (left button = pointer 0, right and middle = buttons 1 and 2) and
+    // keys into the engine's input queue and to the sinks below, the window size to the screen facts,
+    // the close button to a quit request.
     void PumpEvents();
     // After each frame: shows what the frame drew.
     void Present();
@@ -59,7 +60,7 @@ public:
     int Width() const;   // pixels
     int Height() const;  // pixels
 
-    // Where the window's input goes (the engine's input queue). Unset sinks drop the events.
+    // Observers of the window's input (the engine's input queue gets it either way).
     std::function<void(const WindowPointerEvent&)> onPointer;
     std::function<void(int keyCode, bool down)> onKey;
 

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gmock/gmock.h>
 
+#include "engine/input/Input.h"
 #include "engine/window/DesktopWindow.h"
 #include "support/EngineTest.h"
 
@@ -112,6 +113,15 @@ TEST_F(WindowTest, MouseKeysAndTheCloseButtonReachTheEngineSide) {
     // Screen points are bottom-up; Escape is the back key's 27, F12 is 293.
     EXPECT_THAT(seen, ::testing::ElementsAre("down 10,160", "up 30,10", "key 27 down", "key 293 down"));
     EXPECT_FALSE(h.engine().App().QuitRequested());
+    // The engine's input saw the same: a press and release in one frame report the press's point.
+    h.DefineScene("S", {{"objects", json::array()}});
+    h.LoadScene("S");
+    h.Step();
+    EXPECT_TRUE(eng::Input::Pointer().down);
+    EXPECT_TRUE(eng::Input::Pointer().up);
+    EXPECT_EQ(eng::Input::Pointer().position, eng::Vector2(10, 160));
+    EXPECT_TRUE(eng::Input::BackKeyDown());
+    EXPECT_TRUE(eng::Input::GetKeyDown(eng::KeyCode::F12));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
