@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/core/TypeName.h"
 #include "framework/ApplicationEventAgent.h"
+#include "framework/Widgets.h"
 #include "framework/AwakeStatic.h"
 #include "framework/BufferManager.h"
 #include "framework/CatchedException.h"
@@ -61,6 +62,8 @@ void RegisterFrameworkTypes(eng::Registry& registry) {
     registry.Add<ServiceFade>("ServiceFade", {.fullName = "Quillo.ServiceFade"});
     registry.Add<Linker::ServiceFade>("Quillo.Linker.ServiceFade", {.fullName = "Quillo.Linker.ServiceFade"})
         .Base<ServiceFade>();
+
+    RegisterWidgetTypes(registry);
 
     eng::RegisterTypeName(typeid(AwakeStatic::SkipAwakeStatic), "Quillo.AwakeStatic.SkipAwakeStatic");
     eng::RegisterTypeName(typeid(CatchedException), "Quillo.CatchedException");

@@ -1,6 +1,7 @@
 #pragma once
 // The registry of component types by name: factories, typed fields and methods callable by name.
 // Each layer lists its types in one registration function; nothing registers itself.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -184,6 +185,10 @@ public:
         // A base's fields and methods apply to the derived type too.
         if (const ComponentType* b = registry_.Find(typeid(B))) {
             type_.fields.insert(type_.fields.begin(), b->fields.begin(), b->fields.end());
+            // What the base requires on its object, the derived type requires too.
+            for (const std::type_index& r : b->required)
+                if (std::find(type_.required.begin(), type_.required.end(), r) == type_.required.end())
+                    type_.required.push_back(r);
             for (const auto& [k, v] : b->methods) type_.methods.emplace(k, v);
             for (const auto& [k, v] : b->methodsWithArg) type_.methodsWithArg.emplace(k, v);
         }

@@ -168,6 +168,18 @@ void UiModule::EndPress() {
     pressHit_.Reset();
 }
 
+// Every click handler on the object hears the tap (a button and a tap target side by side both react),
+// in component order; the list is walked by index since a handler may add components.
+void UiModule::SendClick(GameObject& press) {
+    Ref<GameObject> alive(&press);
+    for (std::size_t i = 0; alive && i < press.Components().size(); ++i) {
+        Component* c = press.Components()[i].get();
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* h = dynamic_cast<IPointerClickHandler*>(c))
+            GuardedCall("OnPointerClick", press.Name(), {}, [&] { h->OnPointerClick(data_); });
+    }
+}
+
 bool UiModule::ProcessPointer(const PointerSample& p) {
     pointer_ = p;
     if (!EventsEnabled()) {
@@ -222,9 +234,7 @@ bool UiModule::ProcessPointer(const PointerSample& p) {
             // A click needs the release over the element that took the press.
             GameObject* now = RaycastTop(p.position);
             GameObject* owner = nullptr;
-            if (now && FindHandler<IPointerClickHandler>(now, &owner) && owner == press)
-                if (auto* h = FindHandler<IPointerClickHandler>(press))
-                    GuardedCall("OnPointerClick", press->Name(), {}, [&] { h->OnPointerClick(data_); });
+            if (now && FindHandler<IPointerClickHandler>(now, &owner) && owner == press) SendClick(*press);
         }
         if (data_.dragging)
             if (GameObject* d = data_.pointerDrag.Get())

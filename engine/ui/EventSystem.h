@@ -58,6 +58,7 @@ public:
 
 private:
     void EndPress();
+    void SendClick(GameObject& press);
 
     std::vector<Handle> canvases_;
     std::vector<Handle> eventSystems_;
