@@ -11,6 +11,7 @@
 #include "framework/CoroutineHandler.h"
 #include "framework/DelayedCallHandler.h"
 #include "framework/KeyListener.h"
+#include "framework/LoadableQueue.h"
 #include "framework/NextFrameCall.h"
 #include "framework/OrderedViewsManager.h"
 #include "framework/PauseManager.h"
@@ -35,6 +36,7 @@ void ResetRunState() {
     TweenSetup::ResetForNewRun();
     KeyListener::ResetForNewRun();
     ServiceFade::ResetForNewRun();
+    LoadableQueue::ResetForNewRun();
     ADS::Core::AdsInterop::ResetForNewRun();
 }
 

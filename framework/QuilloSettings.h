@@ -10,6 +10,7 @@
 
 #include "engine/reflect/Registry.h"
 #include "framework/Languages.h"
+#include "framework/PathInfo.h"
 
 namespace Quillo {
 
@@ -32,13 +33,6 @@ struct AudioGroupSettings {
     bool isSoloGroup = false;
     float volume_multiplier = 1.0f;
     bool operator==(const AudioGroupSettings&) const = default;
-};
-
-// Where a family of loadable files lives: a path prefix and postfix around the language's folder.
-struct PathInfo {
-    std::string prefix;
-    std::string postfix;
-    bool operator==(const PathInfo&) const = default;
 };
 
 struct QuilloSettingsData {
