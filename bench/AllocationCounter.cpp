@@ -22,7 +22,23 @@ void* Allocate(std::size_t size, std::size_t alignment = 0) {
 }  // namespace
 
 namespace bench {
+
 std::uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
+namespace {
+bool g_steadyFrameAllocated = false;
+}
+
+void MarkSteadyFrameAllocated() { g_steadyFrameAllocated = true; }
+
+int RunBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_steadyFrameAllocated ? 1 : 0;
+}
+
 }  // namespace bench
 
 // Every form of global new and delete, so that no allocation slips past the count.

@@ -15,7 +15,6 @@
 
 namespace {
 
-bool g_steadyFrameAllocated = false;
 std::uint64_t g_events = 0;
 constexpr float kDelta = 1.0f / 60.0f;
 
@@ -87,29 +86,14 @@ BENCHMARK(BM_AnimationFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecon
 void BM_SteadyAnimationFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     World world(200);
-    std::uint64_t worst = 0, n = 0;
+    std::uint64_t n = 0;
     const std::uint64_t eventsBefore = g_events;
-    for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
-        world.Frame(n++);
-        worst = std::max(worst, bench::AllocationCount() - before);
-    }
-    state.counters["max_allocs_in_a_frame"] = static_cast<double>(worst);
+    bench::CheckSteadyFrames(state, "a steady animation frame allocated on the heap", [&] { world.Frame(n++); });
     // Shows that the measured frames did call events.
     state.counters["events"] = static_cast<double>(g_events - eventsBefore);
-    if (worst != 0) {
-        g_steadyFrameAllocated = true;
-        state.SkipWithError("a steady animation frame allocated on the heap");
-    }
 }
 BENCHMARK(BM_SteadyAnimationFrameAllocations)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return g_steadyFrameAllocated ? 1 : 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

@@ -18,7 +18,6 @@
 
 namespace {
 
-bool g_steadyFrameAllocated = false;
 constexpr float kDelta = 1.0f / 60.0f;
 
 // Starts its effect again whenever it has ended, as the game's players do.
@@ -93,28 +92,13 @@ void BM_SteadyAudioFrameAllocations(benchmark::State& state) {
     World world(64);
     auto& log = eng::AudioSystem::Find()->Headless();
     const std::size_t callsBefore = log.Calls().size();
-    std::uint64_t worst = 0, n = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
-        world.Frame(n++);
-        worst = std::max(worst, bench::AllocationCount() - before);
-    }
-    state.counters["max_allocs_in_a_frame"] = static_cast<double>(worst);
+    std::uint64_t n = 0;
+    bench::CheckSteadyFrames(state, "a steady audio frame allocated on the heap", [&] { world.Frame(n++); });
     // Shows that the measured frames ended and started sounds.
     state.counters["calls"] = static_cast<double>(log.Calls().size() - callsBefore);
-    if (worst != 0) {
-        g_steadyFrameAllocated = true;
-        state.SkipWithError("a steady audio frame allocated on the heap");
-    }
 }
 BENCHMARK(BM_SteadyAudioFrameAllocations)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return g_steadyFrameAllocated ? 1 : 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

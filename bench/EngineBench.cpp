@@ -13,7 +13,6 @@
 
 namespace {
 
-bool g_steadyFrameAllocated = false;
 constexpr float kDelta = 1.0f / 60.0f;
 
 // A typical per-frame behaviour: reads the clock and moves its object.
@@ -87,27 +86,10 @@ BENCHMARK(BM_Frame<Spinner, true>)->Name("BM_FrameWithSprites")->Arg(1000)->Arg(
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     World<> world(1000, true);
-    std::uint64_t worst = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
-        world.engine.Tick(kDelta);
-        worst = std::max(worst, bench::AllocationCount() - before);
-    }
-    state.counters["max_allocs_in_a_frame"] = static_cast<double>(worst);
-    if (worst != 0) {
-        g_steadyFrameAllocated = true;
-        state.SkipWithError("a steady frame allocated on the heap");
-    }
+    bench::CheckSteadyFrames(state, "a steady frame allocated on the heap", [&] { world.engine.Tick(kDelta); });
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// As BENCHMARK_MAIN, but a steady frame that allocated makes the run fail (CI runs that one).
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return g_steadyFrameAllocated ? 1 : 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

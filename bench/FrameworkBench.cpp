@@ -16,7 +16,6 @@
 namespace {
 
 constexpr float kDelta = 1.0f / 60.0f;
-bool g_steadyFrameAllocated = false;
 int g_calls = 0;
 
 void Tick() { ++g_calls; }
@@ -49,26 +48,10 @@ BENCHMARK(BM_SteadyFrameworkFrame)->Unit(benchmark::kMicrosecond);
 void BM_SteadyFrameworkFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     FrameworkWorld world;
-    std::uint64_t worst = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
-        world.Frame();
-        worst = std::max(worst, bench::AllocationCount() - before);
-    }
-    state.counters["max_allocs_in_a_frame"] = static_cast<double>(worst);
-    if (worst != 0) {
-        g_steadyFrameAllocated = true;
-        state.SkipWithError("a steady frame of the framework allocated on the heap");
-    }
+    bench::CheckSteadyFrames(state, "a steady frame of the framework allocated on the heap", [&] { world.Frame(); });
 }
 BENCHMARK(BM_SteadyFrameworkFrameAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return g_steadyFrameAllocated ? 1 : 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

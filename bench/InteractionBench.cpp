@@ -20,7 +20,6 @@
 
 namespace {
 
-bool g_steadyFrameAllocated = false;
 
 constexpr float kDelta = 1.0f / 60.0f;
 
@@ -107,26 +106,11 @@ BENCHMARK(BM_PointQuery)->Arg(100)->Arg(1000);
 void BM_SteadyInteractionFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     World world(200);
-    std::uint64_t worst = 0, n = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
-        world.Frame(n++);
-        worst = std::max(worst, bench::AllocationCount() - before);
-    }
-    state.counters["max_allocs_in_a_frame"] = static_cast<double>(worst);
-    if (worst != 0) {
-        g_steadyFrameAllocated = true;
-        state.SkipWithError("a steady frame with touches and trigger contacts allocated on the heap");
-    }
+    std::uint64_t n = 0;
+    bench::CheckSteadyFrames(state, "a steady frame with touches and trigger contacts allocated on the heap", [&] { world.Frame(n++); });
 }
 BENCHMARK(BM_SteadyInteractionFrameAllocations)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return g_steadyFrameAllocated ? 1 : 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

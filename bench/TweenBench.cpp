@@ -14,7 +14,6 @@
 
 namespace {
 
-bool g_steadyFrameAllocated = false;
 constexpr float kDelta = 1.0f / 60.0f;
 
 // `count` sprites, each moving back and forth on an eased endless tween, past their first frames.
@@ -68,26 +67,10 @@ BENCHMARK(BM_TweenFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 void BM_SteadyTweenFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     TweenWorld world(static_cast<int>(state.range(0)));
-    std::uint64_t worst = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
-        world.engine.Tick(kDelta);
-        worst = std::max(worst, bench::AllocationCount() - before);
-    }
-    state.counters["max_allocs_in_a_frame"] = static_cast<double>(worst);
-    if (worst != 0) {
-        g_steadyFrameAllocated = true;
-        state.SkipWithError("a steady frame with running tweens allocated on the heap");
-    }
+    bench::CheckSteadyFrames(state, "a steady frame with running tweens allocated on the heap", [&] { world.engine.Tick(kDelta); });
 }
 BENCHMARK(BM_SteadyTweenFrameAllocations)->Arg(1000)->Arg(10000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return g_steadyFrameAllocated ? 1 : 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Files.h"  // the atomic write callers of the cache also use
+
 namespace eng {
 
 struct ApplicationFacts;
@@ -40,11 +42,5 @@ public:
 private:
     const ApplicationFacts& facts_;
 };
-
-// Writes the bytes to `path` through a temporary file in the same folder, flushed, then renamed;
-// the folder is flushed too. Errors are returned as text (empty on success), not logged.
-std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
-// Appends one line (a newline is added) and flushes it; creates the file and its folders.
-std::string AppendLineDurably(const std::filesystem::path& path, std::string_view line);
 
 }  // namespace eng

@@ -1,7 +1,5 @@
 #include "engine/prefs/Prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -13,65 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace eng {
 namespace {
-
-std::string ErrnoText() { return std::strerror(errno); }
-
-// Writes all bytes and flushes them to the disk before returning.
-bool WriteDurably(const std::filesystem::path& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int saved = errno;
-            ::close(fd);
-            errno = saved;
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    const int saved = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!synced) errno = saved;
-    return closed && synced;
-}
-
-// The whole file; none (errno set) when it cannot be opened or read.
-std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string bytes;
-    char chunk[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int saved = errno;
-            ::close(fd);
-            errno = saved;
-            return std::nullopt;
-        }
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
-}
-
-// The rename is only durable once the folder's entry is on the disk too.
-void SyncDirectory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 std::filesystem::path FolderOf(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
@@ -157,11 +101,11 @@ PrefMap FilePrefsBackend::Load() {
     }
     const std::string aside = WithSuffix(file_, ".corrupt").string();
     std::string problem;
-    if (const std::optional<std::string> bytes = ReadWhole(file_)) {
-        if (auto values = ParsePrefsText(*bytes)) return *values;
+    if (const FileRead read = ReadWholeFile(file_); read.bytes) {
+        if (auto values = ParsePrefsText(*read.bytes)) return *values;
         problem = file_.string() + " is corrupt";
     } else {
-        problem = "cannot read " + file_.string() + " (" + ErrnoText() + ")";
+        problem = "cannot read " + file_.string() + " (" + read.reason + ")";
     }
     // Keep the file for inspection, so that the next save does not destroy it, then start empty
     // rather than crash or refuse to start.
@@ -183,19 +127,11 @@ bool FilePrefsBackend::Store(const PrefMap& values) {
         Log::Error("Stored settings: cannot make the folder " + folder.string() + " (" + ec.message() + ")");
         return false;
     }
-    const std::filesystem::path temp = WithSuffix(file_, ".tmp");
-    if (!WriteDurably(temp, SerializePrefs(values))) {
-        Log::Error("Stored settings: cannot write " + temp.string() + " (" + ErrnoText() + ")");
-        ::unlink(temp.c_str());
+    // Atomic replacement: a crash leaves the old or the new file, never a torn one.
+    if (const std::string problem = WriteFileAtomically(file_, SerializePrefs(values)); !problem.empty()) {
+        Log::Error("Stored settings: " + problem);
         return false;
     }
-    // rename() replaces the old file atomically: a crash leaves the old or the new file, never a torn one.
-    if (std::rename(temp.c_str(), file_.c_str()) != 0) {
-        Log::Error("Stored settings: cannot replace " + file_.string() + " (" + ErrnoText() + ")");
-        ::unlink(temp.c_str());
-        return false;
-    }
-    SyncDirectory(folder);
     return true;
 }
 
