@@ -9,6 +9,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/physics2d/PhysicsModule.h"
 #include "engine/physics2d/PhysicsTypes.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/EventSystem.h"
@@ -36,6 +37,7 @@ void InstallEngineModules(Engine& engine) {
     engine.AddModule<AnimationModule>();
     engine.AddModule<PhysicsModule>();
     engine.AddModule<RenderModule>();
+    engine.AddModule<QualitySettings>();
     RouteUiBeforeColliders(input, engine.AddModule<UiModule>());
     engine.AddModule<AudioSystem>(engine);
 }

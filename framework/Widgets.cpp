@@ -1,9 +1,17 @@
 #include "framework/Widgets.h"
 
 #include "engine/reflect/Registry.h"
+#include "framework/Alignment.h"
 #include "framework/ButtonClickHandler.h"
+#include "framework/DestroyWithDelay.h"
+#include "framework/EndlessRotation.h"
+#include "framework/ExternalLinkComponent.h"
+#include "framework/ObsoletedPrefabComponent.h"
+#include "framework/OpenURL.h"
 #include "framework/PointerClickBase.h"
 #include "framework/PointerClickHandler.h"
+#include "framework/QualitySettingsMenu.h"
+#include "framework/SmartAspectRatio.h"
 #include "framework/ToggleButton.h"
 
 namespace Quillo {
@@ -26,7 +34,57 @@ void RegisterWidgetTypes(eng::Registry& r) {
         .Requires<eng::Toggle>()
         .Field("toggle", &ToggleButton::toggle)
         .Field("rectTransform", &ToggleButton::rectTransform)
-        .Field("center_pivot", &ToggleButton::center_pivot);
+        .Field("center_pivot", &ToggleButton::center_pivot)
+        .Method("SetToggle", &ToggleButton::SetToggle);
+
+    r.Add<Alignment>("Alignment", {.fullName = "Quillo.Alignment", .onePerObject = true})
+        .Field("awakeApply", &Alignment::awakeApply)
+        .Field("relative", &Alignment::relative)
+        .Field("vAlign", &Alignment::vAlign)
+        .Field("hAlign", &Alignment::hAlign)
+        .Field("xOffset", &Alignment::xOffset)
+        .Field("yOffset", &Alignment::yOffset)
+        .Method("SetAlignment", &Alignment::SetAlignment)
+        .Method("GetRelativePosition", &Alignment::GetRelativePosition);
+    r.Add<Linker::Alignment>("Quillo.Linker.Alignment", {.fullName = "Quillo.Linker.Alignment", .onePerObject = true})
+        .Base<Alignment>();
+    r.Add<EndlessRotation>("EndlessRotation", {.fullName = "Quillo.EndlessRotation", .onePerObject = true})
+        .Field("current_speed", &EndlessRotation::current_speed);
+    // Before the components of default order, so that placement at creation sees the fitted camera.
+    r.Add<SmartAspectRatio>("SmartAspectRatio", {.fullName = "Quillo.SmartAspectRatio", .priority = -50, .onePerObject = true})
+        .Field("defaultAspectX", &SmartAspectRatio::defaultAspectX)
+        .Field("defaultAspectY", &SmartAspectRatio::defaultAspectY)
+        .Field("aspects", &SmartAspectRatio::aspects);
+    r.Add<Linker::SmartAspectRatio>("Quillo.Linker.SmartAspectRatio",
+                                    {.fullName = "Quillo.Linker.SmartAspectRatio", .priority = -50, .onePerObject = true})
+        .Base<SmartAspectRatio>();
+    r.Add<QualitySettingsMenu>("QualitySettingsMenu", {.fullName = "Quillo.QualitySettingsMenu", .onePerObject = true})
+        .Field("levelName", &QualitySettingsMenu::levelName)
+        .Field("fillProgress", &QualitySettingsMenu::fillProgress)
+        .Field("increaseLevel", &QualitySettingsMenu::increaseLevel)
+        .Field("decreaseLevel", &QualitySettingsMenu::decreaseLevel)
+        .Method("SetLevel", &QualitySettingsMenu::SetLevel);
+    r.Add<DestroyWithDelay>("DestroyWithDelay", {.fullName = "Quillo.DestroyWithDelay", .onePerObject = true})
+        .Field("seconds", &DestroyWithDelay::seconds)
+        .Method("OnStart", &DestroyWithDelay::OnStart);
+    r.Add<ObsoletedPrefabComponent>("ObsoletedPrefabComponent",
+                                    {.fullName = "Quillo.ObsoletedPrefabComponent", .onePerObject = true})
+        .Field("comment", &ObsoletedPrefabComponent::comment);
+
+    r.Add<OpenURL>("OpenURL", {.fullName = "Quillo.OpenURL", .onePerObject = true})
+        .Base<PointerClickBase>()
+        .Field("URL", &OpenURL::URL)
+        .Field("overrideForIOS", &OpenURL::overrideForIOS);
+    r.Add<OpenPolicyURL>("OpenPolicyURL", {.fullName = "Quillo.OpenPolicyURL", .onePerObject = true})
+        .Base<PointerClickBase>()
+        .Field("openTermsOfUse", &OpenPolicyURL::openTermsOfUse);
+    r.Add<ExternalLinkComponent>("ExternalLinkComponent", {.fullName = "Quillo.ExternalLinkComponent"})
+        .Field("is_static", &ExternalLinkComponent::is_static)
+        .Field("OnExternalLinkHide", &ExternalLinkComponent::OnExternalLinkHide)
+        .Field("OnExternalLinkShow", &ExternalLinkComponent::OnExternalLinkShow)
+        .Method("CreateLink", &ExternalLinkComponent::CreateLink)
+        .Method("DestroyLink", &ExternalLinkComponent::DestroyLink)
+        .Method("Show", &ExternalLinkComponent::Show);
 }
 
 }  // namespace Quillo

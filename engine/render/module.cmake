@@ -1,6 +1,7 @@
 target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Camera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParticleSystem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QualitySettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Png.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderModule.cpp
