@@ -11,6 +11,8 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneData.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneRuntime.h"
 
 namespace tools {
@@ -55,7 +57,8 @@ public:
             eng::Scene* scene = engine.Scenes().CreateScene(name);
             // Creation only: no hooks run, so a scene needs none of the services it expects at run time.
             eng::SceneRuntime::BuildScope scope(engine.Runtime(), scene);
-            eng::SceneData::Build(*doc, resource + ".json", nullptr, &build);
+            const std::vector<eng::GameObject*> roots = eng::SceneData::Build(*doc, resource + ".json", nullptr, &build);
+            CheckListeners(engine, resource + ".json", *doc, roots);
         });
         ++report_.scenes;
     }
@@ -67,8 +70,10 @@ public:
             const nlohmann::json* doc = engine.Assets().LoadJson(resource);
             if (!doc) return;
             CheckDebugSwitches(resource + ".json", *doc);
-            if (!engine.Templates().Get(path)) return;
+            eng::GameObject* prototype = engine.Templates().Get(path);
+            if (!prototype) return;
             build = engine.Templates().LastReport();
+            CheckListeners(engine, resource + ".json", *doc, {prototype});
         });
         ++report_.templates;
     }
@@ -120,6 +125,89 @@ private:
         };
         if (auto objects = doc.find("objects"); doc.is_object() && objects != doc.end() && objects->is_array())
             for (const auto& o : *objects) node(o, "");
+    }
+
+    // Listeners written in data ({"target", "component", "method"}) are looked up only when their event
+    // fires, so a misspelt type or method, or a target without that component, would fail only when a
+    // child taps the button. They are checked here against the registry and the built objects.
+    void CheckListeners(eng::Engine& engine, const std::string& file, const nlohmann::json& doc,
+                        const std::vector<eng::GameObject*>& roots) {
+        struct Listener {
+            const nlohmann::json* entry;
+            std::string objectPath, where;
+        };
+        std::vector<Listener> listeners;
+        std::map<std::string, std::string> idPaths;
+        std::function<void(const nlohmann::json&, const std::string&, const std::string&)> scan =
+            [&](const nlohmann::json& value, const std::string& objectPath, const std::string& where) {
+                if (value.is_object() && value.contains("component") && value.contains("method") &&
+                    value["component"].is_string() && value["method"].is_string()) {
+                    listeners.push_back({&value, objectPath, where});
+                    return;
+                }
+                if (value.is_object() || value.is_array())
+                    for (const auto& item : value) scan(item, objectPath, where);
+            };
+        std::function<void(const nlohmann::json&, const std::string&)> node = [&](const nlohmann::json& n,
+                                                                                const std::string& parent) {
+            if (!n.is_object()) return;
+            const std::string name = n.value("name", std::string("GameObject"));
+            const std::string path = parent.empty() ? name : parent + "/" + name;
+            if (auto id = n.find("id"); id != n.end() && id->is_string()) idPaths[id->get<std::string>()] = path;
+            if (auto comps = n.find("components"); comps != n.end() && comps->is_array())
+                for (const auto& c : *comps)
+                    if (c.is_object() && c.contains("fields") && c["fields"].is_object())
+                        for (const auto& [field, value] : c["fields"].items())
+                            scan(value, path, c.value("type", std::string("?")) + "." + field);
+            if (auto ov = n.find("overrides"); ov != n.end() && ov->is_object())
+                for (const auto& [type, fields] : ov->items())
+                    if (fields.is_object())
+                        for (const auto& [field, value] : fields.items()) scan(value, path, type + "." + field);
+            if (auto children = n.find("children"); children != n.end() && children->is_array())
+                for (const auto& child : *children) node(child, path);
+        };
+        if (auto objects = doc.find("objects"); doc.is_object() && objects != doc.end() && objects->is_array())
+            for (const auto& o : *objects) node(o, "");
+
+        const auto find = [&](const std::string& path) -> eng::GameObject* {
+            const auto slash = path.find('/');
+            const std::string first = path.substr(0, slash);
+            for (eng::GameObject* r : roots) {
+                if (!r || r->Name() != first) continue;
+                if (slash == std::string::npos) return r;
+                if (eng::GameObject* found = r->FindChild(std::string_view(path).substr(slash + 1))) return found;
+            }
+            return nullptr;
+        };
+        for (const Listener& l : listeners) {
+            const nlohmann::json& e = *l.entry;
+            const std::string component = e["component"].get<std::string>();
+            const std::string method = e["method"].get<std::string>();
+            const std::string at = file + ": object '" + l.objectPath + "': " + l.where + ": a listener ";
+            const eng::ComponentType* type = engine.Types().Find(component);
+            if (!type) {
+                report_.problems.push_back(at + "names the unknown component type '" + component + "'");
+                continue;
+            }
+            const bool withArgument = e.contains("argument") && !e["argument"].is_null();
+            if (withArgument ? !type->methodsWithArg.count(method) : !type->methods.count(method)) {
+                report_.problems.push_back(at + "calls '" + method + "', which " + component + " has not" +
+                                           (withArgument ? " with an argument" : " without an argument"));
+                continue;
+            }
+            // Unresolved targets are the build's to report; a resolved one must carry the component.
+            const nlohmann::json target = e.value("target", nlohmann::json());
+            std::string targetPath;
+            if (target.is_object() && target.contains("path") && target["path"].is_string())
+                targetPath = target["path"].get<std::string>();
+            else if (target.is_object() && target.contains("id") && target["id"].is_string())
+                if (auto it = idPaths.find(target["id"].get<std::string>()); it != idPaths.end()) targetPath = it->second;
+            eng::GameObject* object = targetPath.empty() ? nullptr : find(targetPath);
+            if (!object) continue;
+            bool has = false;
+            for (const auto& c : object->Components()) has = has || c->TypeName() == component;
+            if (!has) report_.problems.push_back(at + "targets '" + targetPath + "', which has no " + component);
+        }
     }
 
     const ContentCheckOptions& options_;

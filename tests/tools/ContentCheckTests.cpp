@@ -6,6 +6,7 @@
 #include "ContentCheck.h"
 #include "engine/Engine.h"
 #include "engine/reflect/Registry.h"
+#include "engine/reflect/SceneEvent.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ public:
     float size = 1;
     bool _isOnDebug = false;
     eng::Ref<eng::GameObject> target;
+    eng::SceneEvent<> onHit;
+    void Hit() {}
+    void HitBy(int) {}
 };
 
 void RegisterBox(eng::Engine& engine) {
@@ -27,7 +31,10 @@ void RegisterBox(eng::Engine& engine) {
         .Add<Box>("Box")
         .Field("size", &Box::size)
         .Field("_isOnDebug", &Box::_isOnDebug)
-        .Field("target", &Box::target);
+        .Field("target", &Box::target)
+        .Field("onHit", &Box::onHit)
+        .Method("Hit", &Box::Hit)
+        .Method("HitBy", &Box::HitBy);
 }
 
 // A throw-away assets folder written by the test.
@@ -91,6 +98,31 @@ TEST_F(ContentCheckTest, EveryKindOfProblemIsReportedWithItsFile) {
     EXPECT_THAT(p, Contains(HasSubstr("resource paths differ only in case: templates/props/Cup, templates/props/cup")));
     EXPECT_THAT(report.notes, Contains(HasSubstr("scenes/Unlisted.json: not in the build list")));
     EXPECT_FALSE(report.Ok());
+}
+
+TEST_F(ContentCheckTest, ListenersNameKnownTypesMethodsTheyHaveAndTargetsCarryingThem) {
+    Write("scenes/BuildList.json", R"({"scenes": ["Room"]})");
+    const auto call = [](const char* target, const char* component, const char* method, const char* argument) {
+        return std::string(R"({"target": )") + target + R"(, "component": ")" + component + R"(", "method": ")" +
+               method + "\"" + (argument ? std::string(R"(, "argument": )") + argument : "") + "}";
+    };
+    Write("scenes/Room.json", std::string(R"({"objects": [
+        {"name": "A", "id": "a", "components": [{"type": "Box", "fields": {"onHit": [)") +
+                                  call(R"({"path": "A"})", "Box", "Hit", nullptr) + "," +
+                                  call(R"({"id": "a"})", "Box", "HitBy", "3") + "," +
+                                  call(R"({"path": "A"})", "Crate", "Hit", nullptr) + "," +
+                                  call(R"({"path": "A"})", "Box", "Smash", nullptr) + "," +
+                                  call(R"({"path": "A"})", "Box", "HitBy", nullptr) + "," +
+                                  call(R"({"path": "B/C"})", "Box", "Hit", nullptr) + R"(]}}]},
+        {"name": "B", "children": [{"name": "C"}]}]})");
+    const auto report = Check();
+    const auto& p = report.problems;
+    EXPECT_EQ(p.size(), 4u) << ::testing::PrintToString(p);
+    EXPECT_THAT(p, Contains(AllOf(HasSubstr("scenes/Room.json: object 'A': Box.onHit"),
+                                  HasSubstr("the unknown component type 'Crate'"))));
+    EXPECT_THAT(p, Contains(HasSubstr("calls 'Smash', which Box has not without an argument")));
+    EXPECT_THAT(p, Contains(HasSubstr("calls 'HitBy', which Box has not without an argument")));
+    EXPECT_THAT(p, Contains(HasSubstr("targets 'B/C', which has no Box")));
 }
 
 TEST_F(ContentCheckTest, AMissingBuildListOrFolderFails) {
