@@ -12,6 +12,8 @@
 #include "framework/DelayedCallHandler.h"
 #include "framework/KeyListener.h"
 #include "framework/LoadableQueue.h"
+#include "framework/LocalizationManager.h"
+#include "framework/LocalizationStorage.h"
 #include "framework/NextFrameCall.h"
 #include "framework/OrderedViewsManager.h"
 #include "framework/PauseManager.h"
@@ -37,6 +39,7 @@ void ResetRunState() {
     KeyListener::ResetForNewRun();
     ServiceFade::ResetForNewRun();
     LoadableQueue::ResetForNewRun();
+    LocalizationManager::ResetForNewRun();
     ADS::Core::AdsInterop::ResetForNewRun();
 }
 
@@ -86,6 +89,8 @@ void InstallFramework(eng::Engine& engine) {
     });
     engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.PauseManager", &PauseManager::StaticAwake);
     engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.TweenSetup", &TweenSetup::InitDefault);
+    engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.Localization.InitLocalization",
+                          &Localization::InitLocalization::Init);
 }
 
 void OnRunEnd(eng::Engine& engine, void (*reset)()) { engine.AddModule<RunEnd>(reset); }

@@ -1,6 +1,9 @@
 #pragma once
-// The language enumeration. The numbers are stored in the stored setting "CurrentLanguage" and keep
-// these values; a member's name is also the folder of that language's voice clips.
+// The languages: the enumeration, the choice of the language (detected from the device at the first
+// launch, then stored), and the language-changed event. The numbers are stored in the stored setting
+// "CurrentLanguage" and keep these values; a member's name is also the folder of that language's voice
+// clips, the lower-case part of its text file's path and its name in log lines.
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -8,6 +11,9 @@
 #include "engine/reflect/Registry.h"
 
 namespace Quillo {
+
+template <class... Args>
+class SafeEvent;
 
 struct Languages {
     enum class Language : int {
@@ -43,6 +49,50 @@ struct Languages {
         Hindi = 50,
         Filipino = 51,
     };
+
+    // The stored setting that holds the chosen language's number; 0 or absent: no choice yet.
+    static constexpr std::string_view settings_lang_pref = "CurrentLanguage";
+
+    // The current language (the loaded one; before start-up, the detected one).
+    static Language GetLanguage();
+    static std::string GetLanguageName();
+    // Switches the language (nothing for the language already loaded; an error for one not offered).
+    static void SetLanguage(Language language);
+    // The first offered language whose member name is exactly the text (case-sensitive); else nothing.
+    static void SetLanguageByName(std::string_view name);
+
+    // The stored choice, else the device language. With checkAvailable, a language the build does
+    // not offer becomes its override (Belarusian and Ukrainian: Russian, Catalan: Spanish) when that
+    // is offered, else the main language. A stored number that is no member, or (with checkAvailable)
+    // a stored language no longer offered, is set aside with a warning and detected again.
+    static Language DetectLanguage(bool checkAvailable);
+    // The device language by its English name, ignoring case; English when it names no language.
+    static Language GetSystemLanguage();
+    // The device's English name for its system language.
+    static std::string GetOSLanguage();
+    // English when nothing is offered or English is, else the first offered language.
+    static Language GetMainLanguage();
+    // The offered language after the current one (the first after the last); the current one itself
+    // when it is not offered.
+    static Language GetNextLanguage();
+    static Language GetOverrideLanguage(Language language);
+    static bool IsAvailable(Language language);
+    // -1 for None; else the index in the settings' localized_local_storage, or -1.
+    static int IndexOfLocalStorage(Language language);
+    static bool IsLocalStorage(Language language) { return IndexOfLocalStorage(language) >= 0; }
+    // Stores the choice and asks for one save of the stored settings at the next frame.
+    static void SaveSetting(Language language);
+    // Whether the device language is one of a fixed list of names (nothing in the game asks).
+    static bool IsMuslim();
+
+    // True for the enumeration's members (a stored number may be none).
+    static bool IsMember(Language language);
+    // The member's name as spelled above; the number's decimal text for a value that is no member.
+    static std::string NameOf(Language language);
+
+    // The same event as LocalizationManager::OnLanguageLoaded: raised with the language whose clips
+    // have just been loaded.
+    static SafeEvent<Language>& OnLangChange();
 };
 
 }  // namespace Quillo
