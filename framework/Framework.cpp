@@ -7,6 +7,7 @@
 #include "framework/AwakeStatic.h"
 #include "framework/BufferManager.h"
 #include "framework/CatchedException.h"
+#include "framework/CheckVersionModule.h"
 #include "framework/EncryptionTool.h"
 #include "framework/CoroutineHandler.h"
 #include "framework/DelayedCallHandler.h"
@@ -41,6 +42,7 @@ void ResetRunState() {
     LoadableQueue::ResetForNewRun();
     LocalizationManager::ResetForNewRun();
     ADS::Core::AdsInterop::ResetForNewRun();
+    CheckVersionModule::ResetForNewRun();
 }
 
 // Owned by the engine: its end is the end of the run.
@@ -91,6 +93,7 @@ void InstallFramework(eng::Engine& engine) {
     engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.TweenSetup", &TweenSetup::InitDefault);
     engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.Localization.InitLocalization",
                           &Localization::InitLocalization::Init);
+    engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.CheckVersionModule", &CheckVersionModule::StaticAwake);
 }
 
 void OnRunEnd(eng::Engine& engine, void (*reset)()) { engine.AddModule<RunEnd>(reset); }

@@ -6,6 +6,7 @@
 #include "framework/DestroyWithDelay.h"
 #include "framework/EndlessRotation.h"
 #include "framework/ExternalLinkComponent.h"
+#include "framework/NoInternetPlug.h"
 #include "framework/ObsoletedPrefabComponent.h"
 #include "framework/OpenURL.h"
 #include "framework/PointerClickBase.h"
@@ -13,6 +14,7 @@
 #include "framework/QualitySettingsMenu.h"
 #include "framework/SmartAspectRatio.h"
 #include "framework/ToggleButton.h"
+#include "framework/UpdateAppButton.h"
 
 namespace Quillo {
 
@@ -85,6 +87,12 @@ void RegisterWidgetTypes(eng::Registry& r) {
         .Method("CreateLink", &ExternalLinkComponent::CreateLink)
         .Method("DestroyLink", &ExternalLinkComponent::DestroyLink)
         .Method("Show", &ExternalLinkComponent::Show);
+
+    r.Add<UpdateAppButton>("UpdateAppButton", {.fullName = "Quillo.UpdateAppButton"}).Base<PointerClickBase>();
+    r.Add<NoInternetPlug>("NoInternetPlug", {.fullName = "Quillo.NoInternetPlug"})
+        .Field("plug", &NoInternetPlug::plug)
+        .Field("forAssetBundlesOnly", &NoInternetPlug::forAssetBundlesOnly)
+        .Method("Refresh", &NoInternetPlug::Refresh);
 }
 
 }  // namespace Quillo

@@ -125,6 +125,17 @@ void EventSystem::OnDestroy() {
     if (UiModule* ui = Engine::Current().FindModule<UiModule>()) ui->Track(*this, false);
 }
 
+EventSystem* EventSystem::Current() {
+    UiModule* ui = Engine::HasCurrent() ? Engine::Current().FindModule<UiModule>() : nullptr;
+    return ui ? ui->FirstEnabledEventSystem() : nullptr;
+}
+
+EventSystem* UiModule::FirstEnabledEventSystem() const {
+    for (Handle h : eventSystems_)
+        if (auto* e = static_cast<EventSystem*>(ObjectTable::Instance().Resolve(h)); e && e->IsActiveAndEnabled()) return e;
+    return nullptr;
+}
+
 bool UiModule::EventsEnabled() const {
     bool any = false;
     for (Handle h : eventSystems_) {

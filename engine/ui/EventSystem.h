@@ -42,6 +42,8 @@ public:
     // All raycast-target graphics under a screen point, topmost first.
     void RaycastAll(Vector2 screen, std::vector<Graphic*>& out) const;
 
+    // The first enabled event system, in the order they were made; null when none.
+    EventSystem* FirstEnabledEventSystem() const;
     // Canvases register while enabled, event systems while they exist.
     void Track(Canvas& canvas, bool enabled);
     void Track(EventSystem& system, bool exists);
