@@ -53,6 +53,11 @@ public:
     bool IsAgent() const { return agent_.GetHandle() == GetHandle(); }
 
 protected:
+    // For services that hand the agent role on (a newer message box takes over from an older one):
+    // the next component of T to be created becomes the agent, or `next` becomes it now.
+    static void ReleaseAgent() { agent_.Reset(); }
+    static void MakeAgent(T* next) { agent_ = next; }
+
     virtual void AgentAwake() {}
     virtual void AgentDestroy(bool /*wasAgent*/) {}
 

@@ -41,6 +41,7 @@ void ResetRunState() {
     ServiceFade::ResetForNewRun();
     LoadableQueue::ResetForNewRun();
     LocalizationManager::ResetForNewRun();
+    ResetDialogState();
     ADS::Core::AdsInterop::ResetForNewRun();
     CheckVersionModule::ResetForNewRun();
 }
@@ -71,6 +72,7 @@ void RegisterFrameworkTypes(eng::Registry& registry) {
         .Base<ServiceFade>();
 
     RegisterWidgetTypes(registry);
+    RegisterDialogTypes(registry);
 
     eng::RegisterTypeName(typeid(AwakeStatic::SkipAwakeStatic), "Quillo.AwakeStatic.SkipAwakeStatic");
     eng::RegisterTypeName(typeid(CatchedException), "Quillo.CatchedException");
