@@ -1,5 +1,7 @@
 // The component types of the dialogs, panels, safe-area layout and language picker, by the names
 // scene data and templates use.
+#include "framework/Dialogs.h"
+
 #include "engine/reflect/Registry.h"
 #include "framework/CanvasBlocker.h"
 #include "framework/ServiceMessage.h"

@@ -4,6 +4,7 @@
 #include "engine/core/TypeName.h"
 #include "framework/ApplicationEventAgent.h"
 #include "framework/Widgets.h"
+#include "framework/Dialogs.h"
 #include "framework/AwakeStatic.h"
 #include "framework/BufferManager.h"
 #include "framework/CatchedException.h"

@@ -9,9 +9,6 @@ namespace Quillo {
 
 // Lists the framework's component types by the names scene data uses.
 void RegisterFrameworkTypes(eng::Registry& registry);
-// The dialogs, panels, safe-area layout and language picker (part of the above).
-void RegisterDialogTypes(eng::Registry& registry);
-void ResetDialogState();
 // Per-run set-up: forgets what a previous run left in the framework's static state, adds the
 // framework's start-up hooks, and clears that state again when the engine ends.
 void InstallFramework(eng::Engine& engine);

@@ -7,7 +7,9 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/DelayedCallHandler.h"
+#include "framework/DoSmoothInstruction.h"
 #include "framework/Languages.h"
+#include "framework/PointerClickHandler.h"
 #include "framework/Utils.h"
 
 namespace Quillo {
@@ -21,46 +23,6 @@ Language CurrentLanguage() { return Language::English; }
 void Activate(eng::Component* c) {
     if (c) c->gameObject().SetActive(true);
 }
-
-// The picture's click: runs the accept button's listeners.
-class ImageClick : public eng::Component, public eng::IPointerClickHandler {
-public:
-    eng::Delegate<> click;
-    void OnPointerClick(eng::PointerEventData&) override {
-        if (click) click.Invoke();
-    }
-};
-
-// The picture's blink: alpha to `low` and back, each way in one unscaled second, endlessly.
-class Blink : public eng::IRoutine {
-public:
-    Blink(eng::Image* img, float target) : image_(img), target_(target) {}
-    eng::Wait Step() override {
-        eng::Image* img = image_.Get();
-        if (!img) return eng::Wait::Finished();
-        if (!started_) {
-            started_ = true;
-            from_ = img->color.a;
-            return eng::Wait::NextFrame();
-        }
-        const float speed = std::fabs(target_ - from_);  // per second
-        const float step = speed * eng::Time().UnscaledDeltaTime();
-        const float d = target_ - img->color.a;
-        if (std::fabs(d) <= step || speed == 0) {
-            img->color.a = target_;
-            std::swap(from_, target_);
-        } else {
-            img->color.a += d > 0 ? step : -step;
-        }
-        return eng::Wait::NextFrame();
-    }
-
-private:
-    eng::Ref<eng::Image> image_;
-    float target_;
-    float from_ = 1;
-    bool started_ = false;
-};
 
 }  // namespace
 
@@ -181,17 +143,21 @@ WarningPanel* WarningPanel::SetImage(const std::string& sprite, bool isBlinking)
     if (!img) return this;
     Activate(img);
     img->sprite = sprite;
-    auto* click = img->GetComponent<ImageClick>();
-    if (!click) click = img->gameObject().AddComponent<ImageClick>();
-    if (click) click->click = eng::Bind(this, &WarningPanel::RunAcceptListeners);
+    auto* click = img->GetComponent<PointerClickHandler>();
+    if (!click) click = img->gameObject().AddComponent<PointerClickHandler>();
+    if (click) click->OnClick(eng::Bind(this, &WarningPanel::RunAcceptListeners));
     if (isBlinking) {
-        const float target = img->color.a == 1.0f ? 0.25f : 1.0f;
-        StartRoutine(std::make_shared<Blink>(img, target));
+        const float from = img->color.a;
+        auto blink = std::make_shared<DoSmoothInstruction>(
+            from, from == 1.0f ? 0.25f : 1.0f, 1.0f,
+            eng::Delegate<float>::Keyed(img, [img](float a) { img->color.a = a; }, img));
+        blink->SetUnscaleTime(true).SetLoop(-1, true);
+        StartRoutine(blink);
     }
     return this;
 }
 
-void WarningPanel::RunAcceptListeners() {
+void WarningPanel::RunAcceptListeners(eng::PointerEventData&) {
     if (eng::Button* b = accept_button.Get()) b->onClick.Invoke();
 }
 

@@ -108,7 +108,7 @@ private:
     void StopEndlessIndicator();
     void TriggerAnimation(const char* trigger);
     void AddCloseListener(eng::Button* button);
-    void RunAcceptListeners();
+    void RunAcceptListeners(eng::PointerEventData& data);
 
     std::vector<eng::Delegate<>> click_on_fade;
     bool closeOnFadeClick_ = false;
