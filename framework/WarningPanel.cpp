@@ -9,6 +9,7 @@
 #include "framework/DelayedCallHandler.h"
 #include "framework/DoSmoothInstruction.h"
 #include "framework/Languages.h"
+#include "framework/LocalizationManager.h"
 #include "framework/PointerClickHandler.h"
 #include "framework/Utils.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 using Language = Languages::Language;
 
-Language CurrentLanguage() { return Language::English; }
+Language CurrentLanguage() { return LocalizationManager::GetLanguage(); }
 
 void Activate(eng::Component* c) {
     if (c) c->gameObject().SetActive(true);

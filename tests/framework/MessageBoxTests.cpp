@@ -272,6 +272,28 @@ TEST_F(AndroidMessageBoxTest, TheUpdateBoxOpensTheStoreAndStaysOpen) {
               std::vector<std::string>{"https://store.example/app?id=com.quillo.kidsgame"});
 }
 
+namespace {
+class RussianMessageBoxTest : public MessageBoxTest {
+protected:
+    static eng::testing::HarnessOptions Russian() {
+        eng::testing::HarnessOptions o;
+        o.facts.systemLanguage = "Russian";
+        return o;
+    }
+    RussianMessageBoxTest() : MessageBoxTest(Russian()) {}
+};
+}  // namespace
+
+TEST_F(RussianMessageBoxTest, PresetsSpeakTheCurrentLanguage) {
+    WarningPanel* update = WarningPanel::ShowUpdateApplication();
+    EXPECT_EQ(update->warning_text->text, "Пожалуйста, обновите игру!");
+    EXPECT_EQ(update->tigle_text->text, "Вышло важное обновление!");
+    update->HideMessage();
+    EXPECT_EQ(WarningPanel::ShowWarningTryLater(false, true)->warning_text->text,
+              "Ой, что-то сломалось. Пожалуйста, повторите попытку позже.");
+    EXPECT_EQ(WarningPanel::ShowPleaseWait(false, true)->warning_text->text, "Пожалуйста, подождите");
+}
+
 TEST_F(MessageBoxTest, StatusLineHidesAfterItsGameTimeAndASecondShowCancelsThatHide) {
     ServiceMessage* line = ServiceMessage::Show("Loading 10%", 1.0f);
     ASSERT_FALSE(line->is_empty_prefab);
