@@ -14,6 +14,7 @@
 #include "framework/DelayedCallHandler.h"
 #include "framework/KeyListener.h"
 #include "framework/LoadableQueue.h"
+#include "framework/LanguageTextKey.h"
 #include "framework/LocalizationManager.h"
 #include "framework/LocalizationStorage.h"
 #include "framework/NextFrameCall.h"
@@ -74,6 +75,7 @@ void RegisterFrameworkTypes(eng::Registry& registry) {
 
     RegisterWidgetTypes(registry);
     RegisterDialogTypes(registry);
+    Localization::RegisterLocalizationTypes(registry);
 
     eng::RegisterTypeName(typeid(AwakeStatic::SkipAwakeStatic), "Quillo.AwakeStatic.SkipAwakeStatic");
     eng::RegisterTypeName(typeid(CatchedException), "Quillo.CatchedException");

@@ -1,6 +1,7 @@
 #include "framework/LocalizationManager.h"
 
 #include "engine/core/Log.h"
+#include "framework/LoadableLangText.h"
 #include "framework/LocalizationStorage.h"
 #include "framework/Utils.h"
 
@@ -83,6 +84,10 @@ std::string LocalizationManager::GetString(std::string_view key, std::string_vie
 void LocalizationManager::InitLanguageText(L language) {
     if (QuilloSettings::settings().locale_text_format == TextFormat::none) return;
     if (text_ && text_->loaded_lang == language) return;
+    const QuilloSettingsData& settings = QuilloSettings::settings();
+    std::make_shared<Localization::LoadableLangText>(settings.localized_text_path, settings.locale_text_format,
+                                                     &ResultLoadTextHandler, language)
+        ->LoadOnZeroScene();
 }
 
 void LocalizationManager::ResultLoadTextHandler(std::optional<LocalizationText> result, bool ok, L language) {
