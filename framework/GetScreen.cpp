@@ -22,6 +22,13 @@ eng::Vector2 HalfView(const eng::Camera& camera) {
     return {s * camera.Aspect(), s};
 }
 
+// One measure of the found camera's view; 0 without a camera.
+template <class F>
+float Measure(F measure) {
+    const eng::Camera* camera = CameraOrWarn();
+    return camera ? measure(*camera) : 0.0f;
+}
+
 }  // namespace
 
 eng::Camera* GetScreen::FindCamera() {
@@ -36,28 +43,22 @@ eng::Camera* GetScreen::FindCamera() {
 }
 
 float GetScreen::left() {
-    const eng::Camera* c = CameraOrWarn();
-    return c ? MinWorld(*c).x : 0.0f;
+    return Measure([](const eng::Camera& c) { return MinWorld(c).x; });
 }
 float GetScreen::right() {
-    const eng::Camera* c = CameraOrWarn();
-    return c ? MaxWorld(*c).x : 0.0f;
+    return Measure([](const eng::Camera& c) { return MaxWorld(c).x; });
 }
 float GetScreen::bottom() {
-    const eng::Camera* c = CameraOrWarn();
-    return c ? MinWorld(*c).y : 0.0f;
+    return Measure([](const eng::Camera& c) { return MinWorld(c).y; });
 }
 float GetScreen::top() {
-    const eng::Camera* c = CameraOrWarn();
-    return c ? MaxWorld(*c).y : 0.0f;
+    return Measure([](const eng::Camera& c) { return MaxWorld(c).y; });
 }
 float GetScreen::width() {
-    const eng::Camera* c = CameraOrWarn();
-    return c ? 2 * HalfView(*c).x : 0.0f;
+    return Measure([](const eng::Camera& c) { return 2 * HalfView(c).x; });
 }
 float GetScreen::height() {
-    const eng::Camera* c = CameraOrWarn();
-    return c ? 2 * HalfView(*c).y : 0.0f;
+    return Measure([](const eng::Camera& c) { return 2 * HalfView(c).y; });
 }
 
 eng::Vector3 GetScreen::MinWorld(const eng::Camera& camera) {

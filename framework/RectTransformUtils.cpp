@@ -1,5 +1,6 @@
 #include "framework/RectTransformUtils.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -20,6 +21,11 @@ eng::Vector2 RectTransformUtils::MultiplyV2(std::initializer_list<eng::Vector2> 
         out.y *= v.y;
     }
     return out;
+}
+
+void RectTransformUtils::PrepareControl(eng::GameObject& object, eng::RectTransform* rect, bool centerPivot) {
+    if (auto* animator = object.GetComponent<eng::Animator>()) animator->updateMode = eng::AnimatorUpdateMode::UnscaledTime;
+    if (centerPivot && rect) CenterPivot(*rect);
 }
 
 }  // namespace Quillo

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 namespace eng {
+class GameObject;
 class RectTransform;
 }
 
@@ -17,6 +18,9 @@ public:
     static void CenterPivot(eng::RectTransform& rect);
     // Component-wise product, starting from (1, 1).
     static eng::Vector2 MultiplyV2(std::initializer_list<eng::Vector2> vectors);
+    // What the button and toggle bases do to their object at creation: its animator runs in unscaled
+    // time (the control animates during a pause) and, when asked, the rect's pivot is centred.
+    static void PrepareControl(eng::GameObject& object, eng::RectTransform* rect, bool centerPivot);
 };
 
 }  // namespace Quillo

@@ -1,6 +1,5 @@
 #include "framework/ToggleButton.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Delegate.h"
 #include "engine/scene/GameObject.h"
 #include "framework/RectTransformUtils.h"
@@ -11,9 +10,7 @@ void ToggleButton::Awake() {
     rectTransform = GetComponent<eng::RectTransform>();
     toggle = GetComponent<eng::Toggle>();
     if (eng::Toggle* t = toggle.Get()) t->onValueChanged.AddListener(eng::Bind(this, &ToggleButton::OnValueChanged));
-    if (auto* animator = GetComponent<eng::Animator>()) animator->updateMode = eng::AnimatorUpdateMode::UnscaledTime;
-    if (center_pivot)
-        if (eng::RectTransform* rect = rectTransform.Get()) RectTransformUtils::CenterPivot(*rect);
+    RectTransformUtils::PrepareControl(gameObject(), rectTransform.Get(), center_pivot);
 }
 
 void ToggleButton::SetToggle(bool isOn) {
