@@ -10,6 +10,7 @@
 #include "framework/CoroutineHandler.h"
 #include "framework/NextFrameCall.h"
 #include "framework/Utils.h"
+#include "framework/WarningPanel.h"
 
 namespace Quillo {
 
@@ -167,17 +168,17 @@ bool CheckVersionModule::IsAvailableUpdateApp() {
 
 void CheckVersionModule::ShowCheckResult() {
     if (!IsAvailableUpdateApp()) return;
-    const bool cancelQuits = Utils::HasTimePassed(firstRequereUpdatePref, 14, false);
-    if (!showUpdatePrompt) {
-        eng::Log::Warning("CheckVersionModule: an update is available but no prompt can be shown");
-        return;
+    WarningPanel* box = WarningPanel::ShowUpdateApplication();
+    if (!Utils::HasTimePassed(firstRequereUpdatePref, 14, false)) {
+        box->OnCancel({}, true)->OnFadeClick({}, true);
+    } else {
+        // Past the grace period the app cannot be used without the update; the box stays up.
+        box->OnCancel(eng::Delegate<>([] { eng::Engine::Current().App().RequestQuit(); }), false);
     }
-    showUpdatePrompt(cancelQuits);
 }
 
 void CheckVersionModule::ResetForNewRun() {
     OnVersionChecked.Clear();
-    showUpdatePrompt = nullptr;
     storeAppPageAddress = "https://play.google.com/store/apps/details?id=";
 }
 

@@ -4,7 +4,6 @@
 // prompt at start-up. For 14 days after a newer version was first seen the prompt can be dismissed;
 // afterwards its cancel button quits. The only lasting state is three stored keys.
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,10 +52,6 @@ public:
     static bool IsAvailableUpdateApp();
     // The update prompt when an update is available: dismissable for 14 days, then cancel quits.
     static void ShowCheckResult();
-
-    // How the update prompt is shown: `cancelQuits` after the 14 days. Installed by the dialogs;
-    // none: the prompt is not shown (and a warning says so).
-    static inline std::function<void(bool cancelQuits)> showUpdatePrompt;
 
     static void ResetForNewRun();
 };

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "framework/CheckVersionModule.h"
 #include "framework/OpenURL.h"
+#include "framework/WarningPanel.h"
 
 namespace Quillo {
 
@@ -29,7 +30,8 @@ void UpdateAppButton::OnVersionChecked(const std::string& /*storeVersion*/) {
 }
 
 void UpdateAppButton::Click(eng::PointerEventData& /*eventData*/) {
-    const std::string url = applicationMarketUrl ? applicationMarketUrl() : std::string();
+    // The same store link the update box opens.
+    const std::string url = WarningPanel::applicationMarketUrl ? WarningPanel::applicationMarketUrl() : std::string();
     if (url.empty()) {
         eng::Log::Warning("UpdateAppButton: no store link for this application");
         return;

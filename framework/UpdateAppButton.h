@@ -13,9 +13,6 @@ public:
     void OnDestroy() override;
     void Click(eng::PointerEventData& eventData) override;
     void OnVersionChecked(const std::string& storeVersion);
-
-    // This app's store link; installed by the layer that knows the store (none: nothing opens).
-    static inline std::string (*applicationMarketUrl)() = nullptr;
 };
 
 }  // namespace Quillo

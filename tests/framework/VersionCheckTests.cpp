@@ -13,6 +13,7 @@
 #include "framework/NoInternetPlug.h"
 #include "framework/UpdateAppButton.h"
 #include "framework/Utils.h"
+#include "framework/WarningPanel.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -55,7 +56,6 @@ protected:
         });
     }
     void SetUp() override {
-        CheckVersionModule::showUpdatePrompt = [this](bool cancelQuits) { prompts.push_back(cancelQuits); };
         CheckVersionModule::OnVersionChecked += eng::Delegate<const std::string&>(
             [this](const std::string& v) { checked.push_back(v); });
     }
@@ -86,9 +86,19 @@ protected:
         h.engine().Settings().SetString(key, Utils::TimeStampText(clock - ago));
     }
     eng::Prefs& Stored() { return h.engine().Settings(); }
+    // The update box on screen, or null.
+    WarningPanel* Box() {
+        WarningPanel* box = WarningPanel::Current();
+        const eng::Text* title = box ? box->tigle_text.Get() : nullptr;
+        return title && title->text == "Update is available!" ? box : nullptr;
+    }
+    // Taps the box's cancel button; true when that closed the box.
+    bool CancelCloses(WarningPanel* box) {
+        box->cancel_button.Get()->Press();
+        return box->disposed;
+    }
 
     std::chrono::system_clock::time_point clock = std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + 10h;
-    std::vector<bool> prompts;
     std::vector<std::string> checked;
     std::atomic<int> hits{0};
     std::string query, agent;
@@ -109,7 +119,11 @@ TEST_F(VersionCheckTest, ANewerStoreVersionPromptsAndIsRemembered) {
     EXPECT_EQ(hits, 1);
     EXPECT_EQ(query, "com.quillo.kidsgame|en");
     EXPECT_EQ(agent, CheckVersionModule::userAgent);
-    EXPECT_THAT(prompts, ElementsAre(false));  // within the 14 days: cancel closes
+    WarningPanel* box = Box();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->warning_text.Get()->text, "Please update!");
+    EXPECT_TRUE(CancelCloses(box));  // within the 14 days
+    EXPECT_FALSE(h.engine().App().QuitRequested());
     EXPECT_THAT(checked, ElementsAre("1.2.4"));
     EXPECT_EQ(Stored().GetString(kRequired), "1.2.4");
     EXPECT_EQ(Stored().GetString(kFirst), Utils::TimeStampText(clock));
@@ -125,7 +139,7 @@ TEST_F(VersionCheckTest, AnEqualStoreVersionStaysQuietAndClearsAnOldRequirement)
     Serve(StorePage("1.2.3"));
     Launch();
     EXPECT_EQ(hits, 1);
-    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(Box(), nullptr);
     EXPECT_THAT(checked, ElementsAre("1.2.3"));
     EXPECT_FALSE(Stored().HasKey(kRequired));
     EXPECT_FALSE(Stored().HasKey(kFirst));
@@ -139,7 +153,8 @@ TEST_F(VersionCheckTest, WithinADayOrOfflineTheStoredResultDecidesWithoutADownlo
     Stamp(kLast, 23h);  // checked earlier today
     Launch();
     EXPECT_EQ(hits, 0);
-    EXPECT_THAT(prompts, ElementsAre(false));
+    WarningPanel* first = Box();
+    EXPECT_NE(first, nullptr);
     EXPECT_TRUE(checked.empty());
 
     // Offline with a check older than a day: still no download.
@@ -148,22 +163,41 @@ TEST_F(VersionCheckTest, WithinADayOrOfflineTheStoredResultDecidesWithoutADownlo
     CheckVersionModule::CheckVersion();
     Settle();
     EXPECT_EQ(hits, 0);
-    EXPECT_THAT(prompts, ElementsAre(false, false));
+    EXPECT_NE(Box(), nullptr);
+    EXPECT_NE(Box(), first);  // shown again from what is stored
 }
 
-TEST_F(VersionCheckTest, AfterFourteenDaysTheCancelButtonQuits) {
+TEST_F(VersionCheckTest, AfterFourteenDaysTheCancelButtonQuitsAndTheBoxStaysUp) {
+    StartInSceneA();
     Stored().SetString(kRequired, "1.3");
     Stamp(kLast, 1h);
-    for (auto [age, quits] : {std::pair{13 * 24h, false}, {15 * 24h, true}}) {
-        Stamp(kFirst, age);
-        CheckVersionModule::CheckVersion();
-        ASSERT_FALSE(prompts.empty());
-        EXPECT_EQ(prompts.back(), quits) << age.count();
-    }
+
+    // Day 13: cancel closes, and so does a tap on the background.
+    Stamp(kFirst, 13 * 24h);
+    CheckVersionModule::CheckVersion();
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_TRUE(CancelCloses(Box()));
+    CheckVersionModule::CheckVersion();
+    WarningPanel* box = Box();
+    eng::PointerEventData tap;
+    box->OnPointerClick(tap);
+    EXPECT_TRUE(box->disposed);
+    EXPECT_FALSE(h.engine().App().QuitRequested());
+
+    // Day 15: cancel quits, the box does not close and the background does nothing.
+    Stamp(kFirst, 15 * 24h);
+    CheckVersionModule::CheckVersion();
+    box = Box();
+    ASSERT_NE(box, nullptr);
+    box->OnPointerClick(tap);
+    EXPECT_FALSE(box->disposed);
+    EXPECT_FALSE(CancelCloses(box));
+    EXPECT_TRUE(h.engine().App().QuitRequested());
+
     // An unreadable first-sighting date counts as within the 14 days.
     Stored().SetString(kFirst, "yesterday");
     CheckVersionModule::ShowCheckResult();
-    EXPECT_FALSE(prompts.back());
+    EXPECT_TRUE(CancelCloses(Box()));
 }
 
 TEST_F(VersionCheckTest, ADownloadErrorForgetsTheRequirementSoALaterOfflineStartIsQuiet) {
@@ -176,11 +210,11 @@ TEST_F(VersionCheckTest, ADownloadErrorForgetsTheRequirementSoALaterOfflineStart
     EXPECT_FALSE(Stored().HasKey(kRequired));
     EXPECT_FALSE(Stored().HasKey(kFirst));
     EXPECT_FALSE(Stored().HasKey(kLast));  // only a successful download counts as a check
-    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(Box(), nullptr);
 
     h.engine().App().facts.reachability = eng::NetworkReachability::NotReachable;
     CheckVersionModule::CheckVersion();
-    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(Box(), nullptr);
 }
 
 TEST_F(VersionCheckTest, OnlyAStrictVersionAfterTheMarkerCountsAndTheRestIsReportedAndIgnored) {
@@ -271,7 +305,7 @@ TEST_F(DesktopVersionCheckTest, OffAndroidNothingIsCheckedAndTheButtonNeverShows
 }
 
 TEST_F(VersionCheckTest, TheUpdateButtonAppearsWhenACheckFindsANewerVersionAndOpensTheStore) {
-    UpdateAppButton::applicationMarketUrl = [] { return std::string("market://details?id=com.quillo.kidsgame"); };
+    WarningPanel::applicationMarketUrl = [] { return std::string("market://details?id=com.quillo.kidsgame"); };
     Serve(StorePage("1.3.0"));
     h.DefineScene("Menu", ButtonScene());
     h.Start("Menu");
@@ -280,13 +314,17 @@ TEST_F(VersionCheckTest, TheUpdateButtonAppearsWhenACheckFindsANewerVersionAndOp
     EXPECT_FALSE(button->ActiveSelf());  // hidden until a check finds a newer version
     Settle();
     EXPECT_TRUE(button->ActiveSelf());
+    // The update box covers the menu; once it is dismissed the button takes the tap.
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_TRUE(CancelCloses(Box()));
+    h.StepSeconds(0.6f);
     eng::testing::Tap(h, {400, 300});
     EXPECT_THAT(h.engine().App().openedUrls, ElementsAre("market://details?id=com.quillo.kidsgame"));
 
     // A button made while an update is known stays visible from the start.
     h.LoadScene("Menu");
     EXPECT_TRUE(h.Find("Canvas/Update")->ActiveSelf());
-    UpdateAppButton::applicationMarketUrl = nullptr;
+    WarningPanel::applicationMarketUrl = nullptr;
 }
 
 namespace {
