@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "framework/LocalizationManager.h"
 #include "framework/QuilloSettings.h"
 #include "framework/Utils.h"
 
@@ -106,7 +107,7 @@ bool IsResourcesAreWaiting() {
 }
 
 ResourcePhase::ResourcePhase(std::function<void(float)> setProgress) : setProgress_(std::move(setProgress)) {
-    const bool russian = currentLanguage && currentLanguage() == Languages::Language::Russian;
+    const bool russian = LocalizationManager::GetLanguage() == Languages::Language::Russian;
     loading_message = russian ? " Пожалуйста, подождите, скачивается обновление."
                               : " Please wait, the update is downloading.";
     LogDebug("Load resources for scene count: " + std::to_string(List().size()));
@@ -171,7 +172,6 @@ eng::Co LoadResources(std::function<void(float)> setProgress) {
 void ResetForNewRun() {
     List().clear();
     downloadMessage = {};
-    currentLanguage = nullptr;
 }
 
 }  // namespace Quillo::LoadableQueue

@@ -10,7 +10,6 @@
 
 #include "engine/routine/Routine.h"
 #include "framework/ILoadable.h"
-#include "framework/Languages.h"
 
 namespace Quillo::LoadableQueue {
 
@@ -60,15 +59,13 @@ std::shared_ptr<ResourcePhase> LoadResourcesAction(std::function<void(float)> se
 // The resource phase as the transitions run it: ends at once when nothing is waiting.
 eng::Co LoadResources(std::function<void(float)> setProgress);
 
-// Seams until the owners of these services are in place. The download message's status line (unset:
-// no message is shown) and the current language (unset: not Russian).
+// Seam until the status line is in place: the download message (unset: no message is shown).
 struct DownloadMessage {
     std::function<void(const std::string& text)> show;  // at the lower centre, its text aligned upper right
     std::function<void(const std::string& text)> setText;
     std::function<void()> hide;
 };
 inline DownloadMessage downloadMessage;
-inline Languages::Language (*currentLanguage)() = nullptr;
 
 void ResetForNewRun();
 

@@ -9,12 +9,6 @@ namespace Quillo {
 
 namespace {
 
-bool IsStoredLocally(Languages::Language lang) {
-    if (lang == Languages::Language::None) return false;
-    const auto& local = QuilloSettings::settings().localized_local_storage;
-    return std::find(local.begin(), local.end(), lang) != local.end();
-}
-
 // The member's name in lower case; empty for None (and for a value that is no member).
 std::string LanguageFolder(Languages::Language lang) {
     if (lang == Languages::Language::None) return {};
@@ -37,7 +31,7 @@ void AppendFolder(std::string& out, std::string_view folder) {
 }  // namespace
 
 std::optional<std::string> PathInfo::GetRoot(Languages::Language lang, bool allow_local_lang) const {
-    if (allow_local_lang && IsStoredLocally(lang)) return std::nullopt;
+    if (allow_local_lang && Languages::IsLocalStorage(lang)) return std::nullopt;
     if (prefix == main_project_folder) return QuilloSettings::settings().global_bundle_storage_path;
     return prefix;
 }
@@ -51,7 +45,7 @@ std::optional<std::string> PathInfo::GetRootForResource(Languages::Language lang
                                                         bool force_local) const {
     if (prefix.empty()) return std::nullopt;
     std::string root = prefix == main_project_folder ? QuilloSettings::settings().global_bundle_storage_path : prefix;
-    if (!force_local && !(allow_local_lang && IsStoredLocally(lang))) return root;
+    if (!force_local && !(allow_local_lang && Languages::IsLocalStorage(lang))) return root;
     // The root's last folder: what follows the next-to-last "/".
     const std::size_t last = root.rfind('/');
     if (last == std::string::npos || last == 0) return root;

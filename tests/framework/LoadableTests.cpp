@@ -289,7 +289,7 @@ TEST_F(LoadableTest, TheDownloadMessageShowsByteCountsWithTheWaitingTextAndHides
     Q::downloadMessage.show = [&](const std::string& t) { calls.push_back("show:" + t); };
     Q::downloadMessage.setText = [&](const std::string& t) { calls.push_back("text:" + t); };
     Q::downloadMessage.hide = [&] { calls.push_back("hide"); };
-    Q::currentLanguage = [] { return Languages::Language::Russian; };
+    Languages::SetLanguage(Languages::Language::Russian);
     auto download = std::make_shared<TestLoadable>("download", 2);
     download->content_length = 2048;
     download->LoadForNextScene();
