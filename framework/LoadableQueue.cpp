@@ -117,8 +117,8 @@ eng::Wait ResourcePhase::Step() {
     auto& list = List();
     if (!continueLoad) {
         if (service_mes) {
-            service_mes = false;
-            if (downloadMessage.hide) downloadMessage.hide();
+            service_mes.Reset();
+            ServiceMessage::Hide(0);
         }
         list.clear();
         LogDebug("Load resources for scene done!");
@@ -147,13 +147,14 @@ void ResourcePhase::UpdateLoadPercent(float progress) {
 void ResourcePhase::HandleMessage(const std::string& text) {
     if (!text.empty()) {
         if (!service_mes) {
-            service_mes = true;
-            if (downloadMessage.show) downloadMessage.show(loading_message);
+            ServiceMessage* shown = ServiceMessage::Show(loading_message, 0);
+            shown->SetPosition(eng::TextAnchor::LowerCenter)->SetAlligment(eng::TextAnchor::UpperRight);
+            service_mes = shown;
         }
-        if (downloadMessage.setText) downloadMessage.setText(text + loading_message);
+        if (ServiceMessage* shown = service_mes.Get()) shown->SetMessage(text + loading_message);
     } else if (service_mes) {
-        service_mes = false;
-        if (downloadMessage.hide) downloadMessage.hide();
+        service_mes.Reset();
+        ServiceMessage::Hide(0);
     }
 }
 
@@ -171,7 +172,6 @@ eng::Co LoadResources(std::function<void(float)> setProgress) {
 
 void ResetForNewRun() {
     List().clear();
-    downloadMessage = {};
 }
 
 }  // namespace Quillo::LoadableQueue

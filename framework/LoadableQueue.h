@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/routine/Routine.h"
+#include "engine/core/Ref.h"
 #include "framework/ILoadable.h"
+#include "framework/ServiceMessage.h"
 
 namespace Quillo::LoadableQueue {
 
@@ -46,7 +48,7 @@ public:
 
     float load_percent = 0;     // the progress last reported
     std::string loading_message;
-    bool service_mes = false;   // the download message is shown
+    eng::Ref<ServiceMessage> service_mes;  // the status line showing the download message, or none
     bool continueLoad = true;
     float done_percent = 0;     // the share of the queue before the entry being loaded
 
@@ -58,14 +60,6 @@ private:
 std::shared_ptr<ResourcePhase> LoadResourcesAction(std::function<void(float)> setProgress);
 // The resource phase as the transitions run it: ends at once when nothing is waiting.
 eng::Co LoadResources(std::function<void(float)> setProgress);
-
-// Seam until the status line is in place: the download message (unset: no message is shown).
-struct DownloadMessage {
-    std::function<void(const std::string& text)> show;  // at the lower centre, its text aligned upper right
-    std::function<void(const std::string& text)> setText;
-    std::function<void()> hide;
-};
-inline DownloadMessage downloadMessage;
 
 void ResetForNewRun();
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/ui/RectTransform.h"
 #include "framework/CoroutineHandler.h"
 #include "framework/DelayedCallHandler.h"
 #include "framework/LoadableAsyncOperation.h"
 #include "framework/LoadableObject.h"
 #include "framework/LoadableQueue.h"
 #include "framework/QuilloSettings.h"
+#include "framework/ServiceMessage.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -285,23 +287,24 @@ TEST_F(LoadableTest, OnlyAbsoluteWellFormedHttpsIdentifiersAreAddresses) {
 }
 
 TEST_F(LoadableTest, TheDownloadMessageShowsByteCountsWithTheWaitingTextAndHidesAtTheEnd) {
-    std::vector<std::string> calls;
-    Q::downloadMessage.show = [&](const std::string& t) { calls.push_back("show:" + t); };
-    Q::downloadMessage.setText = [&](const std::string& t) { calls.push_back("text:" + t); };
-    Q::downloadMessage.hide = [&] { calls.push_back("hide"); };
     Languages::SetLanguage(Languages::Language::Russian);
-    auto download = std::make_shared<TestLoadable>("download", 2);
+    auto download = std::make_shared<TestLoadable>("download", 3);
     download->content_length = 2048;
     download->LoadForNextScene();
     StartPhase();
-    ASSERT_TRUE(h.StepUntil([&] { return PhaseEnded(); }, 60));
     const std::string wait = " Пожалуйста, подождите, скачивается обновление.";
-    ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(calls[0], "show:" + wait);
-    EXPECT_EQ(calls[1], "text:0/2 Kb" + wait);
-    EXPECT_EQ(calls[2], "text:1/2 Kb" + wait);
-    EXPECT_EQ(calls.back(), "hide");
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "show:" + wait), 1);
+    std::vector<std::string> shown;
+    ASSERT_TRUE(h.StepUntil([&] {
+        if (ServiceMessage* m = ServiceMessage::Agent(); m && m->gameObject().ActiveSelf() && m->message)
+            if (shown.empty() || shown.back() != m->message->text) shown.push_back(m->message->text);
+        return PhaseEnded();
+    }, 60));
+    EXPECT_EQ(shown, (std::vector<std::string>{"0/2 Kb" + wait, "0.67/2 Kb" + wait, "1.33/2 Kb" + wait}));
+    ASSERT_TRUE(ServiceMessage::HasAgent());
+    EXPECT_FALSE(ServiceMessage::Agent()->gameObject().ActiveSelf());
+    eng::Text* text = ServiceMessage::Agent()->message.Get();
+    EXPECT_EQ(text->alignment, eng::TextAnchor::UpperRight);
+    EXPECT_EQ(text->Rect()->anchorMin, (eng::Vector2{0.5f, 0.0f}));
 }
 
 TEST_F(LoadableTest, OperationsAsLoadablesAndCompletionCallbacks) {
