@@ -4,8 +4,32 @@
 
 #include "engine/reflect/Registry.h"
 #include "framework/CanvasBlocker.h"
+#include "framework/DialoguePanel.h"
+#include "framework/OrderedGameObject.h"
+#include "framework/PausePanel.h"
+#include "framework/QuitMenu.h"
+#include "framework/SafeAreaContainer.h"
 #include "framework/ServiceMessage.h"
 #include "framework/WarningPanel.h"
+
+template <>
+struct eng::EnumNames<Quillo::Utility::SafeAreaAlignment::vAlignment> {
+    static const std::vector<std::pair<Quillo::Utility::SafeAreaAlignment::vAlignment, std::string_view>>& Get() {
+        using V = Quillo::Utility::SafeAreaAlignment::vAlignment;
+        static const std::vector<std::pair<V, std::string_view>> names = {
+            {V::none, "none"}, {V::top, "top"}, {V::center, "center"}, {V::bottom, "bottom"}};
+        return names;
+    }
+};
+template <>
+struct eng::EnumNames<Quillo::Utility::SafeAreaAlignment::hAlignment> {
+    static const std::vector<std::pair<Quillo::Utility::SafeAreaAlignment::hAlignment, std::string_view>>& Get() {
+        using H = Quillo::Utility::SafeAreaAlignment::hAlignment;
+        static const std::vector<std::pair<H, std::string_view>> names = {
+            {H::none, "none"}, {H::left, "left"}, {H::center, "center"}, {H::right, "right"}};
+        return names;
+    }
+};
 
 namespace Quillo {
 
@@ -29,6 +53,47 @@ void RegisterDialogTypes(eng::Registry& r) {
         .Method("HideMessage", static_cast<void (WarningPanel::*)()>(&WarningPanel::HideMessage));
     r.Add<Linker::WarningPanel>("Quillo.Linker.WarningPanel", {.fullName = "Quillo.Linker.WarningPanel"})
         .Base<WarningPanel>();
+
+    r.Add<DialoguePanel>("DialoguePanel", {.fullName = "Quillo.DialoguePanel"})
+        .Field("pannel", &DialoguePanel::pannel)
+        .Field("blocker", &DialoguePanel::blocker)
+        .Field("anim_duration", &DialoguePanel::anim_duration)
+        .Field("contains_external_links", &DialoguePanel::contains_external_links)
+        .Field("disable_on_overlap_view", &DialoguePanel::disable_on_overlap_view)
+        .Field("order_of_view", &DialoguePanel::order_of_view)
+        .Method("TogglePannel", &DialoguePanel::TogglePannel)
+        .Method("OpenSettingsPannel", &DialoguePanel::OpenSettingsPannel)
+        .Method("ActivateView", &DialoguePanel::ActivateView)
+        .Method("OnBlockerClick", &DialoguePanel::OnBlockerClick);
+    r.Add<SettingsPanel>("SettingsPanel", {.fullName = "Quillo.SettingsPanel"}).Base<DialoguePanel>();
+    r.Add<PausePanel>("PausePanel", {.fullName = "Quillo.PausePanel", .onePerObject = true})
+        .Base<DialoguePanel>()
+        .Field("show_on_esc", &PausePanel::show_on_esc)
+        .Field("ignore_application_pause", &PausePanel::ignore_application_pause);
+    r.Add<QuitMenu>("QuitMenu", {.fullName = "Quillo.QuitMenu", .onePerObject = true})
+        .Field("localizationKey", &QuitMenu::localizationKey)
+        .Field("defaultMessage", &QuitMenu::defaultMessage)
+        .Method("ShowQuitDialogue", static_cast<void (QuitMenu::*)()>(&QuitMenu::ShowQuitDialogue))
+        .Method("HideDialogue", &QuitMenu::HideDialogue);
+    r.Add<OrderedGameObject>("OrderedGameObject", {.fullName = "Quillo.OrderedGameObject", .onePerObject = true})
+        .Field("order", &OrderedGameObject::order)
+        .Field("OnShown", &OrderedGameObject::OnShown)
+        .Field("OnHide", &OrderedGameObject::OnHide);
+
+    r.Add<Utility::SafeAreaContainer>("SafeAreaContainer",
+                                      {.fullName = "Quillo.Utility.SafeAreaContainer", .onePerObject = true})
+        .Requires<eng::RectTransform>()
+        .Field("ignoreX", &Utility::SafeAreaContainer::ignoreX)
+        .Field("ignoreY", &Utility::SafeAreaContainer::ignoreY);
+    r.Add<Utility::SafeAreaAlignment>("SafeAreaAlignment",
+                                      {.fullName = "Quillo.Utility.SafeAreaAlignment", .onePerObject = true})
+        .Field("awakeApply", &Utility::SafeAreaAlignment::awakeApply)
+        .Field("relativeSafeArea", &Utility::SafeAreaAlignment::relativeSafeArea)
+        .Field("vAlign", &Utility::SafeAreaAlignment::vAlign)
+        .Field("hAlign", &Utility::SafeAreaAlignment::hAlign)
+        .Field("xOffset", &Utility::SafeAreaAlignment::xOffset)
+        .Field("yOffset", &Utility::SafeAreaAlignment::yOffset)
+        .Method("SetAlignment", &Utility::SafeAreaAlignment::SetAlignment);
 
     r.Add<ServiceMessage>("ServiceMessage", {.fullName = "Quillo.ServiceMessage"})
         .Field("message", &ServiceMessage::message)

@@ -195,16 +195,18 @@ void OrderedViewsManager::RemoveView(IOrderedView* view) {
     for (Iter it = Top(); it != nodes_.end(); ++it) {
         if (it->removed) continue;
         const bool atTop = it == Top();
+        // First: a view that removes itself while being destroyed (from its disable or destroy step)
+        // is not a lost one.
+        if (it->Equals(view)) {
+            refresh = refresh || atTop;
+            Unlink(it);
+            break;
+        }
         if (IsLost(*it)) {
             WarnLost(*it);
             refresh = refresh || atTop;
             Unlink(it);
             continue;
-        }
-        if (it->Equals(view)) {
-            refresh = refresh || atTop;
-            Unlink(it);
-            break;
         }
     }
     Sweep();

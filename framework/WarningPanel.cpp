@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "framework/DelayedCallHandler.h"
 #include "framework/DoSmoothInstruction.h"
+#include "framework/EndlessRotation.h"
 #include "framework/Languages.h"
 #include "framework/LocalizationManager.h"
 #include "framework/PointerClickHandler.h"
@@ -195,10 +196,11 @@ WarningPanel* WarningPanel::OnFadeClick(eng::Delegate<> on_fade_click, bool clos
     return this;
 }
 
-WarningPanel* WarningPanel::SetEndlessProgress(bool /*with_rotation*/) {
+WarningPanel* WarningPanel::SetEndlessProgress(bool with_rotation) {
     eng::Image* indicator = process_indicator.Get();
     if (endless_process_enabled || !indicator) return this;
     Activate(indicator);
+    if (with_rotation) indicator->gameObject().AddComponent<EndlessRotation>();
     indicatorRoutine_ = std::make_shared<EndlessIndicatorAction>(indicator);
     StartRoutine(indicatorRoutine_);
     endless_process_enabled = true;
@@ -228,6 +230,8 @@ eng::Wait WarningPanel::EndlessIndicatorAction::Step() {
 
 void WarningPanel::StopEndlessIndicator() {
     if (!endless_process_enabled) return;
+    if (eng::Image* indicator = process_indicator.Get())
+        if (auto* rotation = indicator->GetComponent<EndlessRotation>()) eng::Destroy(rotation);
     StopAllRoutines();
     indicatorRoutine_.reset();
     endless_process_enabled = false;

@@ -5,6 +5,7 @@
 
 #include "engine/testing/Touch.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/EndlessRotation.h"
 #include "framework/PauseManager.h"
 #include "framework/ServiceMessage.h"
 #include "framework/WarningPanel.h"
@@ -214,8 +215,11 @@ TEST_F(MessageBoxTest, EndlessProgressRunsUntilAProgressValueReplacesIt) {
     h.StepSeconds(0.25f);
     EXPECT_GT(indicator->fillAmount, rising);
 
+    EXPECT_NE(indicator->transform().LocalEulerAngles().z, 0.0f);  // the preset spins it too
+
     box->SetProgress(0.3f);
     EXPECT_FALSE(box->endless_process_enabled);
+    EXPECT_EQ(indicator->GetComponent<EndlessRotation>(), nullptr);
     h.Step(10);
     EXPECT_FLOAT_EQ(indicator->fillAmount, 0.3f);
     box->HideProgressIndicator();
