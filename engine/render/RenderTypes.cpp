@@ -29,7 +29,9 @@ void RegisterRenderTypes(Registry& registry) {
         .Field("color", &SpriteRenderer::color)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY);
-    registry.Add<Camera>("Camera", one)
+    // Cameras wake before the scene's default-order components, so that a camera lookup made at
+    // creation (placement at the view's edges) finds a camera listed later in the file.
+    registry.Add<Camera>("Camera", {.priority = -100, .onePerObject = true})
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("depth", &Camera::depth)
         .Field("backgroundColor", &Camera::backgroundColor)

@@ -60,12 +60,13 @@ TEST(SmartAspectRatioFit, TheCameraSizeFollowsTheFirstRowNotWiderThanTheScreen) 
 }
 
 TEST(SmartAspectRatioFit, PlacementAtCreationAlreadySeesTheFittedCamera) {
-    // 4:3: size 5 becomes 5.714, so the right edge is 2 + 5.714 * 4/3 instead of 2 + 6.667.
+    // 4:3: size 5 becomes 5.714, so the right edge is 2 + 5.714 * 4/3 instead of 2 + 6.667. The
+    // placed object comes first in the file: the camera and its fit still come before it.
     eng::testing::Harness h(FrameworkOptions({.facts = {.screenWidth = 1440, .screenHeight = 1080}}));
     h.DefineScene("S", {{"objects",
-                         {Camera(5, {{{"type", "SmartAspectRatio"}}}),
-                          {{"name", "Edge"},
-                           {"components", {{{"type", "Alignment"}, {"fields", {{"hAlign", "right"}}}}}}}}}});
+                         {{{"name", "Edge"},
+                           {"components", {{{"type", "Alignment"}, {"fields", {{"hAlign", "right"}}}}}}},
+                          Camera(5, {{{"type", "SmartAspectRatio"}}})}}});
     h.Start("S");
     h.Step();
     const float size = 5 * (16.0f / 9) / (4.0f / 3 + 0.5f * (16.0f / 9 - 4.0f / 3));
