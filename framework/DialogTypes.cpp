@@ -5,11 +5,14 @@
 #include "engine/reflect/Registry.h"
 #include "framework/CanvasBlocker.h"
 #include "framework/DialoguePanel.h"
+#include "framework/LangButton.h"
+#include "framework/LangToggle.h"
 #include "framework/OrderedGameObject.h"
 #include "framework/PausePanel.h"
 #include "framework/QuitMenu.h"
 #include "framework/SafeAreaContainer.h"
 #include "framework/ServiceMessage.h"
+#include "framework/SlidingPanel.h"
 #include "framework/WarningPanel.h"
 
 template <>
@@ -94,6 +97,28 @@ void RegisterDialogTypes(eng::Registry& r) {
         .Field("xOffset", &Utility::SafeAreaAlignment::xOffset)
         .Field("yOffset", &Utility::SafeAreaAlignment::yOffset)
         .Method("SetAlignment", &Utility::SafeAreaAlignment::SetAlignment);
+
+    using namespace Localization;
+    r.Add<LangButton>("LangButton", {.fullName = "Quillo.Localization.LangButton", .onePerObject = true})
+        .Requires<eng::Image>()
+        .Field("lang_array", &LangButton::lang_array)
+        .Field("img", &LangButton::img)
+        .Field("parentSettings", &LangButton::parentSettings)
+        .Field("toggles_parrent", &LangButton::toggles_parrent)
+        .Field("toggle_prefab", &LangButton::toggle_prefab)
+        .Field("language_text", &LangButton::language_text)
+        .Method("SpawnToggles", &LangButton::SpawnToggles);
+    r.Add<LangToggle>("LangToggle", {.fullName = "Quillo.Localization.LangToggle", .onePerObject = true})
+        .Base<ToggleButton>()
+        .Field("lang", &LangToggle::lang);
+    r.Add<SlidingPanel>("SlidingPanel", {.fullName = "Quillo.Localization.SlidingPanel", .onePerObject = true})
+        .Field("default_hidden", &SlidingPanel::default_hidden)
+        .Field("Slider", &SlidingPanel::Slider)
+        .Field("Rotator", &SlidingPanel::Rotator)
+        .Field("scroller", &SlidingPanel::scroller)
+        .Field("slide_direction", &SlidingPanel::slide_direction)
+        .Field("sliderDeuration", &SlidingPanel::sliderDeuration)
+        .Method("ShowMenu", &SlidingPanel::ShowMenu);
 
     r.Add<ServiceMessage>("ServiceMessage", {.fullName = "Quillo.ServiceMessage"})
         .Field("message", &ServiceMessage::message)
