@@ -24,28 +24,4 @@ std::shared_ptr<const Sprite> Image::ResolvedSprite() const {
 
 std::string Text::ShownText() const { return richText ? StripRichText(text) : text; }
 
-std::string StripRichText(const std::string& text) {
-    static const char* const kTags[] = {"b", "i", "color", "size"};
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '<') {
-            const std::size_t close = text.find('>', i);
-            if (close != std::string::npos) {
-                std::string_view tag(text.data() + i + 1, close - i - 1);
-                if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
-                const std::string_view name = tag.substr(0, tag.find('='));
-                bool known = false;
-                for (const char* k : kTags) known |= name == k;
-                if (known) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        out += text[i++];
-    }
-    return out;
-}
-
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/RichText.h"
 
 namespace eng {
 
@@ -64,9 +65,5 @@ public:
     // The text as shown: rich-text tags removed when rich text is on, kept as typed when it is off.
     std::string ShownText() const;
 };
-
-// Removes the supported tags (<b>, <i>, <color=...>, <size=...> and their closing tags); other text,
-// including unknown tags, stays.
-std::string StripRichText(const std::string& text);
 
 }  // namespace eng

@@ -269,6 +269,48 @@ TEST_F(UiTest, ImmediateModeWidgetsAnswerFromTheFramesPointer) {
     EXPECT_THAT(labels, ElementsAre("visible"));
 }
 
+// Runs as "text[styles]": b, i, a colour as #RRGGBBAA, a size.
+std::string DescribeRuns(std::string_view text) {
+    std::vector<eng::TextRun> runs;
+    eng::ParseRichText(text, runs);
+    std::string out;
+    for (const eng::TextRun& r : runs) {
+        if (!out.empty()) out += ' ';
+        out.append(1, '\'').append(r.text).append(1, '\'');
+        std::string style;
+        if (r.bold) style += "b";
+        if (r.italic) style += "i";
+        if (r.colored) {
+            const eng::Color32 c = eng::Color32::From(r.color);
+            char hex[10];
+            std::snprintf(hex, sizeof hex, "#%02X%02X%02X%02X", c.r, c.g, c.b, c.a);
+            style += hex;
+        }
+        if (r.size > 0) style.append(1, 's').append(std::to_string(static_cast<int>(r.size)));
+        if (!style.empty()) out.append(1, '[').append(style).append(1, ']');
+    }
+    return out;
+}
+
+TEST(RichText, RunsCarryTheStylesOfTheTagsAroundThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<b>Hi</b> <color=#ff0000>there</color>", "'Hi'[b] ' ' 'there'[#FF0000FF]"},
+        {"<b><i>x</i></b>y", "'x'[bi] 'y'"},
+        // Nested colours: the inner one ends, the outer one is back.
+        {"<color=red>a<color=#00FF0080>b</color>c</color>", "'a'[#FF0000FF] 'b'[#00FF0080] 'c'[#FF0000FF]"},
+        {"<size=20>big</size> <size=\"8\">small</size>", "'big'[s20] ' ' 'small'[s8]"},
+        {"<color=#F00>short</color><color='blue'>quoted</color>", "'short'[#FF0000FF] 'quoted'[#0000FFFF]"},
+        // Unreadable values keep the style, and their closing tags still pair with them.
+        {"<color=red><color=nope>a</color>b</color>c", "'a'[#FF0000FF] 'b'[#FF0000FF] 'c'"},
+        {"<color=#GG0000>a</color><size=big>b</size><size=-3>c</size>", "'a' 'b' 'c'"},
+        // A closing tag with nothing open is dropped; unknown and unfinished tags are text.
+        {"</b>a<u>u</u>", "'a<u>u</u>'"},
+        {"a < b <b", "'a < b <b'"},
+        {"", ""},
+    };
+    for (const auto& [text, runs] : cases) EXPECT_EQ(DescribeRuns(text), runs) << text;
+}
+
 TEST(RichText, SupportedTagsAreStrippedAndOthersKept) {
     EXPECT_EQ(eng::StripRichText("<b>Hi</b> <color=#ff0000>there</color> <size=20>x</size> <u>u</u>"),
               "Hi there x <u>u</u>");
