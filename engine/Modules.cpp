@@ -31,12 +31,14 @@ void RegisterEngineTypes(Registry& registry) {
 void InstallEngineModules(Engine& engine) {
     // One line per module, in frame order: engine.AddModule<XxxModule>(...). The UI module comes after
     // the renderer: its immediate-mode drawing happens after the scene was drawn.
-    engine.AddModule<PlatformServices>(engine);
+    PlatformServices& platform = engine.AddModule<PlatformServices>(engine);
     Input& input = engine.AddModule<Input>();
     engine.AddModule<TweenManager>(engine.Time());
     engine.AddModule<AnimationModule>();
     engine.AddModule<PhysicsModule>();
-    engine.AddModule<RenderModule>();
+    RenderModule& render = engine.AddModule<RenderModule>();
+    // The stand-in ad SDK's views sit over the game as a real SDK's native views would.
+    render.AddOverlaySource([&platform](DrawList& list) { platform.AdsStandIn().CollectDrawItems(list); });
     engine.AddModule<QualitySettings>();
     RouteUiBeforeColliders(input, engine.AddModule<UiModule>());
     engine.AddModule<AudioSystem>(engine);

@@ -5,6 +5,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/render/DrawList.h"
 #include "engine/time/Clock.h"
 
 namespace eng {
@@ -256,6 +257,58 @@ void AdSdkStandIn::Update() {
             if (auto owner = overlayOwner_.lock()) owner->OnOverlayClosed(format, true);
         }
     }
+}
+
+bool AdSdkStandIn::BannerCovers(Vector2 screen) const {
+    for (const auto& w : managers_)
+        if (auto m = w.lock(); m && m->Banner() && m->Banner()->IsActive() && m->Banner()->PixelRect().Contains(screen))
+            return true;
+    return false;
+}
+
+namespace {
+
+struct AdItems {
+    DrawList& list;
+    std::uint64_t sequence = 0;
+
+    DrawItem& Add(const Rect& r, Color color) {
+        DrawItem& item = list.items.emplace_back();
+        item.kind = DrawKind::Custom;
+        item.corners = {Vector2{r.x, r.y}, Vector2{r.xMax(), r.y}, Vector2{r.xMax(), r.yMax()}, Vector2{r.x, r.yMax()}};
+        item.color = color;
+        item.sortingLayerRank = OverlayRank::SdkViews;
+        item.creationOrder = sequence++;
+        return item;
+    }
+    void Text(const Rect& r, std::string_view text, float pixels, Color color) {
+        DrawItem& item = Add(r, color);
+        item.text = text;
+        item.fontSize = std::max(1, static_cast<int>(pixels));
+        item.textAnchor = 4;  // middle centre
+    }
+};
+
+}  // namespace
+
+void AdSdkStandIn::CollectDrawItems(DrawList& list) const {
+    const auto w = static_cast<float>(facts_.screenWidth), h = static_cast<float>(facts_.screenHeight);
+    if (w <= 0 || h <= 0) return;
+    AdItems out{list};
+    for (const auto& weak : managers_) {
+        const auto m = weak.lock();
+        const StandInBannerView* banner = m ? m->Banner() : nullptr;
+        if (!banner || !banner->IsActive()) continue;
+        const Rect r = banner->PixelRect();
+        out.Add(r, {0.93f, 0.93f, 0.9f, 1});
+        out.Add({r.x, r.yMax() - 2, r.width, 2}, {0.55f, 0.55f, 0.5f, 1});
+        out.Text(r, "Test Ad", r.height * 0.45f, {0.2f, 0.2f, 0.2f, 1});
+    }
+    if (!overlay_.visible) return;
+    out.Add({0, 0, w, h}, {0.07f, 0.07f, 0.09f, 0.94f});
+    out.Text({0, h * 0.5f, w, h * 0.16f}, "Test Ad", h * 0.11f, Color::White());
+    out.Text({0, h * 0.4f, w, h * 0.09f}, AdFormatName(overlay_.format), h * 0.05f, {0.75f, 0.75f, 0.78f, 1});
+    out.Text({0, h * 0.06f, w, h * 0.1f}, "Tap to close", h * 0.045f, {0.75f, 0.75f, 0.78f, 1});
 }
 
 }  // namespace eng

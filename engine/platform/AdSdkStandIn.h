@@ -2,7 +2,8 @@
 // The desktop stand-in of the ad-mediation SDK. It shows test ads: an interstitial (or rewarded ad)
 // is ready a set time after start-up and after each show (unscaled seconds from the clock); a show
 // puts up the test-ad overlay, which closes on a tap or by itself after a few seconds. The overlay
-// state is public so that the window can draw it; drawing is not done here.
+// and the shown banners become screen-space draw items over the game (CollectDrawItems), so any
+// render backend shows them; a window sends its taps on the overlay to TapOverlay.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@ namespace eng {
 
 class Clock;
 struct ApplicationFacts;
+struct DrawList;
 class AdSdkStandIn;
 
 // What the window draws while a test ad is on screen.
@@ -59,6 +61,8 @@ public:
     const AdManagerBuilder& Builder() const { return builder_; }
     const LastPageAdContent& LastPageContent() const { return lastPage_; }
     bool AdsOnReturnToApp() const { return adsOnReturn_; }
+    // The banner view once made; null before.
+    const StandInBannerView* Banner() const { return banner_.get(); }
     // Called by the SDK when its overlay of this manager's ad closes.
     void OnOverlayClosed(AdFormat format, bool watchedToTheEnd);
 
@@ -94,6 +98,11 @@ public:
     int bannerErrorCode = 0;              // non-zero: showing the banner fails with this code
 
     const TestAdOverlay& Overlay() const { return overlay_; }
+    // True when a shown banner covers the screen point (pixels, origin bottom left).
+    bool BannerCovers(Vector2 screen) const;
+    // This frame's test ad and shown banners as screen-space items above the UI: a dark full-screen
+    // panel with "Test Ad", the kind and a close hint; a light strip with "Test Ad" per banner.
+    void CollectDrawItems(DrawList& list) const;
     // A tap on the test ad: it closes (a rewarded ad closed early gives no reward).
     void TapOverlay();
     // Every SDK call in order, as short texts ("Initialize kinds=3", "Show Interstitial").

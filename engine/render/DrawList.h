@@ -15,6 +15,13 @@
 
 namespace eng {
 
+// Sorting layer ranks of what is drawn over every camera, back to front.
+namespace OverlayRank {
+constexpr int Canvas = 1000;     // screen-space overlay canvases
+constexpr int DebugGui = 2000;   // immediate-mode developer drawing
+constexpr int SdkViews = 3000;   // views an SDK puts over the game (test ads)
+}  // namespace OverlayRank
+
 enum class DrawKind : std::uint8_t {
     Sprite,     // a sprite renderer (placeholder rectangle or textured)
     Particles,  // a playing particle system, drawn as one square of its start colour and size
@@ -40,9 +47,16 @@ struct DrawItem {
     float distance = 0;  // along the camera's view axis
     std::uint64_t creationOrder = 0;
     std::uint32_t sequence = 0;  // collection order, the last tie (one renderer may add several items)
-    // UI text drawn in the rectangle (empty for everything else); valid for the frame only.
+    // Text drawn in the rectangle instead of it (empty for everything else); valid for the frame only.
     std::string_view text;
-    int fontSize = 0;  // pixels, for text
+    int fontSize = 0;        // font units (a <size> tag uses the same units)
+    float textScale = 1;     // screen pixels per font unit
+    std::uint8_t textAnchor = 0;  // 0..8: upper left, centre, right, then middle, then lower (row by row)
+    bool richText = false;   // <b>, <i>, <color=...>, <size=...> are markup, not text
+    bool bestFit = false;    // shrunk until it fits the rectangle, down to minFontSize
+    int minFontSize = 0;     // font units
+    // Screen pixels (origin bottom left); drawn only inside it when its width is positive.
+    Rect clip{};
 
     static const std::string& NoName() {
         static const std::string empty;

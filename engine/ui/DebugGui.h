@@ -1,6 +1,7 @@
 #pragma once
 // Immediate-mode drawing for developer overlays: widgets are declared every frame in OnGUI() and
 // answer from the pointer of that frame. Rectangles are screen pixels with the origin at the top left.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,13 @@ struct DebugGuiCommand {
     Rect rect{};  // screen pixels, origin top left, after scrolling
     std::string text;
     float value = 0;  // slider value
+    float min = 0, max = 1;  // slider range
     bool on = false;  // toggle state
-    int fontSize = 14;
+    int fontSize = 14;  // pixels
+    Rect clip{};  // the scroll view it is drawn in (same space as `rect`); width 0: none
 };
+
+struct DrawList;
 
 class DebugGui {
 public:
@@ -37,16 +42,24 @@ public:
     void EndScrollView();
 
     int fontSize = 14;
-    const std::vector<DebugGuiCommand>& Commands() const { return commands_; }
+    // This frame's widgets in declaration order; valid until the next BeginFrame.
+    std::span<const DebugGuiCommand> Commands() const { return {commands_.data(), count_}; }
+    // This frame's widgets as screen-space draw items above the overlay canvases (their texts point
+    // into the commands). `screenHeight` in pixels turns the top-left origin into the bottom-left one.
+    void CollectDrawItems(DrawList& list, float screenHeight) const;
     // True when the pointer went up inside the rect this frame, having gone down inside it.
     bool Clicked(Rect r) const;
 
 private:
     Rect Place(Rect r) const;
     bool Visible(const Rect& placed) const;
-    void Push(DebugGuiCommand::Kind kind, Rect placed, std::string_view text, float value = 0, bool on = false);
+    DebugGuiCommand& Push(DebugGuiCommand::Kind kind, Rect placed, std::string_view text, float value = 0,
+                          bool on = false);
 
+    // Entries past count_ are kept from earlier frames, so that their strings' storage is reused.
     std::vector<DebugGuiCommand> commands_;
+    std::size_t count_ = 0;
+    DebugGuiCommand dropped_;  // what Push returns for a widget scrolled out of view
     Vector2 pointer_{};       // top-left origin
     Vector2 pressAt_{};       // where the current press began
     Vector2 lastPointer_{};

@@ -1,6 +1,8 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
@@ -44,38 +46,91 @@ void HitsTopFirst(GameObject& o, Vector3 world, std::vector<Graphic*>& out) {
 }
 
 // Overlay canvases draw in sorting order, then in scene order; inside a canvas, parents before children.
-void CollectOverlay(GameObject& o, const Canvas& canvas, DrawList& list, std::uint64_t& sequence) {
+// What an overlay canvas's elements share while they are collected.
+struct OverlayWalk {
+    DrawList& list;
+    std::uint64_t& sequence;
+    int sortingOrder = 0;
+};
+
+// The axis-aligned screen rectangle of four corners.
+Rect BoundsOf(const std::array<Vector2, 4>& c) {
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    // An empty intersection stays a (tiny) clip, so that nothing under it shows.
+    return {x0, y0, std::max(x1 - x0, 1e-3f), std::max(y1 - y0, 0.0f)};
+}
+
+// A filled image shows the part of its rectangle its fill amount covers (from the left or the
+// bottom). Radial fills are drawn whole: a quad cannot show a pie.
+void ApplyFill(const Image& image, DrawItem& item) {
+    if (image.type != Image::Type::Filled) return;
+    const float f = math::Clamp01(image.fillAmount);
+    auto& c = item.corners;  // bottom left, bottom right, top right, top left
+    if (image.fillMethod == Image::FillMethod::Horizontal) {
+        c[1] = c[0] + (c[1] - c[0]) * f;
+        c[2] = c[3] + (c[2] - c[3]) * f;
+    } else if (image.fillMethod == Image::FillMethod::Vertical) {
+        c[3] = c[0] + (c[3] - c[0]) * f;
+        c[2] = c[1] + (c[2] - c[1]) * f;
+    }
+}
+
+void CollectOverlay(GameObject& o, const OverlayWalk& walk, Rect clip) {
     if (!o.ActiveInHierarchy() || !o.IsAlive()) return;
+    const RectTransform* rt = o.GetComponent<RectTransform>();
+    std::array<Vector2, 4> corners{};
+    if (rt) {
+        Vector3 w[4];
+        rt->GetWorldCorners(w);  // bottom left, top left, top right, bottom right
+        corners = {Vector2(w[0].x, w[0].y), Vector2(w[3].x, w[3].y), Vector2(w[2].x, w[2].y), Vector2(w[1].x, w[1].y)};
+    }
+    const Mask* mask = o.GetComponent<Mask>();
+    const bool masking = rt && mask && mask->IsActiveAndEnabled();
     const float alpha = GroupAlpha(o);
     for (const auto& c : o.Components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->IsActiveAndEnabled()) continue;
-        const RectTransform* rt = o.GetComponent<RectTransform>();
-        if (!rt) continue;
-        DrawItem& item = list.items.emplace_back();
+        if (!g || !g->IsActiveAndEnabled() || !rt) continue;
+        if (masking && !mask->showMaskGraphic) continue;
+        DrawItem& item = walk.list.items.emplace_back();
         item.kind = DrawKind::Custom;
         item.object = o.GetHandle();
         item.renderer = g->GetHandle();
-        Vector3 w[4];
-        rt->GetWorldCorners(w);  // bottom left, top left, top right, bottom right
-        item.corners = {Vector2(w[0].x, w[0].y), Vector2(w[3].x, w[3].y), Vector2(w[2].x, w[2].y),
-                        Vector2(w[1].x, w[1].y)};
+        item.corners = corners;
         item.color = g->color;
         item.color.a *= alpha;
-        item.sortingLayerRank = 1000;  // above every camera's layers
-        item.sortingOrder = canvas.sortingOrder;
-        item.creationOrder = sequence++;
+        item.sortingLayerRank = OverlayRank::Canvas;
+        item.sortingOrder = walk.sortingOrder;
+        item.creationOrder = walk.sequence++;
+        item.clip = clip;
         if (auto* image = dynamic_cast<Image*>(g)) {
             item.kind = DrawKind::Sprite;
             item.sprite = image->ResolvedSprite();
+            ApplyFill(*image, item);
         } else if (auto* text = dynamic_cast<Text*>(g)) {
             item.text = text->text;
-            item.fontSize = text->fontSize;
+            item.fontSize = text->bestFit ? text->maxSize : text->fontSize;
+            item.minFontSize = text->minSize;
+            item.bestFit = text->bestFit;
+            item.richText = text->richText;
+            item.textAnchor = static_cast<std::uint8_t>(text->alignment);
+            // The canvas's scale and any scaling of the element's own objects (a pop-up growing in).
+            item.textScale = std::fabs(o.transform().LossyScale().y);
         }
     }
-    for (int i = 0; i < o.ChildCount(); ++i) CollectOverlay(*o.Child(i), canvas, list, sequence);
+    // Children of a mask are drawn only inside its rectangle.
+    if (masking) {
+        const Rect own = BoundsOf(corners);
+        clip = clip.width > 0 ? Intersect(clip, own) : Rect{own.x, own.y, std::max(own.width, 1e-3f), own.height};
+    }
+    for (int i = 0; i < o.ChildCount(); ++i) CollectOverlay(*o.Child(i), walk, clip);
 }
-
 
 CanvasCameraInfo ReadCamera(const GameObject& object) {
     const Camera* camera = object.GetComponent<Camera>();
@@ -87,15 +142,22 @@ CanvasCameraInfo ReadCamera(const GameObject& object) {
 
 UiModule::UiModule() {
     CanvasCameraInfo::reader = &ReadCamera;
-    if (RenderModule* render = Engine::Current().FindModule<RenderModule>())
+    RenderModule* render = Engine::Current().FindModule<RenderModule>();
+    if (render)
         render->AddOverlaySource([this](DrawList& list) {
+            // The immediate-mode pass runs here, after the cameras drew, so that its widgets are
+            // drawn in the same frame.
+            RunGui();
             std::uint64_t sequence = 0;
             std::vector<Canvas*>& roots = scratch_;
             roots.clear();
             RootCanvases(roots);
             for (Canvas* c : roots)
-                if (c->IsOverlay()) CollectOverlay(c->gameObject(), *c, list, sequence);
+                if (c->IsOverlay())
+                    CollectOverlay(c->gameObject(), {list, sequence, c->sortingOrder}, {});
+            gui_.CollectDrawItems(list, static_cast<float>(Engine::Current().App().facts.screenHeight));
         });
+    guiDrawn_ = render != nullptr;
 }
 
 void UiModule::Track(Canvas& canvas, bool enabled) {
@@ -276,9 +338,14 @@ void UiModule::AfterLateUpdate() {
     }
 }
 
-void UiModule::RenderPhase() {
+void UiModule::RunGui() {
     gui_.BeginFrame(pointer_, static_cast<float>(Engine::Current().App().facts.screenHeight));
     Engine::Current().Runtime().GuiPhase();
+}
+
+void UiModule::RenderPhase() {
+    // With a renderer the pass ran inside its overlay collection already.
+    if (!guiDrawn_) RunGui();
 }
 
 }  // namespace eng

@@ -61,6 +61,7 @@ public:
 private:
     void EndPress();
     void SendClick(GameObject& press);
+    void RunGui();  // the OnGUI hooks of this frame with this frame's pointer
 
     std::vector<Handle> canvases_;
     std::vector<Handle> eventSystems_;
@@ -72,6 +73,7 @@ private:
     Ref<GameObject> downHandler_;
     Vector2 lastPosition_{};
     DebugGui gui_;
+    bool guiDrawn_ = false;  // the renderer's overlay collection runs the immediate-mode pass
 };
 
 // Finds the nearest ancestor-or-self component of an interface type, on an active object.

@@ -10,6 +10,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/render/RenderModule.h"
 #include "engine/window/detail/SdlRenderBackend.h"
 
@@ -46,11 +47,30 @@ struct DesktopWindow::State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* frame = nullptr;  // every frame is drawn here, so that any frame can be saved
-    TTF_Font* font = nullptr;
     SdlRenderBackend* backend = nullptr;  // owned by the engine's render module
     bool videoInit = false, ttfInit = false;
     int width = 0, height = 0;
-    bool mouseDown = false;
+    bool mouseDown = false;   // the game saw the left button go down and not yet up
+    bool adPress = false;     // the left button went down on a test ad or a banner
+
+    // Window points to pixels (they differ on high-density screens), then y up from the bottom.
+    Vector2 ToScreen(int x, int y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        const float sx = ww > 0 ? static_cast<float>(width) / static_cast<float>(ww) : 1.0f;
+        const float sy = wh > 0 ? static_cast<float>(height) / static_cast<float>(wh) : 1.0f;
+        return {static_cast<float>(x) * sx, static_cast<float>(height) - static_cast<float>(y) * sy};
+    }
+
+    // The stand-in ad SDK's views take the pointer where they cover the game, as native views would.
+    AdSdkStandIn* Ads() const {
+        auto* platform = engine ? engine->FindModule<PlatformServices>() : nullptr;
+        return platform && &platform->Ads() == &platform->AdsStandIn() ? &platform->AdsStandIn() : nullptr;
+    }
+    bool AdCovers(Vector2 screen) const {
+        const AdSdkStandIn* ads = Ads();
+        return ads && (ads->Overlay().visible || ads->BannerCovers(screen));
+    }
 
     bool MakeFrameTexture(int w, int h) {
         if (frame) SDL_DestroyTexture(frame);
@@ -106,22 +126,24 @@ bool DesktopWindow::Open(Engine& engine, const DesktopWindowDef& def) {
         Close();
         return false;
     }
+    std::string fontFile = def.font.string();
     if (TTF_Init() == 0) {
         s.ttfInit = true;
-        std::string path = def.font.string();
-        if (path.empty())
+        if (fontFile.empty())
             for (const char* candidate : kFontCandidates)
                 if (std::filesystem::exists(candidate)) {
-                    path = candidate;
+                    fontFile = candidate;
                     break;
                 }
-        if (!path.empty()) s.font = TTF_OpenFont(path.c_str(), def.fontSize);
-        if (!s.font) Log::Warning("Window ► no font for the sprites' names (" + path + "): names are not drawn");
+    } else {
+        Log::Warning("Window ► " + SdlError("no font engine"));
+        fontFile.clear();
     }
     int w = def.width, h = def.height;
     SDL_GetRendererOutputSize(s.renderer, &w, &h);
     s.engine = &engine;
-    auto backend = std::make_unique<SdlRenderBackend>(s.renderer, s.font);
+    auto backend = std::make_unique<SdlRenderBackend>(s.renderer, fontFile, def.fontSize);
+    if (!backend->HasFont()) Log::Warning("Window ► no font (" + fontFile + "): texts and names are not drawn");
     s.backend = backend.get();
     if (!s.MakeFrameTexture(w, h)) {
         Close();
@@ -145,8 +167,6 @@ void DesktopWindow::Close() {
         if (auto* render = s.engine->FindModule<RenderModule>(); render && &render->Backend() == s.backend)
             render->SetBackend(nullptr);
     s.backend = nullptr;
-    if (s.font) TTF_CloseFont(s.font);
-    s.font = nullptr;
     if (s.ttfInit) TTF_Quit();
     s.ttfInit = false;
     if (s.frame) SDL_DestroyTexture(s.frame);
@@ -159,19 +179,14 @@ void DesktopWindow::Close() {
     s.videoInit = false;
     s.engine = nullptr;
     s.width = s.height = 0;
-    s.mouseDown = false;
+    s.mouseDown = s.adPress = false;
 }
 
 void DesktopWindow::PumpEvents() {
     State& s = *state_;
     if (!s.window) return;
     auto pointer = [&](WindowPointerEvent::Kind kind, int x, int y) {
-        // Window points to pixels (they differ on high-density screens), then y up from the bottom.
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(s.window, &ww, &wh);
-        const float sx = ww > 0 ? static_cast<float>(s.width) / static_cast<float>(ww) : 1.0f;
-        const float sy = wh > 0 ? static_cast<float>(s.height) / static_cast<float>(wh) : 1.0f;
-        const WindowPointerEvent e{kind, {static_cast<float>(x) * sx, static_cast<float>(s.height) - static_cast<float>(y) * sy}};
+        const WindowPointerEvent e{kind, s.ToScreen(x, y)};
         switch (kind) {
             case WindowPointerEvent::Kind::Down: Input::InjectPointerDown(e.position); break;
             case WindowPointerEvent::Kind::Move: Input::InjectPointerMove(e.position); break;
@@ -194,26 +209,39 @@ void DesktopWindow::PumpEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    s.mouseDown = true;
-                    pointer(WindowPointerEvent::Kind::Down, e.button.x, e.button.y);
+                    if (s.AdCovers(s.ToScreen(e.button.x, e.button.y))) {
+                        s.adPress = true;  // the ad's, not the game's
+                    } else {
+                        s.mouseDown = true;
+                        pointer(WindowPointerEvent::Kind::Down, e.button.x, e.button.y);
+                    }
                 } else if (int b = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0) {
-                    Input::InjectMouseButton(b, true, {static_cast<float>(e.button.x), static_cast<float>(s.height - e.button.y)});
+                    Input::InjectMouseButton(b, true, s.ToScreen(e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && s.mouseDown) {
+                    // A press the game saw ends in the game, even when an ad came up meanwhile.
                     s.mouseDown = false;
                     pointer(WindowPointerEvent::Kind::Up, e.button.x, e.button.y);
+                } else if (e.button.button == SDL_BUTTON_LEFT && s.adPress) {
+                    s.adPress = false;
+                    if (AdSdkStandIn* ads = s.Ads(); ads && ads->Overlay().visible) ads->TapOverlay();
                 } else if (int b = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0) {
-                    Input::InjectMouseButton(b, false, {static_cast<float>(e.button.x), static_cast<float>(s.height - e.button.y)});
+                    Input::InjectMouseButton(b, false, s.ToScreen(e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                pointer(WindowPointerEvent::Kind::Move, e.motion.x, e.motion.y);
+                if (!s.adPress) pointer(WindowPointerEvent::Kind::Move, e.motion.x, e.motion.y);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (int code = EngineKeyCode(e.key.keysym.sym); code != 0 && e.key.repeat == 0) {
+                    // The back key closes a test ad instead of reaching the game beneath it.
+                    if (AdSdkStandIn* ads = s.Ads(); code == 27 && ads && ads->Overlay().visible) {
+                        if (e.type == SDL_KEYDOWN) ads->TapOverlay();
+                        break;
+                    }
                     if (e.type == SDL_KEYDOWN) Input::InjectKeyDown(static_cast<KeyCode>(code));
                     else Input::InjectKeyUp(static_cast<KeyCode>(code));
                     if (onKey) GuardedCall("Window key", {}, {}, [&] { onKey(code, e.type == SDL_KEYDOWN); });

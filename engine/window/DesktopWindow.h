@@ -1,7 +1,9 @@
 #pragma once
-// The desktop front end: an SDL2 window that shows what the render module draws, feeds the mouse
-// as the primary pointer and Escape as the back key, reports its size as the screen, and turns the
-// close button into a quit request. With `offscreen` it runs on SDL's offscreen video driver, so a
+// The desktop front end: an SDL2 window that shows what the render module draws (cameras, overlay
+// canvases with their texts, the developer widgets, test ads), feeds the mouse as the primary
+// pointer and Escape as the back key, reports its size as the screen, and turns the close button
+// into a quit request. A test ad of the stand-in ad SDK takes the mouse while it is up (a click
+// closes it, as does Escape), and so does a shown banner where it covers the game. With `offscreen` it runs on SDL's offscreen video driver, so a
 // headless run or a test can still draw frames and save screenshots.
 #include <filesystem>
 #include <functional>
@@ -19,8 +21,8 @@ struct DesktopWindowDef {
     int width = 1280;  // pixels
     int height = 720;  // pixels
     bool offscreen = false;  // SDL's offscreen video driver: no display needed
-    std::filesystem::path font;  // empty: DejaVu Sans from the system fonts
-    int fontSize = 12;           // points, for the sprites' names
+    std::filesystem::path font;  // every text's font; empty: DejaVu Sans from the system fonts
+    int fontSize = 12;           // pixels, for the placeholders' names
 };
 
 // The mouse as a pointer, in screen pixels: origin bottom-left, y up.

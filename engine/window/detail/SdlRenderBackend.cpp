@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -12,14 +13,75 @@
 namespace eng {
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+constexpr int kMaxTextPixels = 4096;  // a laid-out text's texture is at most this wide and high
+
+// Layout sizes come in steps, so that a text growing in (a scale tween) is laid out a few times, not
+// every frame; the step is drawn scaled to the exact size.
+int LayoutPixels(float p) {
+    if (p <= 20) return std::max(1, static_cast<int>(std::lround(p)));
+    if (p <= 40) return 2 * static_cast<int>(std::ceil(p / 2));
+    if (p <= 80) return 4 * static_cast<int>(std::ceil(p / 4));
+    return std::min(512, 8 * static_cast<int>(std::ceil(p / 8)));
+}
+
+std::uint32_t PackRgb(Color c) {
+    return (static_cast<std::uint32_t>(Channel(c.r)) << 16) |
+           (static_cast<std::uint32_t>(Channel(c.g)) << 8) | Channel(c.b);
+}
+
+SDL_Color UnpackRgb(std::uint32_t rgb) {
+    return {static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+}
+
+template <class Key>
+std::uint64_t HashKey(const Key& k) {
+    std::uint64_t h = std::hash<std::string_view>{}(k.text);
+    auto mix = [&h](std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(static_cast<std::uint64_t>(k.units));
+    mix(static_cast<std::uint64_t>(k.pixels));
+    mix(static_cast<std::uint64_t>(k.wrap));
+    mix(static_cast<std::uint64_t>(k.boxHeight));
+    mix(static_cast<std::uint64_t>(k.minPixels));
+    mix(k.color);
+    mix(static_cast<std::uint64_t>(k.hAlign) | (k.rich ? 0x100u : 0u) | (k.bestFit ? 0x200u : 0u));
+    return h;
+}
+
+// One word, run of spaces or line break of a run, measured.
+struct Piece {
+    std::size_t run = 0;
+    std::size_t begin = 0, end = 0;  // bytes of the run's text
+    enum Kind : std::uint8_t { Word, Space, Break } kind = Word;
+    float width = 0;  // layout pixels at the measured size
+};
+
+struct Line {
+    std::size_t first = 0, last = 0;  // pieces drawn
+    float width = 0, height = 0, ascent = 0;
+};
+
+struct RunMetrics {
+    int pixels = 0;
+    int ascent = 0, skip = 0;
+};
 
 }  // namespace
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, _TTF_Font* font) : renderer_(renderer), font_(font) {}
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile, int nameSize)
+    : renderer_(renderer), fontFile_(std::move(fontFile)), nameSize_(std::max(1, nameSize)) {
+    texts_.reserve(kMaxTexts);
+    fonts_.reserve(kMaxFonts);
+    hasFont_ = !fontFile_.empty() && Font(nameSize_, false, false) != nullptr;
+}
 
 SdlRenderBackend::~SdlRenderBackend() {
-    for (auto& [name, text] : names_) SDL_DestroyTexture(text.texture);
+    for (TextEntry& e : texts_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (FontEntry& f : fonts_) TTF_CloseFont(f.font);
     for (auto& [key, up] : textures_) SDL_DestroyTexture(up.texture);
 }
 
@@ -30,11 +92,14 @@ void SdlRenderBackend::SetTarget(SDL_Texture* target, int width, int height) {
 }
 
 void SdlRenderBackend::BeginFrame() {
+    ++frame_;
     SDL_SetRenderTarget(renderer_, target_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipping_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    // Textures whose last holder let go are freed here, between frames.
+    // Textures whose last holder let go, and texts not drawn for a while, are freed between frames.
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
             SDL_DestroyTexture(it->second.texture);
@@ -43,11 +108,14 @@ void SdlRenderBackend::BeginFrame() {
             ++it;
         }
     }
+    for (std::size_t i = texts_.size(); i-- > 0;)
+        if (frame_ - texts_[i].lastUsed > kUnusedFrames) Evict(i);
 }
 
 void SdlRenderBackend::Draw(const DrawList& list, const Camera& camera) {
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
         const Color c = camera.backgroundColor;
+        SetClip({});
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
         SDL_RenderClear(renderer_);
@@ -57,10 +125,29 @@ void SdlRenderBackend::Draw(const DrawList& list, const Camera& camera) {
             const Vector3 s = camera.WorldToScreenPoint({world.x, world.y, 0});
             return Vector2{s.x, s.y};
         });
+    SetClip({});
 }
 
 void SdlRenderBackend::DrawOverlay(const DrawList& overlay) {
     for (const auto& item : overlay.items) DrawItem(item, [](Vector2 screen) { return screen; });
+    SetClip({});
+}
+
+void SdlRenderBackend::SetClip(const Rect& clip) {
+    if (clip.width <= 0) {
+        if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
+        clipping_ = false;
+        return;
+    }
+    if (clipping_ && clip == clip_) return;
+    // Screen pixels are bottom-up; SDL's rows run down from the top.
+    const int x0 = static_cast<int>(std::floor(clip.x)), x1 = static_cast<int>(std::ceil(clip.xMax()));
+    const int y0 = height_ - static_cast<int>(std::ceil(clip.yMax())),
+              y1 = height_ - static_cast<int>(std::floor(clip.y));
+    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &r);
+    clipping_ = true;
+    clip_ = clip;
 }
 
 template <class ToScreen>
@@ -74,12 +161,20 @@ void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen) 
         const Vector2 s = toScreen(item.corners[static_cast<std::size_t>(i)]);
         v[i].position = {s.x, static_cast<float>(height_) - s.y};
         v[i].color = {Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(alpha)};
+        v[i].tex_coord = {0, 0};
         minX = std::min(minX, v[i].position.x);
         maxX = std::max(maxX, v[i].position.x);
         minY = std::min(minY, v[i].position.y);
         maxY = std::max(maxY, v[i].position.y);
     }
-    if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_)) return;
+    SetClip(item.clip);
+    // A text item shows its text only (it may overflow its rectangle, so it is not culled by it).
+    if (!item.text.empty()) {
+        DrawText(item, minX, minY, maxX, maxY, alpha);
+        return;
+    }
+    if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_))
+        return;
 
     SDL_Texture* texture = nullptr;
     if (item.kind == DrawKind::Sprite && item.sprite && item.sprite->Texture()) {
@@ -88,7 +183,8 @@ void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen) 
         if (texture) {
             // Texture rows are stored from the bottom, so a texel row index is its v directly.
             const Rect r = item.sprite->TextureRect();
-            float u0 = r.x / static_cast<float>(tex->Width()), u1 = (r.x + r.width) / static_cast<float>(tex->Width());
+            float u0 = r.x / static_cast<float>(tex->Width()),
+                  u1 = (r.x + r.width) / static_cast<float>(tex->Width());
             float v0 = r.y / static_cast<float>(tex->Height());
             float v1 = (r.y + r.height) / static_cast<float>(tex->Height());
             if (item.flipX) std::swap(u0, u1);
@@ -102,42 +198,332 @@ void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen) 
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
-
-    // The placeholder's name, centred, shrunk to fit the quad's width.
-    if (item.kind != DrawKind::Sprite || !item.sprite || !font_ || texture) return;
-    int w = 0, h = 0;
-    SDL_Texture* text = NameTexture(item.sprite->Name(), w, h);
-    if (!text || w <= 0 || h <= 0) return;
-    const float boxW = maxX - minX, boxH = maxY - minY;
-    const float scale = std::min({1.0f, boxW / static_cast<float>(w), std::max(boxH, 1.0f) / static_cast<float>(h)});
-    if (scale * static_cast<float>(h) < 4) return;
-    const float luminance = 0.299f * item.color.r + 0.587f * item.color.g + 0.114f * item.color.b;
-    const Uint8 ink = luminance > 0.5f ? 0 : 255;
-    SDL_SetTextureColorMod(text, ink, ink, ink);
-    SDL_SetTextureAlphaMod(text, Channel(alpha));
-    const SDL_FRect dst{(minX + maxX) / 2 - scale * static_cast<float>(w) / 2,
-                        (minY + maxY) / 2 - scale * static_cast<float>(h) / 2, scale * static_cast<float>(w),
-                        scale * static_cast<float>(h)};
-    SDL_RenderCopyF(renderer_, text, nullptr, &dst);
+    if (item.kind == DrawKind::Sprite && item.sprite && !texture)
+        DrawName(item, minX, minY, maxX, maxY, alpha);
 }
 
-SDL_Texture* SdlRenderBackend::NameTexture(const std::string& name, int& w, int& h) {
-    if (name.empty()) return nullptr;
-    auto it = names_.find(name);
-    if (it == names_.end()) {
-        Text text;
-        // Rendered white once; each draw tints it.
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font_, name.c_str(), SDL_Color{255, 255, 255, 255})) {
-            text.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            text.w = s->w;
-            text.h = s->h;
-            SDL_FreeSurface(s);
-        }
-        it = names_.emplace(name, text).first;
+// The placeholder's name, centred, shrunk to fit the quad, dark on light colours and light on dark.
+void SdlRenderBackend::DrawName(const eng::DrawItem& item, float minX, float minY, float maxX, float maxY,
+                                float alpha) {
+    if (!hasFont_ || item.sprite->Name().empty()) return;
+    TextKey key;
+    key.text = item.sprite->Name();
+    key.units = key.pixels = nameSize_;
+    const Laid text = TextTexture(key);
+    if (!text.texture) return;
+    const float boxW = maxX - minX, boxH = maxY - minY;
+    const auto w = static_cast<float>(text.w), h = static_cast<float>(text.h);
+    const float scale = std::min({1.0f, boxW / w, std::max(boxH, 1.0f) / h});
+    if (scale * h < 4) return;
+    const float luminance = 0.299f * item.color.r + 0.587f * item.color.g + 0.114f * item.color.b;
+    const Uint8 ink = luminance > 0.5f ? 0 : 255;
+    SDL_SetTextureColorMod(text.texture, ink, ink, ink);
+    SDL_SetTextureAlphaMod(text.texture, Channel(alpha));
+    const SDL_FRect dst{(minX + maxX) / 2 - scale * w / 2, (minY + maxY) / 2 - scale * h / 2, scale * w,
+                        scale * h};
+    SDL_RenderCopyF(renderer_, text.texture, nullptr, &dst);
+}
+
+void SdlRenderBackend::DrawText(const eng::DrawItem& item, float minX, float minY, float maxX, float maxY,
+                                float alpha) {
+    const float desired = static_cast<float>(item.fontSize) * item.textScale;  // screen pixels
+    if (!hasFont_ || item.fontSize <= 0 || desired < 1.5f) return;
+    TextKey key;
+    key.text = item.text;
+    key.units = item.fontSize;
+    key.pixels = LayoutPixels(desired);
+    const float scale = desired / static_cast<float>(key.pixels);  // screen pixels per layout pixel
+    const float boxW = maxX - minX, boxH = maxY - minY;
+    key.wrap = boxW >= 1 ? std::max(1, static_cast<int>(std::lround(boxW / scale))) : 0;
+    key.bestFit = item.bestFit;
+    if (item.bestFit) {
+        key.boxHeight = static_cast<int>(std::lround(boxH / scale));
+        key.minPixels =
+            std::clamp(static_cast<int>(std::lround(static_cast<float>(item.minFontSize * key.pixels) /
+                                                    static_cast<float>(item.fontSize))),
+                       1, key.pixels);
     }
-    w = it->second.w;
-    h = it->second.h;
-    return it->second.texture;
+    key.hAlign = static_cast<std::uint8_t>(item.textAnchor % 3);
+    key.rich = item.richText;
+    // Only markup colours are laid out in colour; a plain text is drawn white and tinted.
+    const bool tinted = !item.richText || item.text.find("<color") == std::string_view::npos;
+    key.color = tinted ? TextKey::kTinted : PackRgb(item.color);
+    const Laid text = TextTexture(key);
+    if (!text.texture) return;
+
+    const float w = static_cast<float>(text.w) * scale, h = static_cast<float>(text.h) * scale;
+    const int vAlign = std::min(2, item.textAnchor / 3);
+    const float x = minX + (boxW - w) * static_cast<float>(key.hAlign) / 2;
+    const float y = vAlign == 0 ? minY : vAlign == 1 ? (minY + maxY - h) / 2 : maxY - h;
+    if (tinted)
+        SDL_SetTextureColorMod(text.texture, Channel(item.color.r), Channel(item.color.g),
+                               Channel(item.color.b));
+    else
+        SDL_SetTextureColorMod(text.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(text.texture, Channel(alpha));
+    const SDL_FRect dst{x, y, w, h};
+    SDL_RenderCopyF(renderer_, text.texture, nullptr, &dst);
+}
+
+SdlRenderBackend::Laid SdlRenderBackend::TextTexture(const TextKey& key) {
+    const std::uint64_t hash = HashKey(key);
+    TextKey shape = key;
+    shape.text = {};
+    for (TextEntry& e : texts_)
+        if (e.hash == hash && e.key == shape && e.storage == key.text) {
+            e.lastUsed = frame_;
+            return {e.texture, e.w, e.h};
+        }
+    if (texts_.size() >= kMaxTexts) {
+        std::size_t oldest = 0;
+        for (std::size_t i = 1; i < texts_.size(); ++i)
+            if (texts_[i].lastUsed < texts_[oldest].lastUsed) oldest = i;
+        Evict(oldest);
+    }
+    const Laid laid = Layout(key);
+    TextEntry& e = texts_.emplace_back();
+    e.storage.assign(key.text);
+    e.key = shape;
+    e.hash = hash;
+    e.texture = laid.texture;
+    e.w = laid.w;
+    e.h = laid.h;
+    e.lastUsed = frame_;
+    return laid;
+}
+
+void SdlRenderBackend::Evict(std::size_t index) {
+    if (texts_[index].texture) SDL_DestroyTexture(texts_[index].texture);
+    if (index + 1 != texts_.size()) texts_[index] = std::move(texts_.back());
+    texts_.pop_back();
+    ++evictions_;
+}
+
+_TTF_Font* SdlRenderBackend::Font(int pixels, bool bold, bool italic) {
+    TTF_Font* font = nullptr;
+    for (FontEntry& f : fonts_)
+        if (f.pixels == pixels) {
+            f.lastUsed = ++fontUses_;
+            font = f.font;
+            break;
+        }
+    if (!font) {
+        font = TTF_OpenFont(fontFile_.c_str(), pixels);
+        if (!font) return nullptr;
+        if (fonts_.size() >= kMaxFonts) {
+            auto oldest = std::min_element(
+                fonts_.begin(), fonts_.end(),
+                [](const FontEntry& a, const FontEntry& b) { return a.lastUsed < b.lastUsed; });
+            TTF_CloseFont(oldest->font);
+            fonts_.erase(oldest);
+        }
+        fonts_.push_back({pixels, font, ++fontUses_});
+    }
+    const int style = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
+    if (TTF_GetFontStyle(font) != style) TTF_SetFontStyle(font, style);
+    return font;
+}
+
+// Lays a text out at key.pixels (words wrapped at key.wrap, lines aligned among themselves, runs in
+// their styles) and renders it into one texture. Runs only when the cache has no such text.
+SdlRenderBackend::Laid SdlRenderBackend::Layout(const TextKey& key) {
+    ++layouts_;
+    if (key.rich) {
+        ParseRichText(key.text, runs_);
+    } else {
+        runs_.clear();
+        if (!key.text.empty()) runs_.push_back({.text = key.text});
+    }
+    const float unitPixels = static_cast<float>(key.pixels) / static_cast<float>(std::max(1, key.units));
+    const SDL_Color base =
+        key.color == TextKey::kTinted ? SDL_Color{255, 255, 255, 255} : UnpackRgb(key.color);
+
+    std::vector<RunMetrics> metrics(runs_.size());
+    std::vector<Piece> pieces;
+    RunMetrics baseMetrics;
+    // Sizes and widths of every run at a base size; a <size> tag scales with it.
+    auto measure = [&](int basePixels) -> bool {
+        const float scale = static_cast<float>(basePixels) / static_cast<float>(key.pixels);
+        TTF_Font* baseFont = Font(basePixels, false, false);
+        if (!baseFont) return false;
+        baseMetrics = {basePixels, TTF_FontAscent(baseFont), TTF_FontLineSkip(baseFont)};
+        pieces.clear();
+        for (std::size_t r = 0; r < runs_.size(); ++r) {
+            const TextRun& run = runs_[r];
+            const int px =
+                run.size > 0
+                    ? std::clamp(static_cast<int>(std::lround(run.size * unitPixels * scale)), 1, 512)
+                    : basePixels;
+            TTF_Font* font = Font(px, run.bold, run.italic);
+            if (!font) return false;
+            metrics[r] = {px, TTF_FontAscent(font), TTF_FontLineSkip(font)};
+            int spaceW = 0, h = 0;
+            TTF_SizeUTF8(font, " ", &spaceW, &h);
+            const std::string_view t = run.text;
+            for (std::size_t i = 0; i < t.size();) {
+                Piece p;
+                p.run = r;
+                p.begin = i;
+                if (t[i] == '\n') {
+                    p.kind = Piece::Break;
+                    ++i;
+                } else if (t[i] == ' ' || t[i] == '\t' || t[i] == '\r') {
+                    p.kind = Piece::Space;
+                    while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\r')) ++i;
+                    p.width = static_cast<float>(spaceW) * static_cast<float>(i - p.begin);
+                } else {
+                    while (i < t.size() && t[i] != '\n' && t[i] != ' ' && t[i] != '\t' && t[i] != '\r') ++i;
+                    scratch_.assign(t.substr(p.begin, i - p.begin));
+                    int w = 0;
+                    TTF_SizeUTF8(font, scratch_.c_str(), &w, &h);
+                    p.width = static_cast<float>(w);
+                }
+                p.end = i;
+                pieces.push_back(p);
+            }
+        }
+        return true;
+    };
+    // Greedy wrapping: a word (the pieces between spaces, whatever their runs) moves to the next line
+    // when it would pass the wrap width; spaces where a line wraps are not drawn.
+    std::vector<Line> lines;
+    auto breakLines = [&](float f, float& blockW, float& blockH) {
+        lines.clear();
+        Line cur;
+        bool hasWord = false, wrapped = false;
+        float widthAtWord = 0;
+        auto finish = [&](std::size_t last) {
+            cur.last = hasWord ? last : cur.first;
+            cur.width = widthAtWord;
+            cur.height = 0;
+            cur.ascent = 0;
+            for (std::size_t i = cur.first; i < cur.last; ++i) {
+                cur.height = std::max(cur.height, static_cast<float>(metrics[pieces[i].run].skip) * f);
+                cur.ascent = std::max(cur.ascent, static_cast<float>(metrics[pieces[i].run].ascent) * f);
+            }
+            if (cur.last == cur.first) {
+                cur.height = static_cast<float>(baseMetrics.skip) * f;
+                cur.ascent = static_cast<float>(baseMetrics.ascent) * f;
+            }
+            lines.push_back(cur);
+        };
+        std::size_t lastWordEnd = 0;
+        for (std::size_t i = 0; i < pieces.size();) {
+            const Piece& p = pieces[i];
+            if (p.kind == Piece::Break) {
+                finish(lastWordEnd);
+                cur = {};
+                cur.first = i + 1;
+                hasWord = wrapped = false;
+                widthAtWord = 0;
+                ++i;
+                continue;
+            }
+            if (p.kind == Piece::Space) {
+                if (!hasWord && wrapped)
+                    cur.first = i + 1;
+                else
+                    cur.width += p.width * f;
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            float wordW = 0;
+            while (j < pieces.size() && pieces[j].kind == Piece::Word) wordW += pieces[j++].width * f;
+            if (key.wrap > 0 && hasWord && cur.width + wordW > static_cast<float>(key.wrap)) {
+                finish(lastWordEnd);
+                cur = {};
+                cur.first = i;
+                hasWord = false;
+                wrapped = true;
+            }
+            cur.width += wordW;
+            widthAtWord = cur.width;
+            hasWord = true;
+            lastWordEnd = j;
+            i = j;
+        }
+        finish(lastWordEnd);
+        blockW = 0;
+        blockH = 0;
+        for (const Line& l : lines) {
+            blockW = std::max(blockW, l.width);
+            blockH += l.height;
+        }
+    };
+
+    if (runs_.empty() || !measure(key.pixels)) return {};
+    float blockW = 0, blockH = 0;
+    breakLines(1, blockW, blockH);
+    if (key.bestFit && key.minPixels < key.pixels) {
+        // The largest size that fits, from the widths at full size scaled down; then measured anew.
+        auto fits = [&](float f) {
+            float w = 0, h = 0;
+            breakLines(f, w, h);
+            return (key.wrap == 0 || w <= static_cast<float>(key.wrap)) &&
+                   h <= static_cast<float>(key.boxHeight);
+        };
+        if (!fits(1)) {
+            float lo = static_cast<float>(key.minPixels) / static_cast<float>(key.pixels), hi = 1;
+            for (int step = 0; step < 10; ++step) {
+                const float mid = (lo + hi) / 2;
+                (fits(mid) ? lo : hi) = mid;
+            }
+            const int fitted =
+                std::max(key.minPixels, static_cast<int>(std::floor(static_cast<float>(key.pixels) * lo)));
+            if (!measure(fitted)) return {};
+        }
+        breakLines(1, blockW, blockH);
+    }
+
+    const int surfaceW = std::min(kMaxTextPixels, static_cast<int>(std::ceil(blockW)) + 2);
+    const int surfaceH = std::min(kMaxTextPixels, static_cast<int>(std::ceil(blockH)));
+    if (blockW <= 0 || surfaceH <= 0) return {};
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, surfaceW, surfaceH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!block) return {};
+    SDL_FillRect(block, nullptr, 0);
+    float top = 0;
+    for (const Line& line : lines) {
+        float x = (blockW - line.width) * static_cast<float>(key.hAlign) / 2;
+        for (std::size_t i = line.first; i < line.last;) {
+            // One rendering per run within the line: its pieces are one slice of the run's text.
+            std::size_t j = i;
+            float segmentW = 0;
+            while (j < line.last && pieces[j].run == pieces[i].run) segmentW += pieces[j++].width;
+            const TextRun& run = runs_[pieces[i].run];
+            scratch_.assign(run.text.substr(pieces[i].begin, pieces[j - 1].end - pieces[i].begin));
+            std::replace_if(
+                scratch_.begin(), scratch_.end(), [](char c) { return c == '\t' || c == '\r'; }, ' ');
+            SDL_Color ink = base;
+            if (run.colored)
+                ink = {Channel(run.color.r), Channel(run.color.g), Channel(run.color.b),
+                       Channel(run.color.a)};
+            const RunMetrics& m = metrics[pieces[i].run];
+            if (TTF_Font* font = Font(m.pixels, run.bold, run.italic))
+                if (SDL_Surface* piece = TTF_RenderUTF8_Blended(font, scratch_.c_str(), ink)) {
+                    // Copied, not blended: the block is transparent and runs do not overlap.
+                    SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+                    SDL_Rect dst{
+                        static_cast<int>(std::lround(x)),
+                        static_cast<int>(std::lround(top + line.ascent - static_cast<float>(m.ascent))),
+                        piece->w, piece->h};
+                    SDL_BlitSurface(piece, nullptr, block, &dst);
+                    SDL_FreeSurface(piece);
+                }
+            x += segmentW;
+            i = j;
+        }
+        top += line.height;
+    }
+    Laid laid;
+    laid.texture = SDL_CreateTextureFromSurface(renderer_, block);
+    if (laid.texture) {
+        SDL_SetTextureBlendMode(laid.texture, SDL_BLENDMODE_BLEND);
+        laid.w = surfaceW;
+        laid.h = surfaceH;
+    }
+    SDL_FreeSurface(block);
+    return laid;
 }
 
 SDL_Texture* SdlRenderBackend::TextureOf(const std::shared_ptr<Texture2D>& texture) {
@@ -150,8 +536,8 @@ SDL_Texture* SdlRenderBackend::TextureOf(const std::shared_ptr<Texture2D>& textu
     if (it == textures_.end()) {
         Uploaded up;
         up.source = texture;
-        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->Width(),
-                                       texture->Height());
+        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       texture->Width(), texture->Height());
         if (up.texture) SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
         it = textures_.emplace(texture.get(), up).first;
     }

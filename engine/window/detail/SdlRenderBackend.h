@@ -1,12 +1,22 @@
 #pragma once
 // Draws the render module's lists with SDL2 into a target texture: each item as its placeholder
-// (a quad of its colour, rotated and flipped as drawn), textured sprites with their texture, and the
-// sprite's name in small text. Engine internal: the desktop window owns the SDL objects.
+// (a quad of its colour, rotated and flipped as drawn), textured sprites with their texture, the
+// placeholders' names in small text, and text items (UI texts, developer widgets, test ads) laid out
+// with SDL2_ttf. Engine internal: the desktop window owns the SDL renderer.
+//
+// Laid-out texts are kept as textures, keyed by what shapes them (string, size, wrap width, alignment,
+// colour when markup colours part of it); alpha and a plain text's colour are applied when drawing,
+// so fades and tints never lay a text out again. The cache is bounded, and entries unused for a
+// while are freed: a steady frame neither lays out nor allocates.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/ui/RichText.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -18,12 +28,18 @@ class Texture2D;
 
 class SdlRenderBackend : public RenderBackend {
 public:
-    // The renderer and the font are the window's (the font may be null: no names).
-    SdlRenderBackend(SDL_Renderer* renderer, _TTF_Font* font);
+    static constexpr std::size_t kMaxTexts = 256;        // laid-out texts kept at most
+    static constexpr std::uint64_t kUnusedFrames = 120;  // a text not drawn for this many frames is freed
+    static constexpr std::size_t kMaxFonts = 12;         // font sizes kept open
+
+    // `fontFile`: a TrueType font for every text (empty or unreadable: no text is drawn); SDL2_ttf must
+    // stay initialised while the backend lives. `nameSize`: pixels of the placeholders' names.
+    SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile, int nameSize);
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
+    bool HasFont() const { return hasFont_; }
     // Where frames are drawn; pixels of the screen.
     void SetTarget(SDL_Texture* target, int width, int height);
 
@@ -31,21 +47,78 @@ public:
     void Draw(const DrawList& list, const Camera& camera) override;
     void DrawOverlay(const DrawList& overlay) override;
 
-private:
-    template <class ToScreen>
-    void DrawItem(const eng::DrawItem& item, ToScreen&& toScreen);
-    SDL_Texture* NameTexture(const std::string& name, int& w, int& h);
-    SDL_Texture* TextureOf(const std::shared_ptr<Texture2D>& texture);
+    // The text cache, for tests and benchmarks.
+    struct TextCacheStats {
+        std::size_t entries = 0;
+        std::uint64_t layouts = 0;    // texts laid out and rendered since the start
+        std::uint64_t evictions = 0;  // entries freed
+    };
+    TextCacheStats TextStats() const { return {texts_.size(), layouts_, evictions_}; }
 
-    SDL_Renderer* renderer_;
-    _TTF_Font* font_;
-    SDL_Texture* target_ = nullptr;
-    int width_ = 0, height_ = 0;
-    struct Text {
+private:
+    // What shapes a laid-out text. `text` views the caller's string during a lookup and the entry's
+    // own copy once stored.
+    struct TextKey {
+        std::string_view text;
+        int units = 0;                  // the item's font size, which <size> tags are relative to
+        int pixels = 0;                 // layout size (the requested size rounded to a step)
+        int wrap = 0;                   // layout pixels; 0: one line per paragraph
+        int boxHeight = 0;              // layout pixels; best fit only
+        int minPixels = 0;              // best fit only
+        std::uint32_t color = kTinted;  // RGB baked in, or kTinted (drawn white, tinted when drawn)
+        std::uint8_t hAlign = 0;        // 0 left, 1 centre, 2 right
+        bool rich = false, bestFit = false;
+        static constexpr std::uint32_t kTinted = 0xFFFFFFFFu;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextEntry {
+        std::string storage;  // the key's text (the stored key's view is empty: entries move)
+        TextKey key;
+        std::uint64_t hash = 0;
+        SDL_Texture* texture = nullptr;  // null for a text with nothing to show
+        int w = 0, h = 0;                // layout pixels
+        std::uint64_t lastUsed = 0;      // frame
+    };
+    struct Laid {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
     };
-    std::unordered_map<std::string, Text> names_;
+
+    template <class ToScreen>
+    void DrawItem(const eng::DrawItem& item, ToScreen&& toScreen);
+    void DrawText(const eng::DrawItem& item, float minX, float minY, float maxX, float maxY, float alpha);
+    void DrawName(const eng::DrawItem& item, float minX, float minY, float maxX, float maxY, float alpha);
+    void SetClip(const Rect& clip);
+    // The laid-out text for a key: from the cache, or laid out now.
+    Laid TextTexture(const TextKey& key);
+    Laid Layout(const TextKey& key);
+    _TTF_Font* Font(int pixels, bool bold, bool italic);
+    SDL_Texture* TextureOf(const std::shared_ptr<Texture2D>& texture);
+    void Evict(std::size_t index);
+
+    SDL_Renderer* renderer_;
+    std::string fontFile_;
+    bool hasFont_ = false;
+    int nameSize_;
+    SDL_Texture* target_ = nullptr;
+    int width_ = 0, height_ = 0;
+    std::uint64_t frame_ = 0;
+    bool clipping_ = false;
+    Rect clip_{};
+
+    std::vector<TextEntry> texts_;
+    std::uint64_t layouts_ = 0, evictions_ = 0;
+    struct FontEntry {
+        int pixels = 0;
+        _TTF_Font* font = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+    std::vector<FontEntry> fonts_;
+    std::uint64_t fontUses_ = 0;
+    // Scratch of a layout, kept to spare allocations when texts change.
+    std::vector<TextRun> runs_;
+    std::string scratch_;
+
     struct Uploaded {
         std::weak_ptr<Texture2D> source;
         SDL_Texture* texture = nullptr;

@@ -267,6 +267,16 @@ TEST_F(UiTest, ImmediateModeWidgetsAnswerFromTheFramesPointer) {
     for (const auto& c : ui->Gui().Commands())
         if (c.kind == eng::DebugGuiCommand::Kind::Label) labels.push_back(c.text);
     EXPECT_THAT(labels, ElementsAre("visible"));
+
+    // They are drawn over the overlay canvases, in bottom-up pixels, clipped to their scroll view.
+    const eng::DrawList& drawn = eng::Rendering().OverlayList();
+    const auto label = std::find_if(drawn.items.begin(), drawn.items.end(),
+                                    [](const eng::DrawItem& i) { return i.text == "visible"; });
+    ASSERT_NE(label, drawn.items.end());
+    EXPECT_EQ(label->sortingLayerRank, eng::OverlayRank::DebugGui);
+    EXPECT_EQ(label->corners[0], eng::Vector2(0, 600 - 110 - 20));
+    EXPECT_EQ(label->clip, (eng::Rect{0, 400, 200, 100}));
+    EXPECT_EQ(&*label, &drawn.items.back());
 }
 
 // Runs as "text[styles]": b, i, a colour as #RRGGBBAA, a size.

@@ -6,7 +6,15 @@
 #include <gmock/gmock.h>
 
 #include "engine/input/Input.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/window/DesktopWindow.h"
+#include "engine/window/detail/SdlRenderBackend.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -40,6 +48,302 @@ protected:
     }
     eng::DesktopWindow window;
 };
+
+// A 320 x 180 offscreen window over a black screen with one overlay canvas (scale 1, centred): its
+// "Label" is a 200 x 80 text box at the centre, screen x 60..260 and rows 50..130.
+class WindowUiTest : public WindowTest {
+protected:
+    using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    struct Box {
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;  // inclusive; rows from the top
+        bool Empty() const { return x1 < x0; }
+        int Width() const { return Empty() ? 0 : x1 - x0 + 1; }
+    };
+
+    void SetUp() override {
+        ASSERT_TRUE(OpenSmall()) << h.log().Dump();
+        h.DefineScene("Ui", nlohmann::json::parse(R"({"objects": [
+          {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Panel", "components": [
+               {"type": "RectTransform", "fields": {"anchoredPosition": [-130, -60], "sizeDelta": [40, 40]}},
+               {"type": "Image", "fields": {"color": [0, 1, 0, 1]}}]},
+            {"name": "Label", "components": [
+               {"type": "RectTransform", "fields": {"sizeDelta": [200, 80]}},
+               {"type": "Text", "fields": {"text": "Hi", "fontSize": 20}}]}]}]})"));
+        h.LoadScene("Ui");
+        label = h.Find("Canvas/Label")->GetComponent<eng::Text>();
+    }
+    eng::SdlRenderBackend& Backend() {
+        auto* backend = dynamic_cast<eng::SdlRenderBackend*>(&eng::Rendering().Backend());
+        EXPECT_NE(backend, nullptr);
+        return *backend;
+    }
+    // Steps one frame and reads it back through a saved PNG, as a screenshot would.
+    Surface Frame() {
+        window.PumpEvents();
+        h.Step();
+        // Tests run in parallel processes: a file of this test's own.
+        const auto file = std::filesystem::temp_directory_path() /
+                          (std::string("quillo-window-") +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+        EXPECT_TRUE(window.SaveScreenshot(file));
+        Surface image(IMG_Load(file.string().c_str()), &SDL_FreeSurface);
+        std::filesystem::remove(file);
+        EXPECT_NE(image, nullptr) << IMG_GetError();
+        // A blank frame instead, so that the checks fail rather than crash.
+        if (!image) image.reset(SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_RGBA32));
+        return image;
+    }
+    // Pixels that pass `ink` within the region (rows from the top).
+    template <class Ink>
+    static Box InkIn(SDL_Surface* image, int x0, int y0, int x1, int y1, Ink&& ink) {
+        Box b;
+        for (int y = std::max(0, y0); y < std::min(image->h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(image->w, x1); ++x)
+                if (ink(PixelAt(image, x, y))) {
+                    b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
+                    b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+                }
+        return b;
+    }
+    static Box Bright(SDL_Surface* image, int x0 = 0, int y0 = 0, int x1 = 1 << 20, int y1 = 1 << 20) {
+        return InkIn(image, x0, y0, x1, y1, [](SDL_Color c) { return c.r > 100 && c.g > 100 && c.b > 100; });
+    }
+    void Click(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&e);
+    }
+    eng::Text* label = nullptr;
+};
+
+TEST_F(WindowUiTest, ATextIsDrawnInsideItsBoxWhereItsAlignmentPutsIt) {
+    struct Case {
+        eng::TextAnchor anchor;
+        int x0, x1, y0, y1;  // where the whole ink must lie (rows from the top)
+    };
+    // The box spans x 60..260 and rows 50..130; "Hi" at 20 pixels is about 25 x 15 pixels of ink.
+    const Case cases[] = {
+        {eng::TextAnchor::UpperLeft, 60, 100, 50, 80},
+        {eng::TextAnchor::MiddleCenter, 140, 180, 75, 105},
+        {eng::TextAnchor::LowerRight, 220, 261, 100, 131},
+    };
+    for (const Case& c : cases) {
+        label->alignment = c.anchor;
+        Surface image = Frame();
+        const Box ink = Bright(image.get(), 0, 0, 320, 180);
+        SCOPED_TRACE(static_cast<int>(c.anchor));
+        ASSERT_FALSE(ink.Empty());
+        EXPECT_GE(ink.x0, c.x0);
+        EXPECT_LE(ink.x1, c.x1);
+        EXPECT_GE(ink.y0, c.y0);
+        EXPECT_LE(ink.y1, c.y1);
+        EXPECT_GE(ink.Width(), 12);  // two letters, not a dot
+    }
+}
+
+TEST_F(WindowUiTest, ATextGrowsWithTheCanvasScaleAndBestFitKeepsItInItsBox) {
+    label->alignment = eng::TextAnchor::MiddleCenter;
+    label->text = "Hi";
+    const Box normal = Bright(Frame().get());
+    // Twice the canvas scale: twice the size on screen (the box grows too).
+    h.Find("Canvas")->AddComponent<eng::CanvasScaler>()->scaleFactor = 2;
+    const Box doubled = Bright(Frame().get());
+    EXPECT_NEAR(doubled.Width(), 2 * normal.Width(), 3);
+    EXPECT_NEAR(doubled.y1 - doubled.y0, 2 * (normal.y1 - normal.y0), 3);
+
+    // A long text at a large size overflows its box; best fit shrinks it until it fits.
+    h.Find("Canvas")->GetComponent<eng::CanvasScaler>()->scaleFactor = 1;
+    label->text = "A sentence far too long for this box at forty pixels";
+    label->fontSize = 40;
+    const Box overflowing = Bright(Frame().get());
+    EXPECT_TRUE(overflowing.y0 < 50 || overflowing.y1 >= 130);
+    label->bestFit = true;
+    label->minSize = 6;
+    label->maxSize = 40;
+    const Box fitted = Bright(Frame().get());
+    EXPECT_GE(fitted.x0, 60);
+    EXPECT_LE(fitted.x1, 260);
+    EXPECT_GE(fitted.y0, 50);
+    EXPECT_LE(fitted.y1, 130);
+    EXPECT_GT(fitted.y1 - fitted.y0, 40);  // shrunk only as far as needed: it still fills the box
+}
+
+TEST_F(WindowUiTest, ImagesWithoutASpriteAreFilledRectanglesFillsAndMasksCutThem) {
+    // The panel: 40 x 40 at screen x 10..50, rows 130..170.
+    auto green = [](SDL_Color c) { return c.g > 200 && c.r < 60 && c.b < 60; };
+    Surface image = Frame();
+    Box box = InkIn(image.get(), 0, 0, 320, 180, green);
+    EXPECT_EQ(box.x0, 10);
+    EXPECT_EQ(box.x1, 49);
+    EXPECT_EQ(box.y0, 130);
+    EXPECT_EQ(box.y1, 169);
+
+    auto* panel = h.Find("Canvas/Panel")->GetComponent<eng::Image>();
+    panel->type = eng::Image::Type::Filled;
+    panel->fillMethod = eng::Image::FillMethod::Horizontal;
+    panel->fillAmount = 0.25f;
+    image = Frame();
+    box = InkIn(image.get(), 0, 0, 320, 180, green);
+    EXPECT_EQ(box.x0, 10);
+    EXPECT_EQ(box.x1, 19);
+    EXPECT_EQ(box.y1, 169);
+
+    // Under a mask (its own graphic hidden) only the mask's rectangle shows: x 15..35, rows 135..155.
+    panel->type = eng::Image::Type::Simple;
+    eng::GameObject* mask = eng::GameObject::Create("Mask");
+    mask->SetParent(h.Find("Canvas"));
+    auto* rt = mask->AddComponent<eng::RectTransform>();
+    rt->anchoredPosition = {-135, -55};
+    rt->sizeDelta = {20, 20};
+    mask->AddComponent<eng::Mask>()->showMaskGraphic = false;
+    mask->AddComponent<eng::Image>()->color = {1, 0, 0, 1};
+    panel->gameObject().SetParent(mask);
+    panel->GetComponent<eng::RectTransform>()->anchoredPosition = {5, -5};  // where it was
+    image = Frame();
+    box = InkIn(image.get(), 0, 0, 320, 180, green);
+    EXPECT_EQ(box.x0, 15);
+    EXPECT_EQ(box.x1, 34);
+    EXPECT_EQ(box.y0, 135);
+    EXPECT_EQ(box.y1, 154);
+    EXPECT_TRUE(InkIn(image.get(), 0, 0, 320, 180, [](SDL_Color c) { return c.r > 200 && c.g < 60; }).Empty());
+}
+
+TEST_F(WindowUiTest, RichTextTagsStyleTheTextInsteadOfShowingUp) {
+    label->alignment = eng::TextAnchor::MiddleLeft;
+    label->text = "<color=#FF0000>Red</color> <b>bold</b>";
+    Surface rich = Frame();
+    auto red = [](SDL_Color c) { return c.r > 180 && c.g < 70 && c.b < 70; };
+    auto white = [](SDL_Color c) { return c.r > 180 && c.g > 180 && c.b > 180; };
+    const Box redInk = InkIn(rich.get(), 0, 0, 320, 180, red);
+    const Box whiteInk = InkIn(rich.get(), 0, 0, 320, 180, white);
+    ASSERT_FALSE(redInk.Empty());
+    ASSERT_FALSE(whiteInk.Empty());
+    EXPECT_LT(redInk.x1, whiteInk.x0);  // "Red" in red, then "bold" in the text's white
+    const int richWidth = Bright(rich.get()).Width();
+
+    // With rich text off the tags are text: far wider (wrapped over more lines, too).
+    label->richText = false;
+    Surface plain = Frame();
+    const Box plainInk = Bright(plain.get());
+    EXPECT_TRUE(InkIn(plain.get(), 0, 0, 320, 180, red).Empty());
+    EXPECT_GT(plainInk.Width(), richWidth * 3 / 2);
+    EXPECT_GT(plainInk.y1 - plainInk.y0, Bright(rich.get()).y1 - Bright(rich.get()).y0);
+}
+
+TEST_F(WindowUiTest, LaidOutTextsAreKeptWhileDrawnAndFreedWhenUnused) {
+    Frame();
+    eng::SdlRenderBackend& backend = Backend();
+    const auto first = backend.TextStats();
+    EXPECT_EQ(first.entries, 1u);
+    // Steady frames, a fade and a colour change reuse the laid-out text.
+    for (int i = 0; i < 5; ++i) {
+        label->color = {1, 0.5f, 0.2f, 1 - 0.15f * static_cast<float>(i)};
+        h.Step();
+    }
+    EXPECT_EQ(backend.TextStats().layouts, first.layouts);
+
+    // A new string is laid out once; the old one goes after it was not drawn for a while.
+    label->text = "Hello";
+    h.Step(3);
+    EXPECT_EQ(backend.TextStats().layouts, first.layouts + 1);
+    EXPECT_EQ(backend.TextStats().entries, 2u);
+    h.Step(static_cast<int>(eng::SdlRenderBackend::kUnusedFrames) + 2);
+    EXPECT_EQ(backend.TextStats().entries, 1u);
+    EXPECT_EQ(backend.TextStats().layouts, first.layouts + 1);
+
+    // Many texts at once: the cache stays bounded, and what is on screen still draws.
+    eng::GameObject* canvas = h.Find("Canvas");
+    for (std::size_t i = 0; i < eng::SdlRenderBackend::kMaxTexts + 40; ++i) {
+        std::string text = std::to_string(i);
+        eng::GameObject* o = eng::GameObject::Create(text);
+        o->SetParent(canvas);
+        o->AddComponent<eng::RectTransform>();
+        o->AddComponent<eng::Text>()->text = text;
+    }
+    h.Step();
+    EXPECT_EQ(backend.TextStats().entries, eng::SdlRenderBackend::kMaxTexts);
+    EXPECT_GT(backend.TextStats().evictions, 0u);
+}
+
+class GuiOverlay : public eng::Component {
+public:
+    void OnGUI() override {
+        eng::DebugGui& gui = eng::Engine::Current().FindModule<eng::UiModule>()->Gui();
+        gui.Button({20, 20, 100, 30}, "Close");
+        gui.Label({200, 20, 100, 30}, "<b>label</b>");
+    }
+};
+
+TEST_F(WindowUiTest, TheDevelopersImmediateModeWidgetsShowInTheFrameThatDeclaredThem) {
+    label->gameObject().SetActive(false);
+    eng::GameObject::Create("gui")->AddComponent<GuiOverlay>();
+    Surface image = Frame();
+    // The button: a grey box at x 20..120, rows 20..50 (the top-left origin is the window's), its
+    // text in the middle; the label's text at its top left.
+    const SDL_Color body = PixelAt(image.get(), 24, 24);
+    EXPECT_GT(body.r, 40);
+    EXPECT_NEAR(body.r, body.b, 12);
+    EXPECT_EQ(PixelAt(image.get(), 18, 24).r, 0);
+    const Box buttonText = InkIn(image.get(), 20, 20, 120, 50, [](SDL_Color c) { return c.r > 200; });
+    ASSERT_FALSE(buttonText.Empty());
+    EXPECT_NEAR((buttonText.x0 + buttonText.x1) / 2, 70, 4);
+    const Box labelText = Bright(image.get(), 190, 0, 320, 60);
+    ASSERT_FALSE(labelText.Empty());
+    EXPECT_GE(labelText.x0, 200);
+    EXPECT_LE(labelText.y0, 26);
+}
+
+TEST_F(WindowUiTest, ATestAdCoversTheGameTakesItsClickAndABannerShowsAtItsPosition) {
+    label->gameObject().SetActive(false);
+    eng::AdSdkStandIn& sdk = eng::Platform().AdsStandIn();
+    sdk.loadSeconds = 0;
+    auto manager = sdk.Initialize({.enabledKinds = eng::AdKind::Everything}).manager;
+    ASSERT_TRUE(manager);
+    h.Step();
+    manager->Show(eng::AdFormat::Interstitial);
+    ASSERT_TRUE(sdk.Overlay().visible);
+
+    // A dark panel over everything (the green UI panel too), "Test Ad" bright in the middle, the
+    // hint near the bottom.
+    Surface image = Frame();
+    const SDL_Color covered = PixelAt(image.get(), 30, 150);
+    EXPECT_LT(covered.g, 40);
+    EXPECT_GT(covered.b, 5);  // the panel's colour, not the black screen
+    const Box title = Bright(image.get(), 0, 40, 320, 90);
+    ASSERT_FALSE(title.Empty());
+    EXPECT_NEAR((title.x0 + title.x1) / 2, 160, 6);
+    EXPECT_FALSE(Bright(image.get(), 0, 150, 320, 170).Empty());
+
+    // A click closes it and does not reach the game.
+    Click(160, 90);
+    window.PumpEvents();
+    EXPECT_FALSE(sdk.Overlay().visible);
+    h.Step();
+    EXPECT_FALSE(eng::Input::Pointer().down);
+    EXPECT_FALSE(eng::Input::Pointer().up);
+    image = Frame();
+    EXPECT_GT(PixelAt(image.get(), 30, 150).g, 200);
+
+    // The banner: 320 x 50 at the bottom centre, light, with its label; clicks on it stay its own.
+    manager->BannerView(eng::BannerSize::Banner)->SetActive(true);
+    image = Frame();
+    EXPECT_GT(PixelAt(image.get(), 3, 175).r, 200);
+    EXPECT_GT(PixelAt(image.get(), 316, 135).r, 200);
+    EXPECT_EQ(PixelAt(image.get(), 300, 125).r, 0);
+    const Box bannerText = InkIn(image.get(), 0, 130, 320, 180, [](SDL_Color c) { return c.r < 120; });
+    ASSERT_FALSE(bannerText.Empty());
+    EXPECT_NEAR((bannerText.x0 + bannerText.x1) / 2, 160, 6);
+    Click(10, 170);
+    window.PumpEvents();
+    h.Step();
+    EXPECT_FALSE(eng::Input::Pointer().down);
+}
 
 TEST_F(WindowTest, AScreenshotShowsTheSpritesAsPlaceholdersWithoutADisplay) {
     ASSERT_TRUE(OpenSmall()) << h.log().Dump();
