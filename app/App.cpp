@@ -10,6 +10,7 @@
 
 #include "app/GameSetup.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Png.h"
@@ -87,10 +88,15 @@ int RunApp(const AppOptions& options) {
     if (!options.headless || !options.screenshot.empty()) {
         eng::DesktopWindowDef def;
         def.offscreen = options.headless;
-        if (!window.Open(engine, def) && !def.offscreen && !options.screenshot.empty()) {
+        const bool shown = window.Open(engine, def) && !def.offscreen;
+        if (!shown && !def.offscreen && !options.screenshot.empty()) {
             def.offscreen = true;
             window.Open(engine, def);
         }
+        // A shown window plays the listener's mix; without a device (logged) the run stays silent.
+        // Headless runs keep the silent output on the frame clock.
+        if (shown)
+            if (auto* audio = engine.FindModule<eng::AudioSystem>()) audio->OpenDevice();
     }
     // Made before the start so that the script sees the launch's log lines.
     std::unique_ptr<eng::testing::ScenarioRunner> runner;
