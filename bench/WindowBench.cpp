@@ -22,8 +22,6 @@
 
 namespace {
 
-bool g_steadyFrameAllocated = false;
-
 constexpr float kDelta = 1.0f / 60.0f;
 
 // A developer overlay as the hidden menu draws one: buttons, a toggle, a slider, labels in a scroll view.
@@ -124,30 +122,16 @@ void BM_SteadyWindowFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     Scene scene;
     if (!scene.opened) {
-        g_steadyFrameAllocated = true;
+        bench::MarkSteadyFrameAllocated();  // no window, no check: fail rather than pass unmeasured
         state.SkipWithError("no offscreen window");
         return;
     }
-    std::uint64_t worst = 0, n = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
-        scene.Frame(n++);
-        worst = std::max(worst, bench::AllocationCount() - before);
-    }
-    state.counters["max_allocs_in_a_frame"] = static_cast<double>(worst);
-    if (worst != 0) {
-        g_steadyFrameAllocated = true;
-        state.SkipWithError("a steady window frame with texts, widgets and a banner allocated on the heap");
-    }
+    std::uint64_t n = 0;
+    bench::CheckSteadyFrames(state, "a steady window frame with texts, widgets and a banner allocated on the heap",
+                             [&] { scene.Frame(n++); });
 }
 BENCHMARK(BM_SteadyWindowFrameAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return g_steadyFrameAllocated ? 1 : 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }
