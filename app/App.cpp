@@ -88,13 +88,14 @@ int RunApp(const AppOptions& options) {
     if (!options.headless || !options.screenshot.empty()) {
         eng::DesktopWindowDef def;
         def.offscreen = options.headless;
-        const bool shown = window.Open(engine, def) && !def.offscreen;
-        if (!shown && !def.offscreen && !options.screenshot.empty()) {
+        const bool opened = window.Open(engine, def);
+        const bool shown = opened && !window.IsOffscreen();
+        if (!opened && !def.offscreen && !options.screenshot.empty()) {
             def.offscreen = true;
             window.Open(engine, def);
         }
         // A shown window plays the listener's mix; without a device (logged) the run stays silent.
-        // Headless runs keep the silent output on the frame clock.
+        // Headless runs, and windows nobody sees, keep the silent output on the frame clock.
         if (shown)
             if (auto* audio = engine.FindModule<eng::AudioSystem>()) audio->OpenDevice();
     }

@@ -73,6 +73,7 @@ bool AudioSystem::OpenDevice(const AudioDeviceOptions& options) {
         return false;
     }
     mix_.assign(static_cast<std::size_t>(device_->MaxFrames()) * 2, 0.0f);
+    Log::Info("Audio: sound output at " + std::to_string(device_->Rate()) + " Hz");
     return true;
 }
 

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include "engine/Engine.h"
 #include "engine/core/Guard.h"
@@ -48,7 +47,7 @@ struct DesktopWindow::State {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* frame = nullptr;  // every frame is drawn here, so that any frame can be saved
     SdlRenderBackend* backend = nullptr;  // owned by the engine's render module
-    bool videoInit = false, ttfInit = false;
+    bool videoInit = false;
     int width = 0, height = 0;
     bool mouseDown = false;   // the game saw the left button go down and not yet up
     bool adPress = false;     // the left button went down on a test ad or a banner
@@ -95,6 +94,11 @@ DesktopWindow::DesktopWindow() : state_(std::make_unique<State>()) {}
 DesktopWindow::~DesktopWindow() { Close(); }
 
 bool DesktopWindow::IsOpen() const { return state_->window != nullptr; }
+
+bool DesktopWindow::IsOffscreen() const {
+    const char* driver = state_->window ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver && std::string_view(driver) == "offscreen";
+}
 int DesktopWindow::Width() const { return state_->width; }
 int DesktopWindow::Height() const { return state_->height; }
 
@@ -127,18 +131,12 @@ bool DesktopWindow::Open(Engine& engine, const DesktopWindowDef& def) {
         return false;
     }
     std::string fontFile = def.font.string();
-    if (TTF_Init() == 0) {
-        s.ttfInit = true;
-        if (fontFile.empty())
-            for (const char* candidate : kFontCandidates)
-                if (std::filesystem::exists(candidate)) {
-                    fontFile = candidate;
-                    break;
-                }
-    } else {
-        Log::Warning("Window ► " + SdlError("no font engine"));
-        fontFile.clear();
-    }
+    if (fontFile.empty())
+        for (const char* candidate : kFontCandidates)
+            if (std::filesystem::exists(candidate)) {
+                fontFile = candidate;
+                break;
+            }
     int w = def.width, h = def.height;
     SDL_GetRendererOutputSize(s.renderer, &w, &h);
     s.engine = &engine;
@@ -167,8 +165,6 @@ void DesktopWindow::Close() {
         if (auto* render = s.engine->FindModule<RenderModule>(); render && &render->Backend() == s.backend)
             render->SetBackend(nullptr);
     s.backend = nullptr;
-    if (s.ttfInit) TTF_Quit();
-    s.ttfInit = false;
     if (s.frame) SDL_DestroyTexture(s.frame);
     s.frame = nullptr;
     if (s.renderer) SDL_DestroyRenderer(s.renderer);

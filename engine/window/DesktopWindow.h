@@ -3,8 +3,9 @@
 // canvases with their texts, the developer widgets, test ads), feeds the mouse as the primary
 // pointer and Escape as the back key, reports its size as the screen, and turns the close button
 // into a quit request. A test ad of the stand-in ad SDK takes the mouse while it is up (a click
-// closes it, as does Escape), and so does a shown banner where it covers the game. With `offscreen` it runs on SDL's offscreen video driver, so a
-// headless run or a test can still draw frames and save screenshots.
+// closes it, as does Escape), and so does a shown banner where it covers the game. With `offscreen`
+// it runs on SDL's offscreen video driver, so a headless run or a test can still draw frames and
+// save screenshots.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,6 +48,9 @@ public:
     // when no video driver can open it (no display): the caller then runs headless.
     bool Open(Engine& engine, const DesktopWindowDef& def = {});
     bool IsOpen() const;
+    // Open on SDL's offscreen driver: asked for, or SDL's own choice when there is no display. Nobody
+    // sees or hears such a run.
+    bool IsOffscreen() const;
     // Puts the null render backend back and closes the window. Idempotent; also run on destruction.
     void Close();
 

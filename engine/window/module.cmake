@@ -1,4 +1,4 @@
-# The desktop window: SDL2 with SDL2_ttf (sprite names) and SDL2_image (screenshots).
+# The desktop window: SDL2 with SDL2_ttf (texts) and SDL2_image (screenshots).
 pkg_check_modules(GAME_WINDOW_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image)
 target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DesktopWindow.cpp

@@ -75,13 +75,15 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile,
     : renderer_(renderer), fontFile_(std::move(fontFile)), nameSize_(std::max(1, nameSize)) {
     texts_.reserve(kMaxTexts);
     fonts_.reserve(kMaxFonts);
-    hasFont_ = !fontFile_.empty() && Font(nameSize_, false, false) != nullptr;
+    ttf_ = TTF_Init() == 0;
+    hasFont_ = ttf_ && !fontFile_.empty() && Font(nameSize_, false, false) != nullptr;
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
     for (TextEntry& e : texts_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (FontEntry& f : fonts_) TTF_CloseFont(f.font);
+    if (ttf_) TTF_Quit();
     for (auto& [key, up] : textures_) SDL_DestroyTexture(up.texture);
 }
 

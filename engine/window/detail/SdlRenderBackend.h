@@ -32,8 +32,8 @@ public:
     static constexpr std::uint64_t kUnusedFrames = 120;  // a text not drawn for this many frames is freed
     static constexpr std::size_t kMaxFonts = 12;         // font sizes kept open
 
-    // `fontFile`: a TrueType font for every text (empty or unreadable: no text is drawn); SDL2_ttf must
-    // stay initialised while the backend lives. `nameSize`: pixels of the placeholders' names.
+    // `fontFile`: a TrueType font for every text (empty or unreadable: no text is drawn); the backend
+    // holds SDL2_ttf initialised while it lives. `nameSize`: pixels of the placeholders' names.
     SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile, int nameSize);
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
@@ -98,6 +98,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::string fontFile_;
+    bool ttf_ = false;  // this backend's hold on SDL2_ttf (counted by the library)
     bool hasFont_ = false;
     int nameSize_;
     SDL_Texture* target_ = nullptr;
