@@ -1,16 +1,20 @@
 // The framework in a steady frame: the queue's drain (with one action queued per frame), repeating
 // delayed calls on both clocks, the key watcher and the overlay stack at rest. Time per frame, and the
-// heap allocations a steady frame makes (none).
+// heap allocations a steady frame makes (none). Also the clip lookup that every sound played goes
+// through: time per lookup, and its allocations (none).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 
 #include "AllocationCounter.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "framework/DelayedCallHandler.h"
 #include "framework/Framework.h"
 #include "framework/KeyListener.h"
+#include "framework/LocalizationManager.h"
 #include "framework/NextFrameCall.h"
 
 namespace {
@@ -51,6 +55,42 @@ void BM_SteadyFrameworkFrameAllocations(benchmark::State& state) {
     bench::CheckSteadyFrames(state, "a steady frame of the framework allocated on the heap", [&] { world.Frame(); });
 }
 BENCHMARK(BM_SteadyFrameworkFrameAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The localization service started, with 60 voice clips and 60 effects, looked up in other letter cases.
+struct SoundWorld {
+    eng::Engine engine{eng::EngineConfig{}};
+    std::vector<std::string> names = {"QV-7", "qv-42", "Effect 3", "EFFECT 59", "Cv_Qv-13"};
+    SoundWorld() {
+        Quillo::SetupFramework(engine);
+        engine.DefineScene("Bench", {{"objects", nlohmann::json::array()}});
+        engine.Start("Bench");
+        eng::AudioClipLibrary& clips = eng::AudioSystem::Find()->Clips();
+        for (int i = 0; i < 60; ++i) {
+            Quillo::LocalizationManager::AddSound(clips.Create({.name = "qv-" + std::to_string(i), .length = 1}), true);
+            Quillo::LocalizationManager::AddSound(clips.Create({.name = "cv_qv-" + std::to_string(i), .length = 1}), true);
+            Quillo::LocalizationManager::AddSound(clips.Create({.name = "Effect " + std::to_string(i), .length = 1}), false);
+        }
+        Lookups();  // the lookup buffer grows once
+    }
+    void Lookups() {
+        for (const std::string& name : names) benchmark::DoNotOptimize(Quillo::LocalizationManager::GetSound(name));
+    }
+};
+
+void BM_SoundLookup(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    SoundWorld world;
+    for (auto _ : state) world.Lookups();
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * world.names.size()));
+}
+BENCHMARK(BM_SoundLookup);
+
+void BM_SoundLookupAllocations(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    SoundWorld world;
+    bench::CheckSteadyFrames(state, "a clip lookup allocated on the heap", [&] { world.Lookups(); });
+}
+BENCHMARK(BM_SoundLookupAllocations)->Iterations(300);
 
 }  // namespace
 

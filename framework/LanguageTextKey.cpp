@@ -4,13 +4,13 @@
 
 namespace Quillo::Localization {
 
-void LanguageTextKey::OnEnable() {
+void LanguageTextBase::OnEnable() {
     Refresh();
-    LocalizationManager::OnLanguageLoaded() += eng::Bind(this, &LanguageTextKey::OnLanguageLoaded);
+    LocalizationManager::OnLanguageLoaded() += eng::Bind(this, &LanguageTextBase::OnLanguageLoaded);
 }
 
-void LanguageTextKey::OnDisable() {
-    LocalizationManager::OnLanguageLoaded() -= eng::Bind(this, &LanguageTextKey::OnLanguageLoaded);
+void LanguageTextBase::OnDisable() {
+    LocalizationManager::OnLanguageLoaded() -= eng::Bind(this, &LanguageTextBase::OnLanguageLoaded);
 }
 
 void LanguageTextKey::Refresh() {
@@ -18,15 +18,6 @@ void LanguageTextKey::Refresh() {
     if (!text) return;
     if (defaultValue.empty()) defaultValue = text->text;
     text->text = LocalizationManager::GetString(text_key, defaultValue);
-}
-
-void LanguageText::OnEnable() {
-    Refresh();
-    LocalizationManager::OnLanguageLoaded() += eng::Bind(this, &LanguageText::OnLanguageLoaded);
-}
-
-void LanguageText::OnDisable() {
-    LocalizationManager::OnLanguageLoaded() -= eng::Bind(this, &LanguageText::OnLanguageLoaded);
 }
 
 void LanguageText::Refresh() {

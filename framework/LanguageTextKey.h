@@ -15,33 +15,35 @@ namespace Quillo::Localization {
 // An editor marker on key fields; nothing at run time.
 struct LocalizedTextKeyAttribute {};
 
-// Needs a UI text on its object.
-class LanguageTextKey : public eng::Component {
+// What both text components share: refreshed when enabled and, while enabled, whenever a language
+// has loaded.
+class LanguageTextBase : public eng::Component {
 public:
-    std::string text_key;  // [LocalizedTextKeyAttribute]
-    // Shown when the key is missing; when empty, taken once from the UI text's authored content.
-    std::string defaultValue;
-
     void OnEnable() override;
     void OnDisable() override;
-    void Refresh();
+    virtual void Refresh() = 0;
 
 private:
     void OnLanguageLoaded(Languages::Language) { Refresh(); }
 };
 
+// Needs a UI text on its object.
+class LanguageTextKey : public LanguageTextBase {
+public:
+    std::string text_key;  // [LocalizedTextKeyAttribute]
+    // Shown when the key is missing; when empty, taken once from the UI text's authored content.
+    std::string defaultValue;
+
+    void Refresh() override;
+};
+
 // Obsolete ("Deprecated. Use Localized Text"): the key is the member name of `alias`.
-class LanguageText : public eng::Component {
+class LanguageText : public LanguageTextBase {
 public:
     enum class AliasNames : int { play_btn = 0 };
     AliasNames alias = AliasNames::play_btn;
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void Refresh();
-
-private:
-    void OnLanguageLoaded(Languages::Language) { Refresh(); }
+    void Refresh() override;
 };
 
 // The language texts' component types.
