@@ -299,10 +299,11 @@ protected:
     }
     std::optional<std::string> Cached(const std::string& name) { return eng::Cache().ReadText("CachedText/" + name); }
 
-    eng::testing::LoopbackServer server;
     std::map<std::string, std::string> bodies = {{"english", kEnglishJson}, {"russian", kRussianJson}};
     std::atomic<int> hits{0};
     std::atomic<bool> holdRussian{false};
+    // Last, so that it stops before what its handler reads is gone.
+    eng::testing::LoopbackServer server;
 };
 
 }  // namespace
