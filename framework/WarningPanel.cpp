@@ -163,31 +163,25 @@ void WarningPanel::RunAcceptListeners(eng::PointerEventData&) {
     if (eng::Button* b = accept_button.Get()) b->onClick.Invoke();
 }
 
-void WarningPanel::AddCloseListener(eng::Button* button) {
-    // Listed once: a second request moves it, it never doubles.
-    const auto close = eng::Bind(this, static_cast<void (WarningPanel::*)()>(&WarningPanel::HideMessage));
-    button->onClick.RemoveListener(close);
-    button->onClick.AddListener(close);
+WarningPanel* WarningPanel::SetUpButton(eng::Button* button, eng::Delegate<> action, bool close) {
+    if (is_empty_prefab || !button) return this;
+    Activate(button);
+    if (action) button->onClick.AddListener(std::move(action));
+    if (close) {
+        // Listed once: a second request moves it, it never doubles.
+        const auto closing = eng::Bind(this, static_cast<void (WarningPanel::*)()>(&WarningPanel::HideMessage));
+        button->onClick.RemoveListener(closing);
+        button->onClick.AddListener(closing);
+    }
+    return this;
 }
 
 WarningPanel* WarningPanel::OnAccept(eng::Delegate<> on_accept, bool close_on_accept) {
-    if (is_empty_prefab) return this;
-    eng::Button* b = accept_button.Get();
-    if (!b) return this;
-    Activate(b);
-    if (on_accept) b->onClick.AddListener(std::move(on_accept));
-    if (close_on_accept) AddCloseListener(b);
-    return this;
+    return SetUpButton(accept_button.Get(), std::move(on_accept), close_on_accept);
 }
 
 WarningPanel* WarningPanel::OnCancel(eng::Delegate<> on_cancel, bool cloase_on_cancel) {
-    if (is_empty_prefab) return this;
-    eng::Button* b = cancel_button.Get();
-    if (!b) return this;
-    Activate(b);
-    if (on_cancel) b->onClick.AddListener(std::move(on_cancel));
-    if (cloase_on_cancel) AddCloseListener(b);
-    return this;
+    return SetUpButton(cancel_button.Get(), std::move(on_cancel), cloase_on_cancel);
 }
 
 WarningPanel* WarningPanel::OnFadeClick(eng::Delegate<> on_fade_click, bool close_on_click) {

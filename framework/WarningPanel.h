@@ -107,7 +107,7 @@ private:
     void DestroyBox();
     void StopEndlessIndicator();
     void TriggerAnimation(const char* trigger);
-    void AddCloseListener(eng::Button* button);
+    WarningPanel* SetUpButton(eng::Button* button, eng::Delegate<> action, bool close);
     void RunAcceptListeners(eng::PointerEventData& data);
 
     std::vector<eng::Delegate<>> click_on_fade;
