@@ -142,6 +142,10 @@ TEST_F(LocalizationTest, CallsBeforeStartUpAndWithTheGateShutLogTheEarlyErrors) 
     EXPECT_EQ(LocalizationManager::GetSound("qv-47"), nullptr);
     LocalizationManager::AddSound(MakeClip("x"), true);
     LocalizationManager::AddSound(nullptr, true);
+    // A switch before start-up has no storage to go to: logged, nothing changes.
+    Languages::SetLanguage(L::English);
+    EXPECT_TRUE(h.log().Contains("LocalizationManager: You try to set the language [English] early."));
+    EXPECT_EQ(Languages::GetLanguage(), L::Russian);
     EXPECT_TRUE(h.log().ContainsExact(
         "LocalizationManager: You try to get the AudioClip [qv-47] early. Resources are still being analyzed. "
         "Everything should be ready during the transition from the initialization scene."));
