@@ -102,13 +102,16 @@ protected:
     std::vector<std::string> checked;
     std::atomic<int> hits{0};
     std::string query, agent;
-    eng::testing::LoopbackServer server;
 
 private:
     std::mutex mutex_;
     std::string page = StorePage("1.2.3");
     int status = 200;
     std::function<std::chrono::system_clock::time_point()> savedNow_;
+
+public:
+    // Declared last, so it stops before anything its handler touches is destroyed.
+    eng::testing::LoopbackServer server;
 };
 
 }  // namespace
