@@ -1,7 +1,7 @@
 // The desktop window drawing a steady frame on SDL's offscreen driver: placeholder sprites with
-// their names, an overlay canvas of images and texts (rich text, one fading), the developer's
-// immediate-mode widgets and a test-ad banner. Time per frame, and the heap allocations of a steady
-// frame (none: laid-out texts come from the window's cache).
+// their names, an overlay canvas of images and texts (rich text, one fading), a camera canvas, the
+// developer's immediate-mode widgets and a test-ad banner. Time per frame, and the heap allocations
+// of a steady frame (none: laid-out texts come from the window's cache).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -81,6 +81,16 @@ struct Scene {
                 fading = text;
             }
         }
+        // A camera-space canvas among the sprites, as the finding panels are.
+        auto* panels = eng::GameObject::Create("Panels");
+        auto* panelCanvas = panels->AddComponent<eng::Canvas>();
+        panelCanvas->renderMode = eng::CanvasRenderMode::ScreenSpaceCamera;
+        panelCanvas->worldCamera = eng::Ref<eng::GameObject>(cam);
+        panelCanvas->sortingLayerName = "Canvas";
+        auto* found = eng::GameObject::Create("Found");
+        found->SetParent(panels);
+        found->AddComponent<eng::RectTransform>()->sizeDelta = {200, 40};
+        found->AddComponent<eng::Text>()->text = "<b>3</b> / 5";
         eng::GameObject::Create("DevOverlay")->AddComponent<DevOverlay>();
         eng::AdSdkStandIn& ads = eng::Platform().AdsStandIn();
         ad = ads.Initialize({.enabledKinds = eng::AdKind::Banner}).manager;
@@ -127,11 +137,14 @@ void BM_SteadyWindowFrameAllocations(benchmark::State& state) {
         return;
     }
     std::uint64_t n = 0;
-    bench::CheckSteadyFrames(state, "a steady window frame with texts, widgets and a banner allocated on the heap",
+    bench::CheckSteadyFrames(state,
+                             "a steady window frame with texts, widgets and a banner allocated on the heap",
                              [&] { scene.Frame(n++); });
 }
 BENCHMARK(BM_SteadyWindowFrameAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::RunBenchmarks(argc, argv);
+}

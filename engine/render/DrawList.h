@@ -50,12 +50,12 @@ struct DrawItem {
     // Text drawn in the rectangle instead of it (empty for everything else); valid for the frame only.
     std::string_view text;
     int fontSize = 0;        // font units (a <size> tag uses the same units)
-    float textScale = 1;     // screen pixels per font unit
+    float textScale = 1;     // units of the corners (screen pixels, or world units) per font unit
     std::uint8_t textAnchor = 0;  // 0..8: upper left, centre, right, then middle, then lower (row by row)
     bool richText = false;   // <b>, <i>, <color=...>, <size=...> are markup, not text
     bool bestFit = false;    // shrunk until it fits the rectangle, down to minFontSize
     int minFontSize = 0;     // font units
-    // Screen pixels (origin bottom left); drawn only inside it when its width is positive.
+    // In the corners' units; drawn only inside it when its width is positive.
     Rect clip{};
 
     static const std::string& NoName() {

@@ -51,14 +51,22 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
     out.camera = camera.GetHandle();
     // The 2D view looks along +z: a larger z is farther away.
     const float camZ = camera.gameObject().transform().Position().z;
-    for (const Renderer* r : Renderer::AllInstances()) {
-        if (!r->IsDrawn()) continue;
-        const std::size_t first = out.items.size();
-        r->Collect(out);
+    auto settle = [&](std::size_t first) {
         for (std::size_t i = first; i < out.items.size(); ++i) {
             out.items[i].distance = out.items[i].z - camZ;
             out.items[i].sequence = static_cast<std::uint32_t>(i);
         }
+    };
+    for (const Renderer* r : Renderer::AllInstances()) {
+        if (!r->IsDrawn()) continue;
+        const std::size_t first = out.items.size();
+        r->Collect(out);
+        settle(first);
+    }
+    for (const auto& source : cameraSources_) {
+        const std::size_t first = out.items.size();
+        source(camera, out);
+        settle(first);
     }
     out.Sort();
 }
@@ -129,6 +137,7 @@ void RenderModule::Rasterize(const DrawList& list, const Camera& camera, Texture
     };
     Color32* pixels = target.Data();
     for (const DrawItem& item : list.items) {
+        if (!item.text.empty()) continue;  // texts need a font: the window draws them
         const Vector2 p0 = toPixel(item.corners[0]);
         const Vector2 e1 = toPixel(item.corners[1]) - p0;
         const Vector2 e2 = toPixel(item.corners[3]) - p0;

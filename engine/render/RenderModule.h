@@ -43,11 +43,16 @@ public:
     // Draws what the camera sees now into a new readable texture of the camera's pixel size (or the
     // given size), cleared to the background colour first.
     std::shared_ptr<Texture2D> ReadBack(const Camera& camera, int width = 0, int height = 0) const;
-    // Draws a sorted list into `target` through the camera's view (no clear).
+    // Draws a sorted list into `target` through the camera's view (no clear; texts are left out).
     static void Rasterize(const DrawList& list, const Camera& camera, Texture2D& target);
 
     // Fills the screen-space overlay list each frame (the UI's overlay canvases). Engine modules only.
     void AddOverlaySource(std::function<void(DrawList&)> source) { overlaySources_.push_back(std::move(source)); }
+    // Adds to each camera's list as it is built (UI canvases in a camera's view). A source sets each
+    // item's z; distance and collection order follow as for renderers. Engine modules only.
+    void AddCameraSource(std::function<void(const Camera&, DrawList&)> source) {
+        cameraSources_.push_back(std::move(source));
+    }
 
 private:
     SpriteLibrary sprites_;
@@ -59,6 +64,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Handle> hookTargets_;
     std::vector<std::function<void(DrawList&)>> overlaySources_;
+    std::vector<std::function<void(const Camera&, DrawList&)>> cameraSources_;
     std::uint64_t frames_ = 0;
 };
 

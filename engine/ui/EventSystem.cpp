@@ -6,6 +6,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -46,11 +47,14 @@ void HitsTopFirst(GameObject& o, Vector3 world, std::vector<Graphic*>& out) {
 }
 
 // Overlay canvases draw in sorting order, then in scene order; inside a canvas, parents before children.
-// What an overlay canvas's elements share while they are collected.
-struct OverlayWalk {
+// What a canvas's elements share while they are collected.
+struct CanvasWalk {
     DrawList& list;
-    std::uint64_t& sequence;
+    std::uint64_t& sequence;  // overlays: the draw order across canvases; unused in a camera's list
     int sortingOrder = 0;
+    int layerRank = OverlayRank::Canvas;
+    int layerId = 0;
+    const Canvas* inCamera = nullptr;  // a canvas drawn in a camera's list (world units)
 };
 
 // The axis-aligned screen rectangle of four corners.
@@ -82,7 +86,7 @@ void ApplyFill(const Image& image, DrawItem& item) {
     }
 }
 
-void CollectOverlay(GameObject& o, const OverlayWalk& walk, Rect clip) {
+void CollectCanvas(GameObject& o, const CanvasWalk& walk, Rect clip) {
     if (!o.ActiveInHierarchy() || !o.IsAlive()) return;
     const RectTransform* rt = o.GetComponent<RectTransform>();
     std::array<Vector2, 4> corners{};
@@ -105,9 +109,16 @@ void CollectOverlay(GameObject& o, const OverlayWalk& walk, Rect clip) {
         item.corners = corners;
         item.color = g->color;
         item.color.a *= alpha;
-        item.sortingLayerRank = OverlayRank::Canvas;
+        item.sortingLayerId = walk.layerId;
+        item.sortingLayerRank = walk.layerRank;
         item.sortingOrder = walk.sortingOrder;
-        item.creationOrder = walk.sequence++;
+        if (walk.inCamera) {
+            // One canvas sorts as one renderer at its plane; its elements keep the hierarchy order.
+            item.z = walk.inCamera->transform().Position().z;
+            item.creationOrder = walk.inCamera->CreationOrder();
+        } else {
+            item.creationOrder = walk.sequence++;
+        }
         item.clip = clip;
         if (auto* image = dynamic_cast<Image*>(g)) {
             item.kind = DrawKind::Sprite;
@@ -120,7 +131,8 @@ void CollectOverlay(GameObject& o, const OverlayWalk& walk, Rect clip) {
             item.bestFit = text->bestFit;
             item.richText = text->richText;
             item.textAnchor = static_cast<std::uint8_t>(text->alignment);
-            // The canvas's scale and any scaling of the element's own objects (a pop-up growing in).
+            // The canvas's scale and any scaling of the element's own objects (a pop-up growing in):
+            // screen pixels per font unit, or world units in a camera's list.
             item.textScale = std::fabs(o.transform().LossyScale().y);
         }
     }
@@ -129,7 +141,7 @@ void CollectOverlay(GameObject& o, const OverlayWalk& walk, Rect clip) {
         const Rect own = BoundsOf(corners);
         clip = clip.width > 0 ? Intersect(clip, own) : Rect{own.x, own.y, std::max(own.width, 1e-3f), own.height};
     }
-    for (int i = 0; i < o.ChildCount(); ++i) CollectOverlay(*o.Child(i), walk, clip);
+    for (int i = 0; i < o.ChildCount(); ++i) CollectCanvas(*o.Child(i), walk, clip);
 }
 
 CanvasCameraInfo ReadCamera(const GameObject& object) {
@@ -153,9 +165,25 @@ UiModule::UiModule() {
             roots.clear();
             RootCanvases(roots);
             for (Canvas* c : roots)
-                if (c->IsOverlay())
-                    CollectOverlay(c->gameObject(), {list, sequence, c->sortingOrder}, {});
+                if (c->IsOverlay()) CollectCanvas(c->gameObject(), {list, sequence, c->sortingOrder}, {});
             gui_.CollectDrawItems(list, static_cast<float>(Engine::Current().App().facts.screenHeight));
+        });
+    // Camera-space canvases are drawn by their camera, world-space ones by every camera, each with
+    // its sorting layer and order among the sprites.
+    if (render)
+        render->AddCameraSource([this](const Camera& camera, DrawList& list) {
+            std::vector<Canvas*>& roots = cameraScratch_;
+            roots.clear();
+            RootCanvases(roots);
+            std::uint64_t unused = 0;
+            for (Canvas* c : roots) {
+                if (c->IsOverlay()) continue;
+                if (c->renderMode == CanvasRenderMode::ScreenSpaceCamera && c->worldCamera.Get() != &camera.gameObject())
+                    continue;
+                const int layer = SortingLayer::NameToId(c->sortingLayerName);
+                CollectCanvas(c->gameObject(),
+                              {list, unused, c->sortingOrder, SortingLayer::GetLayerValueFromId(layer), layer, c}, {});
+            }
         });
     guiDrawn_ = render != nullptr;
 }

@@ -66,6 +66,7 @@ private:
     std::vector<Handle> canvases_;
     std::vector<Handle> eventSystems_;
     std::vector<Canvas*> scratch_;  // reused every frame, valid within one walk
+    std::vector<Canvas*> cameraScratch_;  // the same for the cameras' lists (built also on demand)
     PointerSample pointer_;
     PointerEventData data_;
     bool pressing_ = false;

@@ -122,16 +122,20 @@ void SdlRenderBackend::Draw(const DrawList& list, const Camera& camera) {
         SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
         SDL_RenderClear(renderer_);
     }
-    for (const auto& item : list.items)
-        DrawItem(item, [&](Vector2 world) {
-            const Vector3 s = camera.WorldToScreenPoint({world.x, world.y, 0});
-            return Vector2{s.x, s.y};
-        });
+    auto toScreen = [&](Vector2 world) {
+        const Vector3 s = camera.WorldToScreenPoint({world.x, world.y, 0});
+        return Vector2{s.x, s.y};
+    };
+    // Texts in a camera's list are sized in world units.
+    const float pixelsPerUnit = toScreen({0, 1}).y - toScreen({0, 0}).y;
+    for (const auto& item : list.items) DrawItem(item, toScreen, pixelsPerUnit);
     SetClip({});
 }
 
 void SdlRenderBackend::DrawOverlay(const DrawList& overlay) {
-    for (const auto& item : overlay.items) DrawItem(item, [](Vector2 screen) { return screen; });
+    for (const auto& item : overlay.items)
+        DrawItem(
+            item, [](Vector2 screen) { return screen; }, 1.0f);
     SetClip({});
 }
 
@@ -153,7 +157,7 @@ void SdlRenderBackend::SetClip(const Rect& clip) {
 }
 
 template <class ToScreen>
-void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen) {
+void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen, float textUnitPixels) {
     const float alpha = item.color.a * item.materialAlpha;
     if (alpha <= 0) return;
     // Screen pixels have y up from the bottom; SDL's rows run down from the top.
@@ -169,10 +173,17 @@ void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen) 
         minY = std::min(minY, v[i].position.y);
         maxY = std::max(maxY, v[i].position.y);
     }
-    SetClip(item.clip);
+    if (item.clip.width > 0) {
+        const Vector2 a = toScreen({item.clip.x, item.clip.y}),
+                      b = toScreen({item.clip.xMax(), item.clip.yMax()});
+        SetClip({std::min(a.x, b.x), std::min(a.y, b.y), std::max(std::fabs(b.x - a.x), 1e-3f),
+                 std::fabs(b.y - a.y)});
+    } else {
+        SetClip({});
+    }
     // A text item shows its text only (it may overflow its rectangle, so it is not culled by it).
     if (!item.text.empty()) {
-        DrawText(item, minX, minY, maxX, maxY, alpha);
+        DrawText(item, minX, minY, maxX, maxY, alpha, textUnitPixels);
         return;
     }
     if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_))
@@ -227,8 +238,8 @@ void SdlRenderBackend::DrawName(const eng::DrawItem& item, float minX, float min
 }
 
 void SdlRenderBackend::DrawText(const eng::DrawItem& item, float minX, float minY, float maxX, float maxY,
-                                float alpha) {
-    const float desired = static_cast<float>(item.fontSize) * item.textScale;  // screen pixels
+                                float alpha, float unitPixels) {
+    const float desired = static_cast<float>(item.fontSize) * item.textScale * unitPixels;  // screen pixels
     if (!hasFont_ || item.fontSize <= 0 || desired < 1.5f) return;
     TextKey key;
     key.text = item.text;

@@ -84,9 +84,11 @@ private:
         int w = 0, h = 0;
     };
 
+    // `textUnitPixels`: screen pixels per unit of the list's coordinates (1 for the overlay).
     template <class ToScreen>
-    void DrawItem(const eng::DrawItem& item, ToScreen&& toScreen);
-    void DrawText(const eng::DrawItem& item, float minX, float minY, float maxX, float maxY, float alpha);
+    void DrawItem(const eng::DrawItem& item, ToScreen&& toScreen, float textUnitPixels);
+    void DrawText(const eng::DrawItem& item, float minX, float minY, float maxX, float maxY, float alpha,
+                  float unitPixels);
     void DrawName(const eng::DrawItem& item, float minX, float minY, float maxX, float maxY, float alpha);
     void SetClip(const Rect& clip);
     // The laid-out text for a key: from the cache, or laid out now.

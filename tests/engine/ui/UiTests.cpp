@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -277,6 +279,53 @@ TEST_F(UiTest, ImmediateModeWidgetsAnswerFromTheFramesPointer) {
     EXPECT_EQ(label->corners[0], eng::Vector2(0, 600 - 110 - 20));
     EXPECT_EQ(label->clip, (eng::Rect{0, 400, 200, 100}));
     EXPECT_EQ(&*label, &drawn.items.back());
+}
+
+TEST_F(UiTest, ACameraCanvasIsDrawnByItsCameraAmongTheSpritesByItsLayer) {
+    eng::GameObject* camObject = eng::GameObject::Create("Main Camera");
+    camObject->SetTag("MainCamera");
+    camObject->transform().SetPosition({0, 0, -10});
+    camObject->AddComponent<eng::Camera>();
+    auto sprite = [](const char* name, const char* layer) {
+        auto* r = eng::GameObject::Create(name)->AddComponent<eng::SpriteRenderer>();
+        r->size = {1, 1};
+        r->sortingLayer = layer;
+    };
+    sprite("Ground", "Default");
+    sprite("PopUpCoin", "Foreground");
+    eng::GameObject* canvasObject = eng::GameObject::Create("Panels");
+    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
+    canvas->renderMode = eng::CanvasRenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = eng::Ref<eng::GameObject>(camObject);
+    canvas->sortingLayerName = "Canvas";
+    eng::GameObject* logo = eng::GameObject::Create("Logo");
+    logo->SetParent(canvasObject);
+    logo->AddComponent<eng::RectTransform>()->sizeDelta = {60, 60};
+    logo->AddComponent<eng::Image>();
+    eng::GameObject* caption = eng::GameObject::Create("Caption");
+    caption->SetParent(logo);
+    caption->AddComponent<eng::RectTransform>();
+    caption->AddComponent<eng::Text>()->text = "Found!";
+    h.Step();
+
+    // Between Default and Foreground, in world units (600 pixels over 10 units), children after
+    // parents; not in the overlay.
+    const eng::DrawList& list = eng::Rendering().MainDrawList();
+    const int ground = list.IndexOfObject(h.Find("Ground")->GetHandle());
+    const int logoAt = list.IndexOfObject(logo->GetHandle()), captionAt = list.IndexOfObject(caption->GetHandle());
+    const int coin = list.IndexOfObject(h.Find("PopUpCoin")->GetHandle());
+    EXPECT_LT(ground, logoAt);
+    EXPECT_LT(logoAt, captionAt);
+    EXPECT_LT(captionAt, coin);
+    const eng::DrawItem& logoItem = list.items[static_cast<std::size_t>(logoAt)];
+    EXPECT_NEAR(logoItem.corners[2].x - logoItem.corners[0].x, 1.0f, 1e-4);
+    EXPECT_NEAR(list.items[static_cast<std::size_t>(captionAt)].textScale, 10.0f / 600.0f, 1e-6);
+    EXPECT_EQ(eng::Rendering().OverlayList().IndexOfObject(logo->GetHandle()), -1);
+
+    // Without its camera it is drawn as an overlay until it has one again.
+    camObject->SetActive(false);
+    h.Step();
+    EXPECT_NE(eng::Rendering().OverlayList().IndexOfObject(logo->GetHandle()), -1);
 }
 
 // Runs as "text[styles]": b, i, a colour as #RRGGBBAA, a size.

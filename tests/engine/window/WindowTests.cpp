@@ -7,6 +7,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -172,6 +173,27 @@ TEST_F(WindowUiTest, ATextGrowsWithTheCanvasScaleAndBestFitKeepsItInItsBox) {
     EXPECT_GE(fitted.y0, 50);
     EXPECT_LE(fitted.y1, 130);
     EXPECT_GT(fitted.y1 - fitted.y0, 40);  // shrunk only as far as needed: it still fills the box
+}
+
+TEST_F(WindowUiTest, ACameraCanvasDrawsItsTextsAtTheSizeAnOverlayWould) {
+    label->alignment = eng::TextAnchor::MiddleCenter;
+    label->text = "Camera";
+    const Box overlay = Bright(Frame().get());
+    ASSERT_FALSE(overlay.Empty());
+
+    eng::GameObject* cam = eng::GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({3, 0, -10});  // off centre: the canvas follows its camera
+    cam->AddComponent<eng::Camera>()->backgroundColor = {0, 0, 0, 1};
+    auto* canvas = h.Find("Canvas")->GetComponent<eng::Canvas>();
+    canvas->renderMode = eng::CanvasRenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = eng::Ref<eng::GameObject>(cam);
+    Frame();  // the canvas is placed in front of its camera at the end of this frame
+    const Box inCamera = Bright(Frame().get());
+    EXPECT_NEAR(inCamera.x0, overlay.x0, 1);
+    EXPECT_NEAR(inCamera.x1, overlay.x1, 1);
+    EXPECT_NEAR(inCamera.y0, overlay.y0, 1);
+    EXPECT_NEAR(inCamera.y1, overlay.y1, 1);
 }
 
 TEST_F(WindowUiTest, ImagesWithoutASpriteAreFilledRectanglesFillsAndMasksCutThem) {
