@@ -469,3 +469,81 @@ TEST_F(WindowTest, ClosingGivesTheEngineTheNullBackendBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The UI of the game in the window: a button, a toggle, a slider and a text are drawn, and clicks of
+// the window's mouse reach them through the engine's input.
+class WindowWidgetsTest : public WindowTest {};
+
+TEST_F(WindowWidgetsTest, AButtonToggleSliderAndTextShowAndTheMouseWorksThem) {
+    ASSERT_TRUE(OpenSmall()) << h.log().Dump();
+    // On the 320 x 180 screen (y up): the button at x 20..100, y 110..150; the toggle at
+    // x 140..180, y 110..150; the slider across x 60..260, y 40..60; the text at the top right.
+    h.DefineScene("Widgets", nlohmann::json::parse(R"({"objects": [
+      {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Button", "components": [
+           {"type": "RectTransform", "fields": {"anchoredPosition": [-100, 40], "sizeDelta": [80, 40]}},
+           {"type": "Image", "fields": {"color": [1, 0, 0, 1]}}, {"type": "Button"}]},
+        {"name": "Toggle", "components": [
+           {"type": "RectTransform", "fields": {"anchoredPosition": [0, 40], "sizeDelta": [40, 40]}},
+           {"type": "Image", "fields": {"color": [0, 1, 0, 1]}}, {"type": "Toggle", "fields": {"isOn": false}}]},
+        {"name": "Slider", "components": [
+           {"type": "RectTransform", "fields": {"anchoredPosition": [0, -40], "sizeDelta": [200, 20]}},
+           {"type": "Image", "fields": {"color": [0, 0, 1, 1]}}, {"type": "Slider"}]},
+        {"name": "Text", "components": [
+           {"type": "RectTransform", "fields": {"anchoredPosition": [110, 60], "sizeDelta": [80, 40]}},
+           {"type": "Text", "fields": {"text": "Play", "fontSize": 20}}]}]}]})"));
+    h.LoadScene("Widgets");
+    int clicks = 0;
+    std::vector<bool> toggled;
+    std::vector<float> slid;
+    h.Find("Canvas/Button")->GetComponent<eng::Button>()->onClick.AddListener([&] { ++clicks; });
+    h.Find("Canvas/Toggle")->GetComponent<eng::Toggle>()->onValueChanged.AddListener([&](bool on) { toggled.push_back(on); });
+    h.Find("Canvas/Slider")->GetComponent<eng::Slider>()->onValueChanged.AddListener([&](float v) { slid.push_back(v); });
+
+    const auto file = std::filesystem::temp_directory_path() / "quillo-window-widgets.png";
+    window.PumpEvents();
+    h.Step();
+    ASSERT_TRUE(window.SaveScreenshot(file));
+    SDL_Surface* image = IMG_Load(file.string().c_str());
+    std::filesystem::remove(file);
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    // Rows count from the top: screen y 130 is row 50, y 50 is row 130.
+    EXPECT_GT(PixelAt(image, 60, 50).r, 200);     // the button
+    EXPECT_GT(PixelAt(image, 160, 50).g, 200);    // the toggle
+    EXPECT_GT(PixelAt(image, 100, 130).b, 200);   // the slider
+    bool textInk = false;                         // the text: bright ink in its box, x 230..310, rows 10..50
+    for (int y = 10; y < 50 && !textInk; ++y)
+        for (int x = 230; x < 310 && !textInk; ++x) textInk = PixelAt(image, x, y).r > 100;
+    EXPECT_TRUE(textInk);
+    SDL_FreeSurface(image);
+
+    auto click = [&](int x, int row) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = row;
+        SDL_PushEvent(&e);
+        window.PumpEvents();
+        h.Step();
+        e.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&e);
+        window.PumpEvents();
+        h.Step();
+    };
+    click(60, 50);
+    EXPECT_EQ(clicks, 1);
+    click(160, 50);
+    EXPECT_THAT(toggled, ::testing::ElementsAre(true));
+    click(210, 130);  // three quarters along the slider
+    ASSERT_FALSE(slid.empty());
+    EXPECT_NEAR(slid.back(), 0.75f, 0.02f);
+    click(300, 170);  // nothing there
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(toggled.size(), 1u);
+}
+
+}  // namespace
