@@ -105,6 +105,25 @@ bool SamePref(const PrefValue& expected, const PrefValue& found) {
     return expected == found;
 }
 
+// Keys a `type` step can press: their key codes are the characters themselves.
+bool TypableKey(char c) { return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }
+
+bool ParseKeyName(std::string_view name, int& code) {
+    static constexpr std::pair<std::string_view, KeyCode> kNames[] = {
+        {"return", KeyCode::Return}, {"backspace", KeyCode::Backspace}, {"escape", KeyCode::Escape},
+        {"tab", KeyCode::Tab},       {"space", KeyCode::Space},         {"delete", KeyCode::Delete}};
+    for (const auto& [n, k] : kNames)
+        if (n == name) {
+            code = static_cast<int>(k);
+            return true;
+        }
+    if (name.size() == 1 && TypableKey(name[0]) && name[0] != ' ') {
+        code = name[0];
+        return true;
+    }
+    return false;
+}
+
 class LineParser {
 public:
     LineParser(std::string_view line, std::vector<Token> tokens) : line_(line), t_(std::move(tokens)) {}
@@ -127,6 +146,20 @@ public:
             step.kind = Kind::Back;
             return t_.size() == 1 ? std::string() : "back takes nothing after it";
         }
+        if (verb == "type") {
+            step.kind = Kind::Type;
+            if (t_.size() < 2) return "type needs the text to type";
+            step.subject = Span(1, t_.size());
+            for (char c : step.subject)
+                if (!TypableKey(c)) return "type takes digits, lower-case letters and blanks only";
+            return {};
+        }
+        if (verb == "key") {
+            step.kind = Kind::Key;
+            if (t_.size() != 2 || !ParseKeyName(t_[1].text, step.key))
+                return "write: key return|backspace|escape|tab|space|delete, or: key C (a digit or a lower-case letter)";
+            return {};
+        }
         if (verb == "time") {
             step.kind = Kind::TimeScale;
             if (t_.size() != 3 || !Word(1, "scale") || !ParseFloat(t_[2].text, step.number) || step.number < 0)
@@ -134,7 +167,7 @@ public:
             return {};
         }
         if (verb == "expect") return ParseExpect(step);
-        return "unknown step '" + t_[0].text + "' (wait, tap, press, release, drag, back, time scale, expect)";
+        return "unknown step '" + t_[0].text + "' (wait, tap, press, release, drag, back, type, key, time scale, expect)";
     }
 
 private:
@@ -284,6 +317,8 @@ const char* PointerVerb(Kind kind) {
         case Kind::Press: return "press";
         case Kind::Release: return "release";
         case Kind::Drag: return "drag";
+        case Kind::Type: return "type";
+        case Kind::Key: return "press a key";
         default: return "press the back key";
     }
 }
@@ -462,6 +497,8 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
         case Kind::Release:
         case Kind::Drag:
         case Kind::Back:
+        case Kind::Type:
+        case Kind::Key:
             return Pointer(step, first);
         case Kind::TimeScale:
             engine_.Time().SetTimeScale(step.number);
@@ -542,7 +579,9 @@ ScenarioRunner::Outcome ScenarioRunner::Pointer(const ScenarioStep& step, bool f
     if (first) {
         framesWaited_ = 0;
         if (step.kind == Kind::Release && !step.hasPoint) from_ = Input::Pointer().position;
-        else if (step.kind != Kind::Back && !ResolvePoint(step, step.at, from_)) return Outcome::Failed;
+        else if (step.kind != Kind::Back && step.kind != Kind::Type && step.kind != Kind::Key &&
+                 !ResolvePoint(step, step.at, from_))
+            return Outcome::Failed;
         if (step.kind == Kind::Drag && !ResolvePoint(step, step.to, to_)) return Outcome::Failed;
     }
     const int phase = framesWaited_++;
@@ -550,6 +589,15 @@ ScenarioRunner::Outcome ScenarioRunner::Pointer(const ScenarioStep& step, bool f
         case Kind::Back:
             if (phase > 0) return Outcome::Done;
             Input::InjectKeyPress(KeyCode::Escape);
+            return Outcome::NeedFrame;
+        case Kind::Key:
+            if (phase > 0) return Outcome::Done;
+            Input::InjectKeyPress(static_cast<KeyCode>(step.key));
+            return Outcome::NeedFrame;
+        case Kind::Type:
+            // One key a frame, so that each is seen as going down in a frame of its own.
+            if (phase >= static_cast<int>(step.subject.size())) return Outcome::Done;
+            Input::InjectKeyPress(static_cast<KeyCode>(step.subject[static_cast<std::size_t>(phase)]));
             return Outcome::NeedFrame;
         case Kind::Press:
             if (phase > 0) return Outcome::Done;

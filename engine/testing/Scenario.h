@@ -41,6 +41,8 @@ struct ScenarioStep {
         Release,
         Drag,
         Back,
+        Type,
+        Key,
         TimeScale,
         ExpectScene,
         ExpectObjectActive,
@@ -55,7 +57,8 @@ struct ScenarioStep {
     std::string text;   // the step as written, trimmed
     int frames = 0;     // wait N frames; the budget of a wait-until; the frames of a drag
     float number = 0;   // seconds of a timed wait (unscaled); the time scale
-    std::string subject;  // scene name, object path, log text or stored-setting key
+    std::string subject;  // scene name, object path, log text, stored-setting key or text to type
+    int key = 0;          // the key code of a key step
     std::string name;     // the expected object name
     PrefValue pref;       // the expected stored value
     ScenarioPoint at, to;  // pointer steps; `to` is the end of a drag

@@ -9,6 +9,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng::testing {
 
@@ -26,6 +28,16 @@ bool TryScreenPointOf(const GameObject* object, Vector2& out, std::string& why) 
     if (!object || !object->IsAlive()) {
         why = "no object to touch";
         return false;
+    }
+    // A UI element on an overlay canvas: its world position is already its screen point.
+    if (const auto* rect = object->GetComponent<RectTransform>()) {
+        const Canvas* canvas = object->GetComponentInParent<Canvas>();
+        if (canvas && const_cast<Canvas*>(canvas)->RootCanvas()->IsOverlay()) {
+            Vector3 c[4];
+            rect->GetWorldCorners(c);
+            out = {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+            return true;
+        }
     }
     const Camera* cam = Camera::Main();
     if (!cam) {

@@ -14,9 +14,9 @@ namespace eng::testing {
 
 class Harness;
 
-// The screen point (pixels, bottom-left origin) of an object: its collider's centre, else its
-// renderer's, else its position, through the main camera. False (and an error) when the object is
-// none or there is no main camera.
+// The screen point (pixels, bottom-left origin) of an object: the centre of its rect when it is a UI
+// element on an overlay canvas; else its collider's centre, else its renderer's, else its position,
+// through the main camera. False (and an error) when the object is none or there is no main camera.
 bool ScreenPointOf(const GameObject* object, Vector2& out);
 // The same without logging: false with the reason in `why`.
 bool TryScreenPointOf(const GameObject* object, Vector2& out, std::string& why);

@@ -41,6 +41,9 @@ TEST(ScenarioParse, ReadsEveryStepForm) {
         {"expect log Audio ► play", Kind::ExpectLog, "Audio ► play"},
         {"expect pref Coins = 3", Kind::ExpectPref, "Coins"},
         {"back", Kind::Back, ""},
+        {"type 7392", Kind::Type, "7392"},
+        {"type \"ab 1\"", Kind::Type, "ab 1"},
+        {"key return", Kind::Key, ""},
         {"expect no errors", Kind::ExpectNoErrors, ""},
     };
     for (const Case& c : cases) {
@@ -103,16 +106,19 @@ TEST(ScenarioParse, ReportsEveryBadLineWithItsNumber) {
         "tap\n"
         "time scale -1\n"
         "expect log \"not closed\n"
-        "drag A B\n",
+        "drag A B\n"
+        "type PIN\n"
+        "key enter\n",
         "bad.txt");
     EXPECT_EQ(s.steps.size(), 1u);
-    ASSERT_EQ(s.errors.size(), 9u);
-    const int lines[] = {2, 3, 4, 5, 6, 7, 8, 9, 10};
+    ASSERT_EQ(s.errors.size(), 11u);
+    const int lines[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     for (std::size_t i = 0; i < s.errors.size(); ++i) EXPECT_EQ(s.errors[i].line, lines[i]);
     const std::string text = s.ErrorText();
     EXPECT_THAT(text, HasSubstr("bad.txt:2: cannot read step \"jump 3\": unknown step 'jump'"));
     EXPECT_THAT(text, HasSubstr("bad.txt:6: cannot read step \"expect pref Coins 3\": write: expect pref KEY = VALUE"));
     EXPECT_THAT(text, HasSubstr("bad.txt:9: cannot read step \"expect log \"not closed\": a quoted text is not closed"));
+    EXPECT_THAT(text, HasSubstr("bad.txt:11: cannot read step \"type PIN\": type takes digits, lower-case letters"));
 }
 
 // Opens its "Door" child after `openAt` frames and logs "tick" every frame.
@@ -303,11 +309,12 @@ TEST_F(ScenarioRunTest, PointerStepsReachCollidersThroughTheMainCamera) {
 
 std::vector<std::string>* g_heard = nullptr;
 
-// Writes the pointer notices its object hears, and "back" when the back key went down.
+// Writes the pointer notices its object hears, "back" when the back key went down, and the digit and
+// Return keys that went down.
 class Listener : public eng::Component {
 public:
-    void Note(const char* what) {
-        if (g_heard) g_heard->push_back(what);
+    void Note(std::string what) {
+        if (g_heard) g_heard->push_back(std::move(what));
     }
     void OnMouseDown() override { Note("down"); }
     void OnMouseDrag() override { Note("drag"); }
@@ -315,6 +322,9 @@ public:
     void OnMouseUpAsButton() override { Note("click"); }
     void Update() override {
         if (eng::Input::BackKeyDown()) Note("back");
+        if (eng::Input::GetKeyDown(eng::KeyCode::Return)) Note("return");
+        for (char d = '0'; d <= '9'; ++d)
+            if (eng::Input::GetKeyDown(static_cast<eng::KeyCode>(d))) Note(std::string(1, d));
     }
 };
 
@@ -357,6 +367,8 @@ TEST_F(ScenarioInputTest, PointerAndKeyStepsReachTheGameOverTheirFrames) {
         {"drag Button to 10 10 over 3 frames", {"down", "drag", "drag", "drag", "up"}, 5},
         {"drag 10 10 to Button", {}, 12},
         {"back", {"back"}, 1},
+        {"type 72", {"7", "2"}, 2},
+        {"key return", {"return"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
