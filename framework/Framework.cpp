@@ -10,6 +10,9 @@
 #include "framework/CatchedException.h"
 #include "framework/CheckVersionModule.h"
 #include "framework/EncryptionTool.h"
+#include "framework/HiddenInformation.h"
+#include "framework/HiddenMenuExtension.h"
+#include "framework/StoreReloads.h"
 #include "framework/CoroutineHandler.h"
 #include "framework/DelayedCallHandler.h"
 #include "framework/KeyListener.h"
@@ -46,6 +49,9 @@ void ResetRunState() {
     ResetDialogState();
     ADS::Core::AdsInterop::ResetForNewRun();
     CheckVersionModule::ResetForNewRun();
+    HiddenInformation::ResetForNewRun();
+    HiddenMenuExtensions::ResetForNewRun();
+    StoreReloads::ResetForNewRun();
 }
 
 // Owned by the engine: its end is the end of the run.
@@ -76,6 +82,7 @@ void RegisterFrameworkTypes(eng::Registry& registry) {
     RegisterWidgetTypes(registry);
     RegisterDialogTypes(registry);
     Localization::RegisterLocalizationTypes(registry);
+    RegisterHiddenMenuTypes(registry);
 
     eng::RegisterTypeName(typeid(AwakeStatic::SkipAwakeStatic), "Quillo.AwakeStatic.SkipAwakeStatic");
     eng::RegisterTypeName(typeid(CatchedException), "Quillo.CatchedException");
@@ -99,6 +106,7 @@ void InstallFramework(eng::Engine& engine) {
     engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.Localization.InitLocalization",
                           &Localization::InitLocalization::Init);
     engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.CheckVersionModule", &CheckVersionModule::StaticAwake);
+    InstallHiddenMenu();
 }
 
 void OnRunEnd(eng::Engine& engine, void (*reset)()) { engine.AddModule<RunEnd>(reset); }

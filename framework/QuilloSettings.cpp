@@ -203,6 +203,14 @@ void QuilloSettings::Init() {
     AwakeStatic::enabled = container_.static_awake_initialization;
 }
 
+void QuilloSettings::AddUnlockProgressToHiddenMenu(eng::RectTransform& row) {
+    CanvasConstructor::AddToggle(&row, "Unlock progress", isUnlockedProgress, &ToggleUnlockProgressInHiddenMenu);
+}
+
+void QuilloSettings::ToggleUnlockProgressInHiddenMenu(CanvasConstructor::ChangeToggle&, bool enabled) {
+    isUnlockedProgress = enabled;
+}
+
 void QuilloSettings::ResetForNewRun() {
     container_ = QuilloSettingsData{};
     loaded_ = false;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/Registry.h"
+#include "framework/CanvasConstructor.h"
 #include "framework/Languages.h"
 #include "framework/PathInfo.h"
 
@@ -96,6 +97,10 @@ public:
 
     // A developer switch of the hidden menu; for the run only.
     static inline bool isUnlockedProgress = false;
+    // The hidden menu's "Unlock progress" toggle (a Utility extension of priority 0), and its change:
+    // `isUnlockedProgress` follows it for the rest of the run (it is not stored).
+    static void AddUnlockProgressToHiddenMenu(eng::RectTransform& row);
+    static void ToggleUnlockProgressInHiddenMenu(CanvasConstructor::ChangeToggle& toggle, bool enabled);
 
     static void ResetForNewRun();
 

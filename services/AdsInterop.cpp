@@ -48,6 +48,18 @@ void AdsInterop::enabledAds(AdTypeFlags value) {
     d.enabledChanged.Invoke(next);
 }
 
+void AdsInterop::ReloadStored() {
+    Data& d = State();
+    eng::Prefs& prefs = eng::Engine::Current().Settings();
+    const AdTypeFlags stored = prefs.HasKey(kStoredKindsKey)
+                                   ? static_cast<AdTypeFlags>(prefs.GetInt(kStoredKindsKey, static_cast<int>(d.supported)))
+                                   : d.supported;
+    const AdTypeFlags next = d.minimum | (d.supported & stored);
+    if (next == d.enabled) return;
+    d.enabled = next;
+    d.enabledChanged.Invoke(next);
+}
+
 void AdsInterop::isFullscreenAdVisible(bool visible) {
     Data& d = State();
     d.fullscreenVisible = visible;

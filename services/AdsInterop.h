@@ -49,6 +49,10 @@ public:
     static void muteSounds(bool mute);
     static bool muteSoundsValue() { return State().mute; }
 
+    // Computes the enabled kinds again from the stored ones, as at start (after the stored settings were
+    // deleted); raises OnEnabledAdsChanged when they changed. Writes nothing.
+    static void ReloadStored();
+
     // Interstitials are enabled and the app runs on a mobile platform.
     static bool AllowAdditionalAd();
 
