@@ -10,6 +10,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/testing/Scenario.h"
 #include "engine/testing/Touch.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -286,6 +287,21 @@ TEST_F(HiddenMenuTest, AnEmptyAccessCodeNeverOpensTheGate) {
     EXPECT_FALSE(gate.CheckValidPassword(""));
     EXPECT_FALSE(gate.CheckValidPassword("7392"));
     EXPECT_EQ(opened, 0);
+}
+
+TEST_F(HiddenMenuTest, AScenarioScriptOpensTheMenuAsTheWindowsInputWould) {
+    StartGame();
+    const auto result = eng::testing::RunScenario(h,
+                                                  "tap Trigger\ntap Trigger\ntap Trigger\n"
+                                                  "tap Trigger\ntap Trigger\ntap Trigger\n"
+                                                  "expect scene HiddenMenu\n"
+                                                  "type 7392\n"
+                                                  "key return\n"
+                                                  "wait until object SimpleCanvas/HiddenMenu/RectView/Content/Vertical exists "
+                                                  "within 10 frames\n"
+                                                  "expect no errors\n",
+                                                  "open-menu.txt");
+    EXPECT_TRUE(result.passed) << result.message;
 }
 
 // --- The window and its extensions ---
