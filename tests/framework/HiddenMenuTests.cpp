@@ -183,17 +183,17 @@ TEST_F(HiddenMenuTest, AnInactiveTriggerIgnoresTaps) {
 TEST_F(HiddenMenuTest, TheRightCodeDestroysTheGateThenBuildsTheWindowOverSixFrames) {
     StartGame();
     TapTrigger(6);
-    eng::GameObject* gateCanvas = h.Find("SimpleCanvas");
-    ASSERT_NE(gateCanvas, nullptr);
+    const eng::Ref<eng::GameObject> gateCanvas(h.Find("SimpleCanvas"));
+    ASSERT_TRUE(gateCanvas.IsAlive());
     Type("7392");
     EXPECT_EQ(h.Find("SimpleCanvas/AccessGate/InputField/Text")->GetComponent<eng::Text>()->text, "****")
         << "the code is never shown";
     TapControl("Enter");
-    EXPECT_FALSE(gateCanvas->IsAlive()) << "the gate is destroyed first";
+    EXPECT_FALSE(gateCanvas.IsAlive()) << "the gate is destroyed first";
     EXPECT_TRUE(HiddenInformation::isOpened);
     eng::GameObject* window = h.Find("SimpleCanvas/HiddenMenu");
     ASSERT_NE(window, nullptr) << "on a canvas of its own";
-    EXPECT_NE(window->Parent(), gateCanvas);
+    EXPECT_FALSE(window->Parent()->GetHandle() == gateCanvas.GetHandle());
     int frames = 0;
     while (h.Find("HiddenMenu/RectView/Loading") || !h.Find("HiddenMenu/RectView")) {
         h.Step();
