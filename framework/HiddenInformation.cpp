@@ -69,7 +69,6 @@ void HiddenInformation::ShowWindow(const std::string& backToSceneName) { HiddenW
 void HiddenInformation::ResetForNewRun() {
     onCreateGUI.Clear();
     isOpened = false;
-    HiddenWindow::GetApplicationMarketURL = nullptr;
     TestHelper::onAudioShouldFollowTimeScale.Clear();
 }
 

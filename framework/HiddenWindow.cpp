@@ -11,6 +11,7 @@
 #include "framework/StoreReloads.h"
 #include "framework/TestHelper.h"
 #include "framework/Utils.h"
+#include "framework/WarningPanel.h"
 
 namespace Quillo {
 
@@ -327,7 +328,7 @@ float Window::AddControlBlocks(float h) {
 }
 
 void Window::OpenRateAppURL() {
-    const std::string url = GetApplicationMarketURL ? GetApplicationMarketURL() : std::string();
+    const std::string url = WarningPanel::applicationMarketUrl ? WarningPanel::applicationMarketUrl() : std::string();
     if (url.empty()) {
         eng::Log::Warning("HiddenInformation: no store link to open");
         return;

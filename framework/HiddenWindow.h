@@ -34,10 +34,6 @@ public:
         void LogAttachFailed(const std::exception_ptr& failure) const;
     };
 
-    // Where "Rate app" goes: the application's store link, given by the rating service. Unset (or an
-    // empty link): the button only logs a warning.
-    static inline std::function<std::string()> GetApplicationMarketURL;
-
     // Builds on a new simple canvas / on the given canvas, and begins the build routine. The window
     // lives as long as its window object.
     static std::shared_ptr<HiddenWindow> Open(std::string backToSceneName);
@@ -61,7 +57,8 @@ public:
     int AttachExtensions(HiddenMenuExtension type, eng::RectTransform& content, float& height);
     int AttachExtensions(HiddenMenuExtension type);
 
-    // Button actions.
+    // Button actions. "Rate app" opens the store link the store layer installs
+    // (WarningPanel::applicationMarketUrl); without one it only logs a warning.
     void OpenRateAppURL();
     void ToggleTestHelper(ChangeToggle& toggle, bool isOn);
     // Asks for confirmation; "Delete" then deletes every stored setting and reloads the stores.

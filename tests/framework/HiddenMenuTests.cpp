@@ -24,6 +24,7 @@
 #include "framework/StoreReloads.h"
 #include "framework/TestHelper.h"
 #include "framework/Utils.h"
+#include "framework/WarningPanel.h"
 #include "services/AdsInterop.h"
 #include "tests/framework/FrameworkTest.h"
 
@@ -440,8 +441,9 @@ TEST_F(HiddenMenuTest, RateAppOpensTheLinkOfTheRatingService) {
     OpenMenu();
     TapControl("Rate app");
     EXPECT_TRUE(h.log().Contains("HiddenInformation: no store link to open"));
-    Window::GetApplicationMarketURL = [] { return std::string("https://store.example/app"); };
+    WarningPanel::applicationMarketUrl = [] { return std::string("https://store.example/app"); };
     TapControl("Rate app");
+    WarningPanel::applicationMarketUrl = nullptr;
     EXPECT_EQ(h.engine().App().openedUrls, std::vector<std::string>{"https://store.example/app"});
 }
 
