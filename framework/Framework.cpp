@@ -25,6 +25,10 @@
 #include "framework/PauseManager.h"
 #include "framework/ServiceFade.h"
 #include "framework/QuilloSettings.h"
+#include "framework/SceneLoader.h"
+#include "framework/SceneLoaderBase.h"
+#include "framework/SimulationTransition.h"
+#include "framework/TransitionHandler.h"
 #include "framework/ServiceContainer.h"
 #include "services/AdsInterop.h"
 
@@ -52,6 +56,8 @@ void ResetRunState() {
     HiddenInformation::ResetForNewRun();
     HiddenMenuExtensions::ResetForNewRun();
     StoreReloads::ResetForNewRun();
+    SceneManagement::SceneLoaderBase::ResetForNewRun();
+    SceneLoader::ResetForNewRun();
 }
 
 // Owned by the engine: its end is the end of the run.
@@ -84,6 +90,13 @@ void RegisterFrameworkTypes(eng::Registry& registry) {
     Localization::RegisterLocalizationTypes(registry);
     RegisterHiddenMenuTypes(registry);
 
+    eng::RegisterTypeName(typeid(SceneManagement::TransitionHandlerMain), "Quillo.SceneManagement.TransitionHandlerMain");
+    eng::RegisterTypeName(typeid(SceneManagement::TransitionViaEmpty), "Quillo.SceneManagement.TransitionViaEmpty");
+    eng::RegisterTypeName(typeid(SceneManagement::SimulationTransitionHandler),
+                          "Quillo.SceneManagement.SimulationTransitionHandler");
+    eng::RegisterTypeName(typeid(SceneManagement::SimulationTransitionOffersHandler),
+                          "Quillo.SceneManagement.SimulationTransitionOffersHandler");
+    eng::RegisterTypeName(typeid(SceneManagement::SleeplessSceneOffer), "Quillo.SceneManagement.SleeplessSceneOffer");
     eng::RegisterTypeName(typeid(AwakeStatic::SkipAwakeStatic), "Quillo.AwakeStatic.SkipAwakeStatic");
     eng::RegisterTypeName(typeid(CatchedException), "Quillo.CatchedException");
     eng::RegisterTypeName(typeid(ArgumentException), "System.ArgumentException");
@@ -107,6 +120,13 @@ void InstallFramework(eng::Engine& engine) {
                           &Localization::InitLocalization::Init);
     engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.CheckVersionModule", &CheckVersionModule::StaticAwake);
     InstallHiddenMenu();
+    // The scene loader: keys wait while it is busy; the framework's own offer class is marked here
+    // (other layers mark theirs in their set-up, after this one).
+    KeyListener::isLoadingLevel = &SceneManagement::SceneLoaderBase::IsLoadingLevel;
+    SceneManagement::SceneLoaderBase::MarkOfferClass<SceneManagement::SleeplessSceneOffer>(
+        "Quillo.SceneManagement.SleeplessSceneOffer");
+    engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.SceneLoader",
+                          &SceneManagement::SceneLoaderBase::StaticAwake);
 }
 
 void OnRunEnd(eng::Engine& engine, void (*reset)()) { engine.AddModule<RunEnd>(reset); }

@@ -57,6 +57,12 @@ public:
     Event<bool> focused;
     Event<> quitting;
 
+    // Seconds without input before the device screen dims; kSleepNever keeps it on, kSleepSystem leaves
+    // the device's own setting.
+    static constexpr int kSleepNever = -1;
+    static constexpr int kSleepSystem = -2;
+    int sleepTimeout = kSleepSystem;
+
     // URLs asked to be opened, in order (a development run also hands them to xdg-open).
     std::vector<std::string> openedUrls;
     void OpenUrl(const std::string& url);

@@ -17,6 +17,9 @@ public:
     // Screen-space overlay items, drawn after every camera; corners are screen pixels.
     virtual void DrawOverlay(const DrawList& /*overlay*/) {}
     virtual void EndFrame() {}
+    // Clears the screen's colour (not its depth) now, outside any frame: what shows before the first
+    // frame is drawn.
+    virtual void ClearScreen(const Color& /*color*/) {}
 };
 
 // Draws nothing; the render module keeps the lists for tests to read.
@@ -24,12 +27,20 @@ class NullRenderBackend : public RenderBackend {
 public:
     void BeginFrame() override { ++frames_; }
     void Draw(const DrawList&, const Camera&) override { ++cameraDraws_; }
+    void ClearScreen(const Color& color) override {
+        ++screenClears_;
+        lastClear_ = color;
+    }
     int Frames() const { return frames_; }
     int CameraDraws() const { return cameraDraws_; }
+    int ScreenClears() const { return screenClears_; }
+    const Color& LastClearColor() const { return lastClear_; }
 
 private:
     int frames_ = 0;
     int cameraDraws_ = 0;
+    int screenClears_ = 0;
+    Color lastClear_{0, 0, 0, 0};
 };
 
 }  // namespace eng
