@@ -436,6 +436,17 @@ TEST_F(HiddenMenuTest, OnCreateGuiHandlersCountALineEachUnlessOneThrows) {
     EXPECT_EQ(columnHeight(), 70) << "a throwing handler: the handlers' lines do not count";
 }
 
+TEST_F(HiddenMenuTest, AWindowClosedBeforeItsBuildEndsStopsTheBuild) {
+    StartGame();
+    std::weak_ptr<Window> weak = Window::Open("Game");
+    h.Step(4);  // the controls are there; the blocks and the end of the overlay are not yet
+    ASSERT_FALSE(weak.expired());
+    weak.lock()->CloseWindow();
+    h.Step(3);
+    EXPECT_TRUE(weak.expired()) << "the window went with its objects";
+    EXPECT_EQ(ActiveScene(), "Game");
+}
+
 TEST_F(HiddenMenuTest, RateAppOpensTheLinkOfTheRatingService) {
     StartGame();
     OpenMenu();
