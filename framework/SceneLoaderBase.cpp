@@ -206,12 +206,15 @@ bool SceneLoaderBase::TrySetPreviousSceneName(const std::string& scene) {
     return true;
 }
 
-OfferReply SceneLoaderBase::CheckAllOffers(const std::string& current_scene, const std::string& target_scene) {
+OfferReply SceneLoaderBase::CheckAllOffers(const std::string& current_scene, const std::string& target) {
+    // Copies: the caller may pass the transition's own target, which a redirecting offer replaces.
+    const std::string target_scene = target;
+    const std::string current = current_scene;
     if (!offers_built_) InitializeSceneOffers();
     if (offers_list_.empty()) {
         LogMessage("Check Scene Offers skipped, offers not found");
         suspended_scene_.clear();
-        TrySetPreviousSceneName(current_scene);
+        TrySetPreviousSceneName(current);
         LogMessage("All Offers are checked and skipped");
         return OfferReply::Skipped;
     }
@@ -228,7 +231,7 @@ OfferReply SceneLoaderBase::CheckAllOffers(const std::string& current_scene, con
                 std::erase(offers_list_, walk[i]);
                 continue;
             }
-            reply = offer->TryShow(current_scene, target_scene);
+            reply = offer->TryShow(current, target_scene);
         } catch (...) {
             Utils::LogCurrentException(logTag() + "offer");
             continue;
@@ -236,18 +239,18 @@ OfferReply SceneLoaderBase::CheckAllOffers(const std::string& current_scene, con
         if (reply == OfferReply::ShownNoAds) {
             LogOffer(offer, "Scene Offer redirect to " + GetTargetSceneName() + ": ");
             suspended_scene_ = target_scene;
-            TrySetPreviousSceneName(current_scene);
+            TrySetPreviousSceneName(current);
             return reply;
         }
         if (reply == OfferReply::ShowWithAds) {
             suspended_scene_.clear();
             LogOffer(offer, "Scene Offer Shown with Ads: ");
-            TrySetPreviousSceneName(current_scene);
+            TrySetPreviousSceneName(current);
             return reply;
         }
     }
     suspended_scene_.clear();
-    TrySetPreviousSceneName(current_scene);
+    TrySetPreviousSceneName(current);
     LogMessage("All Offers are checked and skipped");
     return OfferReply::Skipped;
 }

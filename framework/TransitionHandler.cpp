@@ -11,6 +11,7 @@
 #include "framework/SceneLoaderBase.h"
 #include "framework/ServiceFade.h"
 #include "framework/Utils.h"
+#include "framework/WarningPanel.h"
 #include "services/AdsInterop.h"
 
 namespace Quillo::SceneManagement {
@@ -195,6 +196,7 @@ bool TransitionHandler::StartTargetLoad(std::shared_ptr<eng::SceneOperation>& op
     }
     if (!operation) {
         SceneLoaderBase::LogMessage("First scene " + target_scene + " are not found.", true);
+        WarningPanel::ShowNoConnection(true, true);
         // The screen stays covered, but the loader is free again, so that a later request can still
         // leave this state instead of every request being refused for the rest of the run.
         if (SceneLoaderBase::GetTransitionHandler().get() == this) SceneLoaderBase::CompleteTransition();

@@ -1,5 +1,8 @@
 // The scene loader: requests and refusals, the default transition's order of steps, durations,
 // activation hold, the fallback to the first scene, queries and the scene-changed event.
+#include "engine/render/RenderModule.h"
+#include "framework/LoadableObject.h"
+#include "framework/LoadableQueue.h"
 #include "tests/framework/SceneLoaderTest.h"
 
 using namespace loader_test;
@@ -170,4 +173,198 @@ TEST_F(SceneLoaderTest, SceneLoadedIsRaisedOnlyWhileItHasAHandler) {
     EXPECT_EQ(SceneLoader::OnSceneLoadedCount(), 0u);
     h.LoadScene("A");
     EXPECT_EQ(heard.size(), 1u);
+}
+
+namespace {
+
+// A queued resource that finishes when the test says so.
+std::shared_ptr<Quillo::LoadableObject> QueueLoadable(const bool& finished) {
+    auto steps = std::make_shared<eng::StepRoutine>(
+        [&finished] { return finished ? eng::Wait::Finished() : eng::Wait::NextFrame(); });
+    auto loadable = std::make_shared<Quillo::LoadableObject::LoadableEnumerator>(steps, "test-resource");
+    loadable->LoadForNextScene();
+    return loadable;
+}
+
+eng::GameObject* LoadingIndicator() {
+    return ServiceFade::HasAgent() ? ServiceFade::Agent()->gameObject().Child(0) : nullptr;
+}
+
+}  // namespace
+
+TEST_F(SceneLoaderTest, TheHandlersSettersShapeTheTransition) {
+    // Defaults: the loading indicator shows while loading and hides at the end; the covered moment is told.
+    auto handler = SceneLoaderBase::SwitchToScene("B", -1);
+    ASSERT_TRUE(h.StepUntil([] { return !Entries("obscured").empty(); }));
+    ASSERT_NE(LoadingIndicator(), nullptr);
+    EXPECT_TRUE(LoadingIndicator()->ActiveSelf());
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_FALSE(LoadingIndicator()->ActiveSelf());
+
+    Journal().clear();
+    SceneLoaderBase::SwitchToScene("A", -1)
+        ->VisibleLoading(false)
+        .AllowScreenObscuredEvent(false)
+        .FadeInDuration(0.1f)
+        .FadeOutDuration(-1);
+    h.Step();
+    h.StepSeconds(0.12f);
+    EXPECT_FALSE(LoadingIndicator()->ActiveSelf());
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(h.ActiveSceneName(), "A");
+    EXPECT_EQ(Entries("obscured"), V{});
+    EXPECT_EQ(Entries("progress").front(), "progress 0.01");
+    EXPECT_FLOAT_EQ(SceneLoaderBase::GetTransitionHandler() ? 0 : handler->fade_out_duration, 0.5f);
+}
+
+TEST_F(SceneLoaderTest, TheLoadWaitsForQueuedResourcesUnlessTheyAreLeftOut) {
+    bool finished = false;
+    auto loadable = QueueLoadable(finished);
+    SceneLoaderBase::SwitchToScene("B", -1)->HandleILoadable(false);
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(h.ActiveSceneName(), "B");
+    EXPECT_TRUE(Quillo::LoadableQueue::IsResourcesAreWaiting()) << "left queued for the next transition";
+
+    SceneLoaderBase::SwitchToScene("A", -1);
+    h.StepSeconds(2);
+    EXPECT_TRUE(SceneLoaderBase::IsLoadingLevel());
+    EXPECT_EQ(h.ActiveSceneName(), "B");
+    finished = true;
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(h.ActiveSceneName(), "A");
+    EXPECT_TRUE(loadable->isDone());
+    EXPECT_FALSE(Quillo::LoadableQueue::IsResourcesAreWaiting());
+}
+
+TEST_F(SceneLoaderTest, AMinimumDurationHoldsTheLoadInRealTime) {
+    h.engine().Time().SetTimeScale(0);  // real time: a paused game does not stretch it
+    SceneLoaderBase::SwitchToScene("B", 0)->AnimationDuration(2);
+    h.Step();  // with no fade, the start, the covered moment and the load routine's first step
+    ASSERT_EQ(Entries("progress"), V{"progress 0.01"});
+    const double started = h.engine().Time().UnscaledTime();
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_GE(h.engine().Time().UnscaledTime() - started, 2.0 - 1e-3);
+    EXPECT_LT(h.engine().Time().UnscaledTime() - started, 2.0 + 0.1);
+    EXPECT_EQ(h.ActiveSceneName(), "B");
+}
+
+TEST_F(SceneLoaderTest, StopEndsTheTransitionAtOnce) {
+    auto handler = SceneLoaderBase::SwitchToScene("B", -1);
+    handler->AllowSceneActivation(false);
+    h.StepSeconds(1);
+    TransitionHandler::Stop();
+    EXPECT_FALSE(SceneLoaderBase::IsLoadingLevel());
+    h.Step(3);
+    EXPECT_EQ(ServiceFade::CurrentAlpha(), 0.0f);
+    EXPECT_EQ(h.ActiveSceneName(), "A");
+    // A used handler cannot run again.
+    h.ExpectError("The current transition is considered completed and cannot be reused.");
+    EXPECT_EQ(SceneLoaderBase::ApplyTransition(handler), nullptr);
+}
+
+TEST_F(SceneLoaderTest, ViaTheEmptySceneTheOldSceneGoesFirst) {
+    SceneLoaderBase::SwitchViaEmpty("B");
+    ASSERT_TRUE(h.StepUntil([] { return !Entries("obscured").empty(); }));
+    std::vector<std::string> scenes;
+    ASSERT_TRUE(h.StepUntil([&] {
+        if (scenes.empty() || scenes.back() != h.ActiveSceneName()) scenes.push_back(h.ActiveSceneName());
+        return !SceneLoaderBase::IsLoadingLevel();
+    }));
+    EXPECT_EQ(scenes, (V{"A", "None", "B"}));
+    // 0.01 covered, the unload's share (half its progress), the load's (from 0.6), then 1.
+    EXPECT_EQ(Entries("progress"), (V{"progress 0.01", "progress 0.00", "progress 0.60", "progress 1.00"}));
+}
+
+namespace {
+
+// Runs without packed content: no first scene to fall back to, no fade or panel templates.
+class BareLoaderTest : public LoaderTest {
+protected:
+    BareLoaderTest() : LoaderTest({.assetsDir = EmptyAssetsDir()}) {}
+};
+
+}  // namespace
+
+TEST_F(BareLoaderTest, WhenNoSceneCanLoadTheLoaderIsReleasedNotStuck) {
+    h.ExpectError("SceneLoader ► First scene MainMenu are not found.");
+    SceneLoaderBase::SwitchToScene("Nowhere", -1);
+    h.Step(5);
+    EXPECT_TRUE(h.log().Contains("SceneLoader ► First scene MainMenu are not found."));
+    EXPECT_TRUE(h.log().Contains("Prefab not found to path WarningPanel")) << "the no-connection warning was asked for";
+    EXPECT_FALSE(SceneLoaderBase::IsLoadingLevel());
+    EXPECT_EQ(h.ActiveSceneName(), "A");
+    // A later request gets out.
+    SceneLoaderBase::SwitchToScene("B", -1);
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(h.ActiveSceneName(), "B");
+}
+
+namespace {
+
+class LaunchTest : public ::testing::Test {
+protected:
+    static eng::testing::HarnessOptions Options(const char* settings) {
+        eng::testing::HarnessOptions o;
+        o.setup = [settings](eng::Engine& e) {
+            Quillo::SetupFramework(e);
+            if (settings) e.Assets().Override("ProjectSettings", settings);
+        };
+        return o;
+    }
+    static int Clears(eng::testing::Harness&) {
+        auto* backend = dynamic_cast<eng::NullRenderBackend*>(&eng::Rendering().Backend());
+        return backend ? backend->ScreenClears() : -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(LaunchTest, TheLaunchSceneClearsToBlackAndPassesToTheFirstSceneAtTheEndOfTheFirstFrame) {
+    eng::testing::Harness h(Options(nullptr));
+    h.Start("InitScene");
+    EXPECT_EQ(Clears(h), 1);
+    EXPECT_EQ(dynamic_cast<eng::NullRenderBackend&>(eng::Rendering().Backend()).LastClearColor(), eng::Color(0, 0, 0, 1));
+    EXPECT_FALSE(SceneLoaderBase::IsLoadingLevel());
+    h.Step();
+    EXPECT_TRUE(SceneLoaderBase::IsLoadingLevel());
+    EXPECT_EQ(SceneLoaderBase::GetTargetSceneName(), "MainMenu");
+    ASSERT_TRUE(h.StepUntil([] { return !SceneLoaderBase::IsLoadingLevel(); }));
+    EXPECT_EQ(h.ActiveSceneName(), "MainMenu");
+    EXPECT_EQ(SceneLoaderBase::GetPreviousSceneName(), "InitScene");
+    EXPECT_EQ(h.UnexpectedErrorsText(), "");
+}
+
+TEST_F(LaunchTest, TheFirstTransitionWaitsForAResourceQueuedInTheLaunchScene) {
+    eng::testing::Harness h(Options(nullptr));
+    bool finished = false;
+    std::shared_ptr<Quillo::LoadableObject> loadable;
+    h.engine().AddStartupHook(eng::StartupMoment::AfterFirstScene, "QueueResource",
+                              [&] { loadable = QueueLoadable(finished); });
+    h.Start("InitScene");
+    h.StepSeconds(3);
+    EXPECT_EQ(h.ActiveSceneName(), "InitScene");
+    finished = true;
+    ASSERT_TRUE(h.StepUntil([] { return !SceneLoaderBase::IsLoadingLevel(); }));
+    EXPECT_EQ(h.ActiveSceneName(), "MainMenu");
+    EXPECT_TRUE(loadable->isDone());
+}
+
+TEST_F(LaunchTest, ElsewhereOrWithTheGateShutTheLaunchDoesNotSwitch) {
+    {
+        eng::testing::Harness h(Options(nullptr));
+        h.Start("MainMenu");
+        h.Step(60);
+        EXPECT_EQ(h.ActiveSceneName(), "MainMenu");
+        EXPECT_EQ(Clears(h), 0);
+        EXPECT_FALSE(SceneLoaderBase::IsLoadingLevel());
+    }
+    {
+        eng::testing::Harness h(Options(R"({"static_awake_initialization": false})"));
+        h.ExpectError("by Quillo Settings.");
+        h.Start("InitScene");
+        h.Step(60);
+        EXPECT_EQ(h.ActiveSceneName(), "InitScene");
+        EXPECT_EQ(Clears(h), 0);
+        EXPECT_EQ(h.UnexpectedErrorsText(), "");
+    }
 }
