@@ -72,8 +72,8 @@ void SimulationTransitionHandler::ScreenGotObscured() {
     } catch (...) {
         Utils::LogCurrentException(SceneLoaderBase::logTag() + "Show Ads");
     }
-    // An ad layer that showed nothing (or whose ad closed at once) reports no close later.
-    if (!ADS::Core::AdsInterop::isFullscreenAdVisible()) ContinueLoadAfterAdsOfferDone(false);
+    // Unless the ad already reported its close: an ad layer that showed nothing reports none later.
+    if (waiting_for_ad_) WaitForFullscreenAd();
 }
 
 eng::Co SimulationTransitionHandler::LoadAction() { return LoadRoutine(Self<SimulationTransitionHandler>()); }

@@ -22,6 +22,7 @@ namespace {
 float OrSetting(float duration) { return duration < 0 ? SceneLoaderBase::transition_duration() : duration; }
 void Debug(std::string_view msg) { SceneLoaderBase::LogMessage(msg, false); }
 double RealTime() { return eng::Time().UnscaledTime(); }
+constexpr float kLongAdWait = 60;  // seconds, unscaled
 }  // namespace
 
 TransitionHandler::TransitionHandler(std::string scene, float duration)
@@ -125,7 +126,19 @@ void TransitionHandler::WaitForFullscreenAd() {
     // Held by the handler's owners (the loader, the caller); the event holds only a weak reference, so
     // a run that ends while an ad is up leaves nothing behind.
     AdsInterop::OnFullscreenAdVisibilityChanged() += AdsDelegate();
-    if (!AdsInterop::isFullscreenAdVisible()) ContinueLoadAfterAdsOfferDone(false);
+    if (!AdsInterop::isFullscreenAdVisible()) {
+        ContinueLoadAfterAdsOfferDone(false);
+        return;
+    }
+    // An ad layer that never reports the close keeps the screen covered; say so rather than hang silently.
+    CoroutineHandler::Start(eng::Wait::Realtime(kLongAdWait), eng::Delegate<>([weak = weak_from_this()] {
+                                auto self = weak.lock();
+                                if (self && self->waiting_for_ad_)
+                                    eng::Log::Warning(SceneLoaderBase::logTag() +
+                                                      "The transition still waits for the full-screen ad to close "
+                                                      "after " + std::to_string(static_cast<int>(kLongAdWait)) + " s.");
+                            }),
+                            false, false);
 }
 
 void TransitionHandler::ContinueLoadAfterAdsOfferDone(bool adsVisible) {

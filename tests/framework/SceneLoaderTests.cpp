@@ -1,6 +1,8 @@
 // The scene loader: requests and refusals, the default transition's order of steps, durations,
 // activation hold, the fallback to the first scene, queries and the scene-changed event.
+#include "engine/input/Input.h"
 #include "engine/render/RenderModule.h"
+#include "framework/KeyListener.h"
 #include "framework/LoadableObject.h"
 #include "framework/LoadableQueue.h"
 #include "tests/framework/SceneLoaderTest.h"
@@ -367,4 +369,17 @@ TEST_F(LaunchTest, ElsewhereOrWithTheGateShutTheLaunchDoesNotSwitch) {
         EXPECT_EQ(Clears(h), 0);
         EXPECT_EQ(h.UnexpectedErrorsText(), "");
     }
+}
+
+TEST_F(SceneLoaderTest, KeysWaitWhileATransitionRuns) {
+    int presses = 0;
+    Quillo::KeyListener::OnKeyPressed += eng::Delegate<int>([&](int) { ++presses; });
+    SceneLoaderBase::SwitchToScene("B", -1);
+    eng::Input::InjectKeyPress(static_cast<eng::KeyCode>(Quillo::KeyListener::Escape));
+    h.Step();
+    EXPECT_EQ(presses, 0);
+    ASSERT_TRUE(StepUntilIdle());
+    eng::Input::InjectKeyPress(static_cast<eng::KeyCode>(Quillo::KeyListener::Escape));
+    h.Step();
+    EXPECT_EQ(presses, 1);
 }

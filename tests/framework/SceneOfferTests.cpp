@@ -235,3 +235,17 @@ TEST_F(SceneOfferTest, TheSleeplessOfferKeepsTheScreenOnInItsScenes) {
     EXPECT_EQ(timeout, 60);
     EXPECT_TRUE(SceneLoaderBase::offers_list().empty());
 }
+
+TEST_F(SceneOfferTest, AnAdThatNeverClosesIsReportedAfterAMinute) {
+    auto ad = Add("ad", -300, OfferReply::ShowWithAds);
+    ad->onShow = [] { AdsInterop::isFullscreenAdVisible(true); };
+    SceneLoaderBase::SwitchToScene("B", -1);
+    h.StepSeconds(59);
+    EXPECT_FALSE(h.log().Contains("still waits for the full-screen ad"));
+    h.StepSeconds(2);
+    EXPECT_EQ(h.log().Count("SceneLoader ► The transition still waits for the full-screen ad to close after 60 s."), 1u);
+    EXPECT_TRUE(SceneLoaderBase::IsLoadingLevel()) << "it still waits: the ad layer decides when the ad ends";
+    AdsInterop::isFullscreenAdVisible(false);
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(h.ActiveSceneName(), "B");
+}
