@@ -12,8 +12,15 @@
 namespace Quillo::SceneManagement {
 
 namespace {
-constexpr eng::Color kOpaqueBlack{0, 0, 0, 1};
 void Debug(std::string_view msg) { SceneLoaderBase::LogMessage(msg, false); }
+
+// Both simulations: no loading indicator, the queued resources handled, an opaque black fade.
+void SimulationLook(TransitionHandler& t) {
+    t.visible_loading_ui = false;
+    t.handle_loadables = true;
+    t.fade_color = eng::Color(0, 0, 0, 1);
+}
+
 }  // namespace
 
 eng::Co FinishSimulation(std::shared_ptr<TransitionHandler> self, eng::Delegate<> screen_changed,
@@ -49,9 +56,7 @@ SimulationTransitionHandler::SimulationTransitionHandler(eng::Delegate<> screen_
     : TransitionHandler(SceneLoaderBase::transition_simulation, override_duration),
       show_ads(std::move(show_ads_)),
       screen_changed(std::move(screen_changed_)) {
-    visible_loading_ui = false;
-    handle_loadables = true;
-    fade_color = kOpaqueBlack;
+    SimulationLook(*this);
 }
 
 void SimulationTransitionHandler::PrepareTransition() {
@@ -91,9 +96,7 @@ SimulationTransitionOffersHandler::SimulationTransitionOffersHandler(std::string
     : TransitionHandler(transition_name_, override_duration),
       screen_changed(std::move(screen_changed_)),
       transition_name(std::move(transition_name_)) {
-    visible_loading_ui = false;
-    handle_loadables = true;
-    fade_color = kOpaqueBlack;
+    SimulationLook(*this);
 }
 
 void SimulationTransitionOffersHandler::PrepareTransition() {

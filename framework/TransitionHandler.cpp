@@ -67,6 +67,7 @@ TransitionHandler& TransitionHandler::AllowScreenObscuredEvent(bool allow) {
 }
 
 TransitionHandler& TransitionHandler::AllowSceneActivation(bool allow) {
+    if (operation) operation->SetAllowSceneActivation(allow);
     Debug(std::string("Allow scene activation state changed to ") + (allow ? "True" : "False"));
     allow_done_transition = allow;
     return *this;
@@ -192,7 +193,7 @@ eng::Wait TransitionHandler::ResourcePhaseOrFrame(bool handle) {
     return eng::Wait::NextFrame();
 }
 
-bool TransitionHandler::StartTargetLoad(std::shared_ptr<eng::SceneOperation>& operation) {
+bool TransitionHandler::StartTargetLoad() {
     Debug("Load target scene: " + target_scene);
     eng::SceneManager& scenes = eng::Engine::Current().Scenes();
     // Asked first, so that a missing scene is this loader's warning and not the engine's error.
@@ -219,12 +220,20 @@ bool TransitionHandler::StartTargetLoad(std::shared_ptr<eng::SceneOperation>& op
     return true;
 }
 
-// The default transition.
-
-TransitionHandler& TransitionHandlerMain::AllowSceneActivation(bool allow) {
-    if (operation) operation->SetAllowSceneActivation(allow);
-    return TransitionHandler::AllowSceneActivation(allow);
+eng::Co TransitionHandler::LoadTarget(std::shared_ptr<TransitionHandler> self, float scale, float offset,
+                                      bool (*arrived)(const TransitionHandler&)) {
+    if (!self->StartTargetLoad()) co_return;
+    if (const float left = self->MinimumTimeLeft(); left > 0) co_yield eng::Wait::Realtime(left);
+    while (!self->operation->IsDone()) {
+        SceneLoaderBase::ChangeLoadProgress(std::min(self->operation->Progress() * scale + offset, 1.0f));
+        co_yield eng::Wait::NextFrame();
+    }
+    SceneLoaderBase::ChangeLoadProgress(1);
+    while (!self->allow_done_transition || !arrived(*self)) co_yield eng::Wait::NextFrame();
+    self->Complete();
 }
+
+// The default transition.
 
 void TransitionHandlerMain::PrepareTransition() {
     Debug("Prepare default transition");
@@ -243,27 +252,12 @@ eng::Co TransitionHandlerMain::LoadRoutine(std::shared_ptr<TransitionHandlerMain
     SceneLoaderBase::ChangeLoadProgress(0.01f);
     self->NoteStartTime();
     co_yield ResourcePhaseOrFrame(self->handle_loadables);
-
-    if (!self->StartTargetLoad(self->operation)) co_return;
-    if (const float left = self->MinimumTimeLeft(); left > 0) co_yield eng::Wait::Realtime(left);
-
-    while (!self->operation->IsDone()) {
-        SceneLoaderBase::ChangeLoadProgress(std::min(self->operation->Progress() + 0.05f, 1.0f));
-        co_yield eng::Wait::NextFrame();
-    }
-    SceneLoaderBase::ChangeLoadProgress(1);
-    while (!self->allow_done_transition ||
-           !Utils::EqualsIgnoreCase(SceneLoaderBase::GetCurrentSceneName(), self->target_scene))
-        co_yield eng::Wait::NextFrame();
-    self->Complete();
+    co_yield LoadTarget(self, 1, 0.05f, [](const TransitionHandler& t) {
+        return Utils::EqualsIgnoreCase(SceneLoaderBase::GetCurrentSceneName(), t.target_scene);
+    });
 }
 
 // The transition through the empty scene.
-
-TransitionHandler& TransitionViaEmpty::AllowSceneActivation(bool allow) {
-    if (operation) operation->SetAllowSceneActivation(allow);
-    return TransitionHandler::AllowSceneActivation(allow);
-}
 
 void TransitionViaEmpty::PrepareTransition() {
     Debug("Prepare transition via empty");
@@ -299,18 +293,8 @@ eng::Co TransitionViaEmpty::LoadRoutine(std::shared_ptr<TransitionViaEmpty> self
     ServiceFade::SetAlpha(1);
     self->NoteStartTime();
     co_yield ResourcePhaseOrFrame(self->handle_loadables);
-
-    if (!self->StartTargetLoad(self->operation)) co_return;
-    if (const float left = self->MinimumTimeLeft(); left > 0) co_yield eng::Wait::Realtime(left);
-
-    while (!self->operation->IsDone()) {
-        SceneLoaderBase::ChangeLoadProgress(std::min(self->operation->Progress() * 0.5f + 0.6f, 1.0f));
-        co_yield eng::Wait::NextFrame();
-    }
-    SceneLoaderBase::ChangeLoadProgress(1);
-    while (!self->allow_done_transition || !SceneLoaderBase::IsSceneActive(self->target_scene))
-        co_yield eng::Wait::NextFrame();
-    self->Complete();
+    co_yield LoadTarget(self, 0.5f, 0.6f,
+                        [](const TransitionHandler& t) { return SceneLoaderBase::IsSceneActive(t.target_scene); });
 }
 
 }  // namespace Quillo::SceneManagement

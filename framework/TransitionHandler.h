@@ -39,6 +39,7 @@ public:
     TransitionHandler& AnimationDuration(float duration);
     TransitionHandler& AllowScreenObscuredEvent(bool allow);
     // False holds the loaded target back: it is not activated and the transition does not complete.
+    // Passed on to the load operation once it exists.
     virtual TransitionHandler& AllowSceneActivation(bool allow);
     TransitionHandler& AllowSceneActivation() { return AllowSceneActivation(true); }
     bool IsSceneActivationAllowed() const { return allow_done_transition; }
@@ -72,6 +73,9 @@ public:
     bool allow_done_transition = true;
     // The running load routine; none before it starts (and once it ended).
     eng::RoutineHandle loadAction;
+    // The engine's asynchronous load of the target (the transitions that change the scene); none until
+    // it starts.
+    std::shared_ptr<eng::SceneOperation> operation;
 
 protected:
     virtual void PrepareTransition() = 0;
@@ -105,7 +109,12 @@ protected:
     // Starts the single load of the target, falling back to the first scene when the target is not a
     // scene of the application. False when neither can load: the error is logged and the loader is
     // released, with the screen left covered.
-    bool StartTargetLoad(std::shared_ptr<eng::SceneOperation>& operation);
+    bool StartTargetLoad();
+    // The load routine's end shared by the transitions that change the scene: starts the load, waits
+    // out the minimum time, reports min(progress × scale + offset, 1) each frame of the load, then 1,
+    // and completes once activation is allowed and `arrived` holds.
+    static eng::Co LoadTarget(std::shared_ptr<TransitionHandler> self, float scale, float offset,
+                              bool (*arrived)(const TransitionHandler&));
     eng::Delegate<bool> AdsDelegate();
 
     // The ending of the simulated transitions.
@@ -121,10 +130,6 @@ protected:
 class TransitionHandlerMain : public TransitionHandler {
 public:
     TransitionHandlerMain(std::string scene, float duration) : TransitionHandler(std::move(scene), duration) {}
-    TransitionHandler& AllowSceneActivation(bool allow) override;
-
-    // The engine's asynchronous load; none until it starts.
-    std::shared_ptr<eng::SceneOperation> operation;
 
 protected:
     void PrepareTransition() override;
@@ -139,10 +144,8 @@ private:
 class TransitionViaEmpty : public TransitionHandler {
 public:
     explicit TransitionViaEmpty(std::string scene) : TransitionHandler(std::move(scene), -1) {}
-    TransitionHandler& AllowSceneActivation(bool allow) override;
 
     std::string current_scene;
-    std::shared_ptr<eng::SceneOperation> operation;
 
 protected:
     void PrepareTransition() override;
