@@ -2,11 +2,15 @@
 
 #include "framework/KeyListener.h"
 #include "framework/PauseManager.h"
+#include "framework/SceneLoaderBase.h"
 #include "services/AdsInterop.h"
 
 namespace Quillo {
 
-void PausePanel::Start() { ShowPannel(false, false); }
+void PausePanel::Start() {
+    ShowPannel(false, false);
+    sleeplessScene = SceneManagement::SceneLoaderBase::FindOffer<SceneManagement::SleeplessSceneBaseOffer>();
+}
 
 void PausePanel::OnEnable() {
     DialoguePanel::OnEnable();
@@ -35,7 +39,16 @@ void PausePanel::OnPause(bool pause) {
 
 void PausePanel::OnBlockerClick() { PauseManager::SetPause(false); }
 
-void PausePanel::ShowPannel(bool param, bool use_tween) { DialoguePanel::ShowPannel(param, use_tween); }
+void PausePanel::ShowPannel(bool param, bool use_tween) {
+    DialoguePanel::ShowPannel(param, use_tween);
+    if (!sleeplessScene) return;
+    using SceneManagement::SleeplessSceneBaseOffer;
+    if (param)
+        SleeplessSceneBaseOffer::SetSleepTimeout(false);
+    else
+        SleeplessSceneBaseOffer::SetSleepTimeout(
+            sleeplessScene->IsNotSleep(SceneManagement::SceneLoaderBase::GetCurrentSceneName()));
+}
 
 void PausePanel::OnApplicationPause(bool paused) {
     if (paused && !ignore_application_pause) PauseManager::SetPause(true);

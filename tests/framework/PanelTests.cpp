@@ -11,6 +11,7 @@
 #include "framework/PauseManager.h"
 #include "framework/PausePanel.h"
 #include "framework/QuitMenu.h"
+#include "framework/SceneLoaderBase.h"
 #include "framework/WarningPanel.h"
 #include "services/AdsInterop.h"
 #include "tests/framework/FrameworkTest.h"
@@ -204,6 +205,30 @@ TEST_F(PanelTest, GoingToTheBackgroundPausesOnlyWhenAsked) {
         h.Step();
         EXPECT_EQ(PauseManager::IsPaused(), !ignore);
         PauseManager::SetPause(false);
+    }
+}
+
+TEST_F(PanelTest, TheScreenSleepsWhilePausedOnlyWhereAKeepAwakeOfferWouldKeepItOn) {
+    using SceneManagement::SceneLoaderBase;
+    using SceneManagement::SleeplessSceneOffer;
+    eng::Application& app = h.engine().App();
+    // No keep-awake offer: the setting is left alone.
+    auto* panel = Load<PausePanel>("PausePanel");
+    PauseManager::SetPause(true);
+    PauseManager::SetPause(false);
+    EXPECT_EQ(app.sleepTimeout, eng::Application::kSleepSystem);
+
+    for (const char* listed : {"Menu", "Elsewhere"}) {
+        SCOPED_TRACE(listed);
+        auto offer = std::make_shared<SleeplessSceneOffer>();
+        offer->slepless_scenes = {listed};
+        SceneLoaderBase::AddOffer(offer);
+        panel = Load<PausePanel>("PausePanel");
+        PauseManager::SetPause(true);
+        EXPECT_EQ(app.sleepTimeout, 60);
+        PauseManager::SetPause(false);
+        EXPECT_EQ(app.sleepTimeout, std::string(listed) == "Menu" ? eng::Application::kSleepNever : 60);
+        SceneLoaderBase::RemoveOffer(offer);
     }
 }
 
