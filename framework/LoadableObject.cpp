@@ -1,5 +1,6 @@
 #include "framework/LoadableObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 #include "engine/platform/WebAddress.h"
 #include "framework/CoroutineHandler.h"
 #include "framework/LoadableQueue.h"
+#include "framework/SceneLoaderBase.h"
 #include "framework/Utils.h"
 
 namespace Quillo {
@@ -58,11 +60,51 @@ LoadableObject& LoadableObject::LoadOnZeroScene() {
         eng::Log::Error("LoadableObject already loaded, but you try call LoadOnZeroScene().");
         return *this;
     }
-    const bool inLaunchScene =
-        eng::Engine::HasCurrent() && eng::Engine::Current().Scenes().ActiveSceneInfo().name == "InitScene";
+    using SceneManagement::SceneLoaderBase;
+    const bool inLaunchScene = SceneLoaderBase::GetCurrentSceneName() == SceneLoaderBase::zero_scene;
     if (!loadPrepared && !inLaunchScene) LoadAsync();
     if (auto self = Self("LoadOnZeroScene")) LoadableQueue::AddLoadable(std::move(self));
     return *this;
+}
+
+namespace {
+bool ListedOrEmpty(const std::vector<std::string>& scenes, const std::string& scene) {
+    return scenes.empty() || std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
+}
+}  // namespace
+
+LoadableObject& LoadableObject::SetNecessaryFor(std::vector<std::string> necessary_for_scenes) {
+    if (isDone_) return *this;
+    auto self = Self("SetNecessaryFor");
+    if (!self) return *this;
+    using SceneManagement::SceneLoaderBase;
+    if (SceneLoaderBase::IsLoadingLevel() && ListedOrEmpty(necessary_for_scenes, SceneLoaderBase::GetTargetSceneName())) {
+        LoadableQueue::AddLoadable(self);
+        if (dependent_scenes) SceneLoaderBase::RemoveOffer(this);
+    } else if (!dependent_scenes) {
+        SceneLoaderBase::AddOffer(self);
+    }
+    dependent_scenes = std::move(necessary_for_scenes);
+    return *this;
+}
+
+LoadableObject& LoadableObject::ClearNecessaryAll() {
+    if (isDone_) return *this;
+    SceneManagement::SceneLoaderBase::RemoveOffer(this);
+    if (auto self = Self("ClearNecessaryAll")) LoadableQueue::RemoveLoadable(self);
+    dependent_scenes.reset();
+    return *this;
+}
+
+SceneManagement::OfferReply LoadableObject::TryShow(const std::string& current_scene, const std::string& target_scene) {
+    if (current_scene != target_scene && ListedOrEmpty(dependent_scenes.value_or(std::vector<std::string>{}), target_scene))
+        if (auto self = Self("TryShow")) LoadableQueue::AddLoadable(std::move(self));
+    return SceneManagement::OfferReply::Skipped;
+}
+
+std::set<std::string> LoadableObject::ScenesList() {
+    if (!dependent_scenes) return {};
+    return {dependent_scenes->begin(), dependent_scenes->end()};
 }
 
 std::shared_ptr<eng::IRoutine> LoadableObject::GetEnumerator() {

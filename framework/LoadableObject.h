@@ -1,20 +1,23 @@
 #pragma once
 // The base of the framework's loadables: loads on its own (on the persistent routine host, so that it
 // survives a change of scene) or inside the resource phase of the next scene change, and can tie itself
-// to target scenes so that a change to one of them waits for it.
+// to target scenes so that a change to one of them waits for it: tied to scenes, it is a scene offer that
+// queues itself whenever a transition goes to one of them.
 //
 // Make one with std::make_shared: queueing and loading need a shared_ptr to the object.
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "framework/ILoadable.h"
+#include "framework/SceneOffer.h"
 
 namespace Quillo {
 
-class LoadableObject : public ILoadable {
+class LoadableObject : public ILoadable, public SceneManagement::ISceneOffer {
 public:
     static constexpr std::uint8_t modeNotLoad = 0;
     static constexpr std::uint8_t modeLoadAsync = 1;
@@ -43,6 +46,20 @@ public:
     // In the launch scene only queues the object (the first scene change loads it); elsewhere starts it at
     // once and queues it, so that the next scene change waits until it has finished.
     LoadableObject& LoadOnZeroScene();
+
+    // Ties the object to target scenes (empty: every scene). During a transition to one of them it is
+    // queued at once; otherwise it becomes a scene offer. Nothing when done.
+    LoadableObject& SetNecessaryFor(std::vector<std::string> necessary_for_scenes);
+    // Unties it: no longer an offer, taken out of the queue (and disposed there). Nothing when done.
+    LoadableObject& ClearNecessaryAll();
+
+    // As a scene offer: queues itself for a change to one of its scenes, and never shows anything.
+    int priority() const override { return 40; }
+    bool IsEmpty() override { return false; }
+    bool IsValid() override { return !isDone_ && dependent_scenes.has_value(); }
+    SceneManagement::OfferReply TryShow(const std::string& current_scene, const std::string& target_scene) override;
+    std::set<std::string> ScenesList() override;
+    std::string OfferScene() override { return {}; }
 
     // Shortest decimal forms of both counts in 1024-based units: "1.5/2 Kb", "0/3 Mb".
     static std::string BytesToString(std::int64_t current, std::int64_t total);

@@ -14,6 +14,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Scene.h"
+#include "framework/LoadableQueue.h"
 #include "framework/QuilloSettings.h"
 #include "framework/SafeEvent.h"
 #include "framework/SceneOffer.h"
@@ -86,6 +87,20 @@ public:
     // the handlers after it miss that report.
     static inline eng::Event<float> OnLoadProgressChange;
     static void ChangeLoadProgress(float percent);
+
+    // The queue of loadables the next transition waits for (kept by LoadableQueue).
+    static void AddLoadable(std::shared_ptr<ILoadable> loadable) { LoadableQueue::AddLoadable(std::move(loadable)); }
+    static void RemoveLoadable(const std::shared_ptr<ILoadable>& loadable) { LoadableQueue::RemoveLoadable(loadable); }
+    static void RemoveLoadable(std::string_view identifier) { LoadableQueue::RemoveLoadable(identifier); }
+    template <class T>
+    static std::shared_ptr<T> FindLoadable() {
+        return LoadableQueue::FindLoadable<T>();
+    }
+    static bool IsResourcesAreWaiting() { return LoadableQueue::IsResourcesAreWaiting(); }
+    // The resource phase reporting on OnLoadProgressChange; none when nothing is waiting.
+    static std::shared_ptr<LoadableQueue::ResourcePhase> LoadResourcesAction() {
+        return LoadableQueue::LoadResourcesAction(&ChangeLoadProgress);
+    }
 
     // The start-up hook, after the first scene has loaded.
     static void StaticAwake();

@@ -10,6 +10,7 @@
 #include "framework/LoadableObject.h"
 #include "framework/LoadableQueue.h"
 #include "framework/QuilloSettings.h"
+#include "framework/SceneLoaderBase.h"
 #include "framework/ServiceMessage.h"
 #include "tests/framework/FrameworkTest.h"
 
@@ -36,12 +37,14 @@ public:
     static eng::Co Outer(TestLoadable* self) {
         co_yield Inner(self);
         self->outerFinished = true;
+        self->sceneAtEnd = eng::Engine::Current().Scenes().ActiveSceneInfo().name;
     }
     int frames = 0;
     int stepped = 0;
     int runs = 0;
     int throwAt = -1;
     bool outerFinished = false;
+    std::string sceneAtEnd;
 };
 
 // A loadable of its own kind, with no steps at all: only something else can finish it.
@@ -359,4 +362,51 @@ TEST_F(LoadableTest, ASceneLoadCallsBackWhenItCompletes) {
     auto loadable = LoadableExtensions::OnComplete(op, [&](const auto&) { loadedWhenCalled = h.ActiveSceneName(); });
     ASSERT_TRUE(h.StepUntil([&] { return loadable->isDone(); }, 30));
     EXPECT_EQ(loadedWhenCalled, "B");
+}
+
+TEST_F(LoadableTest, TiedToScenesItLoadsInTheTransitionToOneOfThemBeforeThatSceneShows) {
+    using SceneManagement::SceneLoaderBase;
+    h.DefineScene("C", {{"objects", nlohmann::json::array()}});
+    auto forB = std::make_shared<TestLoadable>("forB", 5);
+    forB->SetNecessaryFor({"B"});
+    EXPECT_EQ(SceneLoaderBase::FindOffer<TestLoadable>(), forB);
+    EXPECT_EQ(forB->ScenesList(), (std::set<std::string>{"B"}));
+
+    SceneLoaderBase::SwitchToScene("C", 0.05f);
+    ASSERT_TRUE(h.StepUntil([] { return !SceneLoaderBase::IsLoadingLevel(); }, 200));
+    EXPECT_EQ(forB->runs, 0);
+
+    SceneLoaderBase::SwitchToScene("B", 0.05f);
+    ASSERT_TRUE(h.StepUntil([] { return !SceneLoaderBase::IsLoadingLevel(); }, 200));
+    EXPECT_EQ(h.ActiveSceneName(), "B");
+    EXPECT_TRUE(forB->isDone());
+    EXPECT_EQ(forB->sceneAtEnd, "C");
+    // Done: the next walk drops the offer.
+    SceneLoaderBase::SwitchToScene("C", 0.05f);
+    ASSERT_TRUE(h.StepUntil([] { return !SceneLoaderBase::IsLoadingLevel(); }, 200));
+    EXPECT_EQ(SceneLoaderBase::FindOffer<TestLoadable>(), nullptr);
+}
+
+TEST_F(LoadableTest, TyingDuringATransitionToOneOfItsScenesQueuesAtOnceAndUntyingTakesItOut) {
+    using SceneManagement::SceneLoaderBase;
+    SceneLoaderBase::SwitchToScene("B", 0.5f);
+    h.Step();
+    ASSERT_TRUE(SceneLoaderBase::IsLoadingLevel());
+    auto now = std::make_shared<TestLoadable>("now", 3);
+    now->SetNecessaryFor({"B"});
+    EXPECT_EQ(SceneLoaderBase::FindLoadable<TestLoadable>(), now);
+    EXPECT_EQ(SceneLoaderBase::FindOffer<TestLoadable>(), nullptr);
+
+    auto later = std::make_shared<TestLoadable>("later", 3);
+    later->SetNecessaryFor({"C"});  // not this transition's target: an offer
+    EXPECT_EQ(SceneLoaderBase::FindOffer<TestLoadable>(), later);
+    later->ClearNecessaryAll();
+    EXPECT_EQ(SceneLoaderBase::FindOffer<TestLoadable>(), nullptr);
+    EXPECT_FALSE(later->dependent_scenes.has_value());
+
+    now->ClearNecessaryAll();  // queued: taken out and disposed
+    EXPECT_TRUE(now->isDone());
+    EXPECT_EQ(Q::FindLoadable<TestLoadable>(), nullptr);
+    ASSERT_TRUE(h.StepUntil([] { return !SceneLoaderBase::IsLoadingLevel(); }, 200));
+    EXPECT_EQ(now->runs, 0);
 }
