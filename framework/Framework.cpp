@@ -15,7 +15,9 @@
 #include "framework/StoreReloads.h"
 #include "framework/CoroutineHandler.h"
 #include "framework/DelayedCallHandler.h"
+#include "framework/GoToSceneButton.h"
 #include "framework/KeyListener.h"
+#include "framework/LoadingIndicator.h"
 #include "framework/LoadableQueue.h"
 #include "framework/LanguageTextKey.h"
 #include "framework/LocalizationManager.h"
@@ -27,6 +29,7 @@
 #include "framework/QuilloSettings.h"
 #include "framework/SceneLoader.h"
 #include "framework/SceneLoaderBase.h"
+#include "framework/SwitchBackToScene.h"
 #include "framework/SimulationTransition.h"
 #include "framework/TransitionHandler.h"
 #include "framework/ServiceContainer.h"
@@ -89,6 +92,24 @@ void RegisterFrameworkTypes(eng::Registry& registry) {
     RegisterDialogTypes(registry);
     Localization::RegisterLocalizationTypes(registry);
     RegisterHiddenMenuTypes(registry);
+    {
+        using namespace SceneManagement;
+        registry.Add<LoadingIndicator>("LoadingIndicator", {.fullName = "Quillo.SceneManagement.LoadingIndicator"})
+            .Field("indicator", &LoadingIndicator::indicator);
+        registry.Add<LoadingPercent>("LoadingPercent", {.fullName = "Quillo.SceneManagement.LoadingPercent"})
+            .Field("percent_field", &LoadingPercent::percent_field);
+        registry.Add<LoadingProgressRect>("LoadingProgressRect", {.fullName = "Quillo.SceneManagement.LoadingProgressRect"})
+            .Field("transform", &LoadingProgressRect::transform_);
+        registry.Add<GoToSceneButton>("GoToSceneButton", {.fullName = "Quillo.SceneManagement.GoToSceneButton"})
+            .Base<PointerClickBase>()
+            .Field("safeTarget", &GoToSceneButton::safeTarget)
+            .Field("resetGameMode", &GoToSceneButton::resetGameMode)
+            .Field("target", &GoToSceneButton::target);
+        registry.Add<SwitchBackToScene>("SwitchBackToScene", {.fullName = "Quillo.SceneManagement.SwitchBackToScene"})
+            .Field("sceneName", &SwitchBackToScene::sceneName)
+            .Field("target_scene", &SwitchBackToScene::target_scene)
+            .Method("Action", &SwitchBackToScene::Action);
+    }
 
     eng::RegisterTypeName(typeid(SceneManagement::TransitionHandlerMain), "Quillo.SceneManagement.TransitionHandlerMain");
     eng::RegisterTypeName(typeid(SceneManagement::TransitionViaEmpty), "Quillo.SceneManagement.TransitionViaEmpty");
