@@ -26,6 +26,7 @@ public:
     float progress() const override { return frames == 0 ? 1.0f : static_cast<float>(stepped) / frames; }
     std::shared_ptr<eng::IRoutine> GetInstruction() override {
         ++runs;
+        if (throwInGetInstruction) throw std::runtime_error("no steps to give");
         return std::make_shared<eng::Co>(Outer(this));
     }
     static eng::Co Inner(TestLoadable* self) {
@@ -43,6 +44,7 @@ public:
     int stepped = 0;
     int runs = 0;
     int throwAt = -1;
+    bool throwInGetInstruction = false;
     bool outerFinished = false;
     std::string sceneAtEnd;
 };
@@ -186,15 +188,33 @@ TEST_F(LoadableTest, AThrowingStepDropsItsSequenceTheOuterGoesOnAndTheObjectIsDo
     h.ExpectError("step broke");
     auto broken = std::make_shared<TestLoadable>("broken", 10);
     broken->throwAt = 3;
+    // Failing to give its steps at all also ends the object's load, so the phase does not come back to it.
+    h.ExpectError("no steps to give");
+    auto noSteps = std::make_shared<TestLoadable>("noSteps", 2);
+    noSteps->throwInGetInstruction = true;
     auto after = std::make_shared<TestLoadable>("after", 2);
     broken->LoadForNextScene();
+    noSteps->LoadForNextScene();
     after->LoadForNextScene();
     StartPhase();
     ASSERT_TRUE(h.StepUntil([&] { return PhaseEnded(); }, 60));
     EXPECT_TRUE(h.log().ContainsExact("SceneLoader ► Loadable RuntimeError - step broke"));
+    EXPECT_TRUE(h.log().ContainsExact("SceneLoader ► Loadable RuntimeError - no steps to give"));
     EXPECT_TRUE(broken->outerFinished);
     EXPECT_TRUE(broken->isDone());
+    EXPECT_TRUE(noSteps->isDone());
+    EXPECT_EQ(noSteps->runs, 1);
     EXPECT_TRUE(after->isDone());
+}
+
+TEST_F(LoadableTest, AnEntryTakenOutWhileItLoadsKeepsTheProgressWithinOne) {
+    auto self = std::make_shared<TestLoadable>("self", 150);
+    self->LoadForNextScene();
+    StartPhase();
+    h.Step(2);
+    Q::RemoveLoadable(self);  // the queue is empty while the entry's steps still run
+    ASSERT_TRUE(h.StepUntil([&] { return PhaseEnded(); }, 200));
+    for (float p : reports) ASSERT_LE(p, 1.0f);
 }
 
 TEST_F(LoadableTest, AStepThatThrowsInALoadOfItsOwnStillEndsTheLoad) {
@@ -241,6 +261,12 @@ TEST_F(LoadableTest, QueueOperations) {
     EXPECT_TRUE(b->isDone());
     ASSERT_EQ(Q::loaddable_list().size(), 1u);
     Q::RemoveLoadable("");
+    // Not held by a shared_ptr: refused with an error, never a crash.
+    h.ExpectError("is not held by a shared_ptr");
+    TestLoadable onStack("onStack", 1);
+    onStack.LoadForNextScene().LoadAsync();
+    EXPECT_EQ(h.log().Count("LoadableObject 'onStack' is not held by a shared_ptr"), 2u);
+    EXPECT_FALSE(onStack.loadPrepared);
     h.ExpectError("dispose broke");
     Q::RemoveLoadable("stepless");  // the disposal throws: logged, the entry goes all the same
     EXPECT_TRUE(h.log().ContainsExact("SceneLoader ► Loadable RuntimeError - dispose broke"));
@@ -321,6 +347,11 @@ TEST_F(LoadableTest, OperationsAsLoadablesAndCompletionCallbacks) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(at_once->isDone());
     EXPECT_EQ(at_once->operation, nullptr);
+    EXPECT_FLOAT_EQ(at_once->progress(), 1.0f);
+    // No operation at all: called back at once with none.
+    bool calledWithNone = false;
+    EXPECT_TRUE(LoadableExtensions::OnComplete(nullptr, [&](const auto& op) { calledWithNone = op == nullptr; })->isDone());
+    EXPECT_TRUE(calledWithNone);
 
     auto running = std::make_shared<FakeOperation>();
     auto loadable = LoadableExtensions::OnComplete(running, [&](const auto&) { ++calls; });
