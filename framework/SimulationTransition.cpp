@@ -65,6 +65,7 @@ void SimulationTransitionHandler::PrepareTransition() {
 }
 
 void SimulationTransitionHandler::ScreenGotObscured() {
+    if (completed_) return;
     ScreenObscured();
     if (!show_ads || ADS::Core::AdsInterop::isFullscreenAdVisible()) {
         ContinueLoad();
@@ -105,6 +106,7 @@ void SimulationTransitionOffersHandler::PrepareTransition() {
 }
 
 void SimulationTransitionOffersHandler::ScreenGotObscured() {
+    if (completed_) return;
     ScreenObscured();
     const OfferReply reply = SceneLoaderBase::CheckAllOffers(transition_name, SceneLoaderBase::transition_simulation);
     switch (reply) {
@@ -147,6 +149,7 @@ eng::Co SimulationTransitionOffersHandler::OfferSceneRoutine(std::shared_ptr<Sim
 }
 
 void SimulationTransitionOffersHandler::CompleteOffer(ISceneOffer* /*offer*/) {
+    if (completed_) return;
     Debug("Complete offer");
     FadeToDark([self = Self<SimulationTransitionOffersHandler>()] { self->ContinueLoad(); });
 }

@@ -80,7 +80,7 @@ bool TransitionHandler::IsValid() {
         SceneLoaderBase::LogMessage("Switch to Null scene is impossible!", true);
         return false;
     }
-    if (load_started_) {
+    if (load_started_ || completed_) {
         SceneLoaderBase::LogMessage("The current transition is considered completed and cannot be reused.", true);
         return false;
     }
@@ -90,6 +90,7 @@ bool TransitionHandler::IsValid() {
 }
 
 void TransitionHandler::NextFrameInit() {
+    if (completed_) return;  // stopped before it began
     if (loadState != loadStateWaitOfPrepare) {
         Debug("The call init the scene transition, was ignored since init already started.");
         return;
@@ -151,6 +152,7 @@ void TransitionHandler::ContinueLoadAfterAdsOfferDone(bool adsVisible) {
 }
 
 void TransitionHandler::ContinueLoad() {
+    if (completed_) return;
     if (load_started_) {
         Debug("The call to continue loading the scene, after processing the Scene Offers, was ignored since the load "
               "already started.");
@@ -164,10 +166,13 @@ void TransitionHandler::ContinueLoad() {
 void TransitionHandler::CompleteOffer(ISceneOffer* /*offer*/) {}
 
 void TransitionHandler::Complete() {
+    if (completed_) return;
+    completed_ = true;
     auto keep = shared_from_this();  // the loader may hold the last reference
     if (visible_loading_ui) ServiceFade::HideLoadingUI();
     ServiceFade::FadeScreen(0, fade_out_duration, {}, fade_color);
-    SceneLoaderBase::CompleteTransition();
+    // Only while this is the loader's transition: a stopped one must not end its successor.
+    if (SceneLoaderBase::GetTransitionHandler().get() == this) SceneLoaderBase::CompleteTransition();
 }
 
 void TransitionHandler::Stop() {
@@ -175,6 +180,9 @@ void TransitionHandler::Stop() {
     if (!active) return;
     Debug("Stop transition action");
     CoroutineHandler::Stop(active->loadAction);
+    // A load held back for activation would otherwise keep every later load waiting behind it.
+    if (active->operation && !active->operation->IsDone())
+        eng::Engine::Current().Scenes().CancelLoad(*active->operation);
     active->fade_out_duration = 0;
     active->Complete();
 }
@@ -241,6 +249,7 @@ void TransitionHandlerMain::PrepareTransition() {
 }
 
 void TransitionHandlerMain::ChangeScene() {
+    if (completed_) return;
     ScreenObscured();
     CheckAllOffers(SceneLoaderBase::GetCurrentSceneName());
 }
@@ -265,6 +274,7 @@ void TransitionViaEmpty::PrepareTransition() {
 }
 
 void TransitionViaEmpty::SceneFaded() {
+    if (completed_) return;
     ScreenObscured();
     if (visible_loading_ui) ServiceFade::ShowLoadingUI();
     SceneLoaderBase::ChangeLoadProgress(0.01f);

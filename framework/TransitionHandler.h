@@ -121,8 +121,12 @@ protected:
     friend eng::Co FinishSimulation(std::shared_ptr<TransitionHandler> self, eng::Delegate<> screen_changed,
                                     std::string log_screen);
 
+    // Whether Complete ran (a stopped transition takes no further step).
+    bool IsCompleted() const { return completed_; }
+
     bool load_started_ = false;
     bool waiting_for_ad_ = false;
+    bool completed_ = false;
     double start_time_ = 0;  // unscaled seconds
 };
 

@@ -106,6 +106,13 @@ std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(std::string_view 
     return op;
 }
 
+bool SceneManager::CancelLoad(const SceneOperation& operation) {
+    if (operation.done_ || operation.unload_) return false;
+    const auto before = pending_.size();
+    std::erase_if(pending_, [&operation](const auto& op) { return op.get() == &operation; });
+    return pending_.size() != before;
+}
+
 Scene* SceneManager::CreateScene(std::string_view name) {
     if (name.empty() || SceneByName(name)) {
         Log::Error("CreateScene: a scene named '" + std::string(name) + "' cannot be made");

@@ -69,6 +69,9 @@ public:
     std::shared_ptr<SceneOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // None when no loaded scene has that name.
     std::shared_ptr<SceneOperation> UnloadSceneAsync(std::string_view name);
+    // Drops a load that has not activated yet: its scene never appears, and the loads queued behind it
+    // (a held load keeps them waiting) go on. False when the operation is done or not pending.
+    bool CancelLoad(const SceneOperation& operation);
     // An empty scene made now; not active until set. Raises no notice.
     Scene* CreateScene(std::string_view name);
 

@@ -262,6 +262,23 @@ TEST_F(SceneLoaderTest, StopEndsTheTransitionAtOnce) {
     // A used handler cannot run again.
     h.ExpectError("The current transition is considered completed and cannot be reused.");
     EXPECT_EQ(SceneLoaderBase::ApplyTransition(handler), nullptr);
+
+    // Stopped while the screen darkens: it takes no further step, and does not end the next transition.
+    Journal().clear();
+    auto stopped = SceneLoaderBase::SwitchToScene("B", -1);
+    h.Step(5);
+    TransitionHandler::Stop();
+    auto next = SceneLoaderBase::SwitchToScene("MainMenu", 1.0f);
+    ASSERT_NE(next, stopped);
+    h.StepSeconds(0.9f);
+    EXPECT_EQ(SceneLoaderBase::GetTransitionHandler(), next);
+    EXPECT_EQ(Entries("obscured"), V{});
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(h.ActiveSceneName(), "MainMenu");
+    EXPECT_EQ(Entries("obscured"), V{"obscured"});
+    h.Step(60);
+    EXPECT_EQ(h.ActiveSceneName(), "MainMenu");
+    EXPECT_EQ(SceneLoaderBase::ApplyTransition(stopped), nullptr);
 }
 
 TEST_F(SceneLoaderTest, ViaTheEmptySceneTheOldSceneGoesFirst) {

@@ -196,6 +196,28 @@ TEST_F(SceneTest, AsyncLoadHeldBackReportsProgressAndActivatesWhenAllowed) {
     EXPECT_EQ(h.engine().Scenes().LoadSceneAsync("Nowhere"), nullptr);
 }
 
+TEST_F(SceneTest, ACancelledHeldLoadNeverAppearsAndNoLongerHoldsLaterLoads) {
+    h.DefineScene("A", {{"objects", {ProbeObject("a")}}});
+    h.DefineScene("B", {{"objects", {ProbeObject("b")}}});
+    h.DefineScene("C", {{"objects", {ProbeObject("c")}}});
+    h.Start("A");
+    h.Step();
+    auto held = h.engine().Scenes().LoadSceneAsync("B");
+    held->SetAllowSceneActivation(false);
+    auto later = h.engine().Scenes().LoadSceneAsync("C");
+    h.Step(3);
+    EXPECT_FALSE(later->IsDone()) << "queued behind the held load";
+    EXPECT_TRUE(h.engine().Scenes().CancelLoad(*held));
+    EXPECT_FALSE(h.engine().Scenes().CancelLoad(*held));
+    h.Step();
+    EXPECT_TRUE(later->IsDone());
+    EXPECT_EQ(h.ActiveSceneName(), "C");
+    EXPECT_FALSE(h.engine().Scenes().CancelLoad(*later)) << "done";
+    held->SetAllowSceneActivation(true);
+    h.Step(2);
+    EXPECT_EQ(h.ActiveSceneName(), "C");
+}
+
 TEST_F(SceneTest, PersistentObjectsSurviveLoadsAndUnloadingTheActiveScenePicksTheNewest) {
     h.DefineScene("A", {{"objects", {ProbeObject("a")}}});
     h.DefineScene("B", {{"objects", {ProbeObject("b")}}});
