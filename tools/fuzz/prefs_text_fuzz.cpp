@@ -1,6 +1,6 @@
 // Fuzz target: the stored-settings file reader, the one place the game reads a file it did not just
 // write. Besides not crashing, whatever it accepts must survive a write and a second read unchanged.
-// fuzz-sources: engine/prefs/Prefs.cpp engine/core/Log.cpp
+// fuzz-sources: engine/prefs/Prefs.cpp engine/core/Files.cpp engine/core/Log.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
