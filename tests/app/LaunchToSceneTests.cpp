@@ -11,6 +11,7 @@
 #include "app/GameSetup.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/testing/Harness.h"
+#include "framework/LocalizationManager.h"
 #include "framework/SceneLoaderBase.h"
 #include "framework/ServiceFade.h"
 #include "framework/TransitionHandler.h"
@@ -109,7 +110,10 @@ TEST_F(LaunchToSceneTest, FromTheLaunchSceneToTheMenuThenToASceneAfterAnAdAndPas
     h.StepSeconds(0.6f);
     V launch;
     TakeJournal(launch);
-    EXPECT_EQ(launch, (V{"dark", "obscured", "progress 0.01", "progress 0.05", "progress 1.00", "visible"}));
+    // The language's text table, queued in the launch scene, loads in the resource phase while the
+    // screen is dark (its own progress report), before the menu does.
+    EXPECT_EQ(launch, (V{"dark", "obscured", "progress 0.01", "progress 0.01", "progress 0.05", "progress 1.00", "visible"}));
+    EXPECT_EQ(Quillo::LocalizationManager::GetString("play_btn"), "Play");
 
     // To a second scene: the interstitial shows while the screen is covered, and nothing loads until
     // it has closed (the stand-in closes it after its few seconds on screen).
