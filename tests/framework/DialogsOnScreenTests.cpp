@@ -7,6 +7,7 @@
 #include "engine/window/DesktopWindow.h"
 #include "framework/WarningPanel.h"
 #include "tests/framework/FrameworkTest.h"
+#include "support/ScreenPixels.h"
 
 using namespace Quillo;
 
@@ -14,14 +15,6 @@ namespace {
 
 class OnScreenTest : public FrameworkTest {
 protected:
-    // The RGB of the pixel at (x, y), y counted from the top as image rows are.
-    static SDL_Color PixelAt(SDL_Surface* image, int x, int y) {
-        SDL_Color c{};
-        const Uint32 raw = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) +
-                                                            y * image->pitch + x * image->format->BytesPerPixel);
-        SDL_GetRGBA(raw, image->format, &c.r, &c.g, &c.b, &c.a);
-        return c;
-    }
     eng::DesktopWindow window;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/window/DesktopWindow.h"
 #include "engine/window/detail/SdlRenderBackend.h"
 #include "support/EngineTest.h"
+#include "support/ScreenPixels.h"
 
 namespace {
 
@@ -38,14 +39,6 @@ protected:
         def.height = 180;
         def.offscreen = true;
         return window.Open(h.engine(), def);
-    }
-    // The RGBA pixel at (x, y) of a PNG, y counted from the top as image rows are.
-    static SDL_Color PixelAt(SDL_Surface* image, int x, int y) {
-        SDL_Color c{};
-        const Uint32 raw = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) +
-                                                            y * image->pitch + x * image->format->BytesPerPixel);
-        SDL_GetRGBA(raw, image->format, &c.r, &c.g, &c.b, &c.a);
-        return c;
     }
     eng::DesktopWindow window;
 };
