@@ -7,9 +7,9 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/Framework.h"
-#include "framework/PauseManager.h"
-#include "framework/ServiceMessage.h"
-#include "framework/WarningPanel.h"
+#include "framework/screen/PauseManager.h"
+#include "framework/dialogs/ServiceMessage.h"
+#include "framework/dialogs/WarningPanel.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "framework/DelayedCallHandler.h"
+#include "framework/core/DelayedCallHandler.h"
 #include "framework/Framework.h"
-#include "framework/KeyListener.h"
-#include "framework/LocalizationManager.h"
-#include "framework/NextFrameCall.h"
+#include "framework/screen/KeyListener.h"
+#include "framework/localization/LocalizationManager.h"
+#include "framework/core/NextFrameCall.h"
 
 namespace {
 

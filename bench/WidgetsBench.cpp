@@ -8,10 +8,10 @@
 #include "AllocationCounter.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "framework/CoroutineHandler.h"
-#include "framework/DoSmoothInstruction.h"
+#include "framework/core/CoroutineHandler.h"
+#include "framework/widgets/DoSmoothInstruction.h"
 #include "framework/Framework.h"
-#include "framework/GetScreen.h"
+#include "framework/widgets/GetScreen.h"
 
 namespace {
 

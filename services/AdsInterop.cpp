@@ -1,7 +1,7 @@
 #include "services/AdsInterop.h"
 
 #include "engine/Engine.h"
-#include "framework/NextFrameCall.h"
+#include "framework/core/NextFrameCall.h"
 
 namespace Quillo::ADS::Core {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The shared ad state that the framework and the audio library read and write without knowing the ad
 // SDK: the enabled ad kinds, whether ad sounds are muted, and whether a full-screen ad is on screen.
-#include "framework/SafeEvent.h"
+#include "framework/core/SafeEvent.h"
 
 namespace Quillo::ADS {
 

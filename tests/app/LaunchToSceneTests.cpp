@@ -11,10 +11,10 @@
 #include "app/GameSetup.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/testing/Harness.h"
-#include "framework/LocalizationManager.h"
-#include "framework/SceneLoaderBase.h"
-#include "framework/ServiceFade.h"
-#include "framework/TransitionHandler.h"
+#include "framework/localization/LocalizationManager.h"
+#include "framework/scenes/SceneLoaderBase.h"
+#include "framework/screen/ServiceFade.h"
+#include "framework/scenes/TransitionHandler.h"
 #include "services/AdsInterop.h"
 
 namespace {

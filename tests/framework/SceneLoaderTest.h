@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/SceneLoader.h"
-#include "framework/SceneLoaderBase.h"
-#include "framework/ServiceFade.h"
-#include "framework/TransitionHandler.h"
+#include "framework/scenes/SceneLoader.h"
+#include "framework/scenes/SceneLoaderBase.h"
+#include "framework/screen/ServiceFade.h"
+#include "framework/scenes/TransitionHandler.h"
 #include "services/AdsInterop.h"
 #include "tests/framework/FrameworkTest.h"
 

@@ -1,9 +1,0 @@
-#include "framework/PointerClickHandler.h"
-
-namespace Quillo {
-
-void PointerClickHandler::Click(eng::PointerEventData& eventData) {
-    if (click) click.Invoke(eventData);
-}
-
-}  // namespace Quillo

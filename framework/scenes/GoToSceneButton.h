@@ -1,0 +1,20 @@
+#pragma once
+// A tap target that changes scene: to `safeTarget` when it is set, else to the scene of `target`.
+#include <string>
+
+#include "framework/widgets/PointerClickBase.h"
+#include "framework/scenes/SceneLoader.h"
+
+namespace Quillo::SceneManagement {
+
+class GoToSceneButton : public PointerClickBase {
+public:
+    void Click(eng::PointerEventData& eventData) override;
+
+    std::string safeTarget;
+    // Resets the analytics game mode before the change.
+    bool resetGameMode = false;
+    Scenes target = Scenes::None;
+};
+
+}  // namespace Quillo::SceneManagement
