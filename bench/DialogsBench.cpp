@@ -7,9 +7,9 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/Framework.h"
-#include "framework/screen/PauseManager.h"
 #include "framework/dialogs/ServiceMessage.h"
 #include "framework/dialogs/WarningPanel.h"
+#include "framework/screen/PauseManager.h"
 
 namespace {
 
@@ -20,23 +20,28 @@ struct DialogsWorld {
     explicit DialogsWorld(int containers) {
         Quillo::SetupFramework(engine);
         auto full = [] {
-            return nlohmann::json{{"type", "RectTransform"},
-                                  {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}};
+            return nlohmann::json{
+                {"type", "RectTransform"},
+                {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}};
         };
         nlohmann::json children = nlohmann::json::array(
             {{{"name", "Pause"},
               {"components",
                {full(),
                 {{"type", "PausePanel"},
-                 {"fields", {{"pannel", {{"path", "Canvas/Pause/Panel"}}}, {"blocker", {{"path", "Canvas/Pause/Blocker"}}}}}}}},
+                 {"fields",
+                  {{"pannel", {{"path", "Canvas/Pause/Panel"}}},
+                   {"blocker", {{"path", "Canvas/Pause/Blocker"}}}}}}}},
               {"children",
                {{{"name", "Blocker"}, {"components", {full(), {{"type", "Image"}}}}},
                 {{"name", "Panel"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}}}}}}}});
         for (int i = 0; i < containers; ++i)
             children.push_back({{"name", "Safe"}, {"components", {full(), {{"type", "SafeAreaContainer"}}}}});
-        engine.DefineScene("Bench", {{"objects",
-                                      {{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}},
-                                       {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", children}}}}});
+        engine.DefineScene(
+            "Bench",
+            {{"objects",
+              {{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}},
+               {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", children}}}}});
         engine.Start("Bench");
         engine.Tick(kDelta);
         Quillo::WarningPanel::ShowPleaseWait(false, true);
@@ -58,11 +63,14 @@ BENCHMARK(BM_SteadyDialogsFrame)->Arg(10)->Arg(200)->Unit(benchmark::kMicrosecon
 void BM_SteadyDialogsFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     DialogsWorld world(10);
-    bench::CheckSteadyFrames(state, "a steady frame of the dialogs allocated on the heap", [&] { world.Frame(); });
+    bench::CheckSteadyFrames(state, "a steady frame of the dialogs allocated on the heap",
+                             [&] { world.Frame(); });
 }
 // Long enough for the indicator's fill to turn at both ends and the picture to blink both ways.
 BENCHMARK(BM_SteadyDialogsFrameAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::RunBenchmarks(argc, argv);
+}

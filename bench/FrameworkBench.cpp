@@ -11,18 +11,20 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "framework/core/DelayedCallHandler.h"
 #include "framework/Framework.h"
-#include "framework/screen/KeyListener.h"
-#include "framework/localization/LocalizationManager.h"
+#include "framework/core/DelayedCallHandler.h"
 #include "framework/core/NextFrameCall.h"
+#include "framework/localization/LocalizationManager.h"
+#include "framework/screen/KeyListener.h"
 
 namespace {
 
 constexpr float kDelta = 1.0f / 60.0f;
 int g_calls = 0;
 
-void Tick() { ++g_calls; }
+void Tick() {
+    ++g_calls;
+}
 
 struct FrameworkWorld {
     eng::Engine engine{eng::EngineConfig{}};
@@ -52,7 +54,8 @@ BENCHMARK(BM_SteadyFrameworkFrame)->Unit(benchmark::kMicrosecond);
 void BM_SteadyFrameworkFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     FrameworkWorld world;
-    bench::CheckSteadyFrames(state, "a steady frame of the framework allocated on the heap", [&] { world.Frame(); });
+    bench::CheckSteadyFrames(state, "a steady frame of the framework allocated on the heap",
+                             [&] { world.Frame(); });
 }
 BENCHMARK(BM_SteadyFrameworkFrameAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
@@ -66,14 +69,18 @@ struct SoundWorld {
         engine.Start("Bench");
         eng::AudioClipLibrary& clips = eng::AudioSystem::Find()->Clips();
         for (int i = 0; i < 60; ++i) {
-            Quillo::LocalizationManager::AddSound(clips.Create({.name = "qv-" + std::to_string(i), .length = 1}), true);
-            Quillo::LocalizationManager::AddSound(clips.Create({.name = "cv_qv-" + std::to_string(i), .length = 1}), true);
-            Quillo::LocalizationManager::AddSound(clips.Create({.name = "Effect " + std::to_string(i), .length = 1}), false);
+            Quillo::LocalizationManager::AddSound(
+                clips.Create({.name = "qv-" + std::to_string(i), .length = 1}), true);
+            Quillo::LocalizationManager::AddSound(
+                clips.Create({.name = "cv_qv-" + std::to_string(i), .length = 1}), true);
+            Quillo::LocalizationManager::AddSound(
+                clips.Create({.name = "Effect " + std::to_string(i), .length = 1}), false);
         }
         Lookups();  // the lookup buffer grows once
     }
     void Lookups() {
-        for (const std::string& name : names) benchmark::DoNotOptimize(Quillo::LocalizationManager::GetSound(name));
+        for (const std::string& name : names)
+            benchmark::DoNotOptimize(Quillo::LocalizationManager::GetSound(name));
     }
 };
 
@@ -94,4 +101,6 @@ BENCHMARK(BM_SoundLookupAllocations)->Iterations(300);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::RunBenchmarks(argc, argv);
+}

@@ -8,9 +8,9 @@
 #include "AllocationCounter.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "framework/Framework.h"
 #include "framework/core/CoroutineHandler.h"
 #include "framework/widgets/DoSmoothInstruction.h"
-#include "framework/Framework.h"
 #include "framework/widgets/GetScreen.h"
 
 namespace {
@@ -18,7 +18,9 @@ namespace {
 constexpr float kDelta = 1.0f / 60.0f;
 float g_sink = 0;
 
-void Sink(float v) { g_sink += v; }
+void Sink(float v) {
+    g_sink += v;
+}
 
 struct WidgetsWorld {
     eng::Engine engine{eng::EngineConfig{}};
@@ -34,7 +36,8 @@ struct WidgetsWorld {
         engine.DefineScene("Bench", {{"objects", objects}});
         engine.Start("Bench");
         for (int i = 0; i < 8; ++i) {
-            auto move = std::make_shared<Quillo::DoSmoothInstruction>(0.0f, 1.0f + i, 0.5f, eng::Delegate<float>(&Sink));
+            auto move = std::make_shared<Quillo::DoSmoothInstruction>(0.0f, 1.0f + i, 0.5f,
+                                                                      eng::Delegate<float>(&Sink));
             move->SetLoop(-1, (i % 2) == 0);
             Quillo::CoroutineHandler::Start(move, true);
         }
@@ -56,11 +59,14 @@ BENCHMARK(BM_SteadyWidgetsFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosec
 void BM_SteadyWidgetsFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     WidgetsWorld world(100);
-    bench::CheckSteadyFrames(state, "a steady frame of the widgets allocated on the heap", [&] { world.Frame(); });
+    bench::CheckSteadyFrames(state, "a steady frame of the widgets allocated on the heap",
+                             [&] { world.Frame(); });
 }
 // Long enough for several once-a-second plug checks.
 BENCHMARK(BM_SteadyWidgetsFrameAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::RunBenchmarks(argc, argv);
+}

@@ -3,36 +3,36 @@
 #include "engine/Engine.h"
 #include "engine/core/TypeName.h"
 #include "framework/core/ApplicationEventAgent.h"
-#include "framework/widgets/Widgets.h"
-#include "framework/dialogs/Dialogs.h"
 #include "framework/core/AwakeStatic.h"
 #include "framework/core/BufferManager.h"
 #include "framework/core/CatchedException.h"
-#include "framework/versioncheck/CheckVersionModule.h"
+#include "framework/core/CoroutineHandler.h"
+#include "framework/core/DelayedCallHandler.h"
 #include "framework/core/EncryptionTool.h"
+#include "framework/core/NextFrameCall.h"
+#include "framework/core/QuilloSettings.h"
+#include "framework/core/ServiceContainer.h"
 #include "framework/devmenu/HiddenInformation.h"
 #include "framework/devmenu/HiddenMenuExtension.h"
 #include "framework/devmenu/StoreReloads.h"
-#include "framework/core/CoroutineHandler.h"
-#include "framework/core/DelayedCallHandler.h"
-#include "framework/scenes/GoToSceneButton.h"
-#include "framework/screen/KeyListener.h"
-#include "framework/scenes/LoadingIndicator.h"
-#include "framework/scenes/LoadableQueue.h"
+#include "framework/dialogs/Dialogs.h"
 #include "framework/localization/LanguageTextKey.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/localization/LocalizationStorage.h"
-#include "framework/core/NextFrameCall.h"
+#include "framework/scenes/GoToSceneButton.h"
+#include "framework/scenes/LoadableQueue.h"
+#include "framework/scenes/LoadingIndicator.h"
+#include "framework/scenes/SceneLoader.h"
+#include "framework/scenes/SceneLoaderBase.h"
+#include "framework/scenes/SimulationTransition.h"
+#include "framework/scenes/SwitchBackToScene.h"
+#include "framework/scenes/TransitionHandler.h"
+#include "framework/screen/KeyListener.h"
 #include "framework/screen/OrderedViewsManager.h"
 #include "framework/screen/PauseManager.h"
 #include "framework/screen/ServiceFade.h"
-#include "framework/core/QuilloSettings.h"
-#include "framework/scenes/SceneLoader.h"
-#include "framework/scenes/SceneLoaderBase.h"
-#include "framework/scenes/SwitchBackToScene.h"
-#include "framework/scenes/SimulationTransition.h"
-#include "framework/scenes/TransitionHandler.h"
-#include "framework/core/ServiceContainer.h"
+#include "framework/versioncheck/CheckVersionModule.h"
+#include "framework/widgets/Widgets.h"
 #include "services/AdsInterop.h"
 
 namespace Quillo {
@@ -77,12 +77,15 @@ private:
 
 void RegisterFrameworkTypes(eng::Registry& registry) {
     registry.Add<NextFrameCall>("NextFrameCall", {.fullName = "Quillo.NextFrameCall", .priority = -1000});
-    registry.Add<MainThreadDispatcher>("MainThreadDispatcher", {.fullName = "Quillo.MainThreadDispatcher", .priority = -1000})
+    registry
+        .Add<MainThreadDispatcher>("MainThreadDispatcher",
+                                   {.fullName = "Quillo.MainThreadDispatcher", .priority = -1000})
         .Base<NextFrameCall>();
     registry.Add<CoroutineHandler>("CoroutineHandler", {.fullName = "Quillo.CoroutineHandler"});
     registry.Add<CoroutineHandler::ForThisScene>("CoroutineHandler.ForThisScene",
                                                  {.fullName = "Quillo.CoroutineHandler.ForThisScene"});
-    registry.Add<ApplicationEventAgent>("ApplicationEventAgent", {.fullName = "Quillo.ApplicationEventAgent"});
+    registry.Add<ApplicationEventAgent>("ApplicationEventAgent",
+                                        {.fullName = "Quillo.ApplicationEventAgent"});
     registry.Add<KeyListener>("KeyListener", {.fullName = "Quillo.KeyListener"});
     registry.Add<ServiceFade>("ServiceFade", {.fullName = "Quillo.ServiceFade"});
     registry.Add<Linker::ServiceFade>("Quillo.Linker.ServiceFade", {.fullName = "Quillo.Linker.ServiceFade"})
@@ -94,36 +97,47 @@ void RegisterFrameworkTypes(eng::Registry& registry) {
     RegisterHiddenMenuTypes(registry);
     {
         using namespace SceneManagement;
-        registry.Add<LoadingIndicator>("LoadingIndicator", {.fullName = "Quillo.SceneManagement.LoadingIndicator"})
+        registry
+            .Add<LoadingIndicator>("LoadingIndicator",
+                                   {.fullName = "Quillo.SceneManagement.LoadingIndicator"})
             .Field("indicator", &LoadingIndicator::indicator);
         registry.Add<LoadingPercent>("LoadingPercent", {.fullName = "Quillo.SceneManagement.LoadingPercent"})
             .Field("percent_field", &LoadingPercent::percent_field);
-        registry.Add<LoadingProgressRect>("LoadingProgressRect", {.fullName = "Quillo.SceneManagement.LoadingProgressRect"})
+        registry
+            .Add<LoadingProgressRect>("LoadingProgressRect",
+                                      {.fullName = "Quillo.SceneManagement.LoadingProgressRect"})
             .Field("transform", &LoadingProgressRect::transform_);
-        registry.Add<GoToSceneButton>("GoToSceneButton", {.fullName = "Quillo.SceneManagement.GoToSceneButton"})
+        registry
+            .Add<GoToSceneButton>("GoToSceneButton", {.fullName = "Quillo.SceneManagement.GoToSceneButton"})
             .Base<PointerClickBase>()
             .Field("safeTarget", &GoToSceneButton::safeTarget)
             .Field("resetGameMode", &GoToSceneButton::resetGameMode)
             .Field("target", &GoToSceneButton::target);
-        registry.Add<SwitchBackToScene>("SwitchBackToScene", {.fullName = "Quillo.SceneManagement.SwitchBackToScene"})
+        registry
+            .Add<SwitchBackToScene>("SwitchBackToScene",
+                                    {.fullName = "Quillo.SceneManagement.SwitchBackToScene"})
             .Field("sceneName", &SwitchBackToScene::sceneName)
             .Field("target_scene", &SwitchBackToScene::target_scene)
             .Method("Action", &SwitchBackToScene::Action);
     }
 
-    eng::RegisterTypeName(typeid(SceneManagement::TransitionHandlerMain), "Quillo.SceneManagement.TransitionHandlerMain");
-    eng::RegisterTypeName(typeid(SceneManagement::TransitionViaEmpty), "Quillo.SceneManagement.TransitionViaEmpty");
+    eng::RegisterTypeName(typeid(SceneManagement::TransitionHandlerMain),
+                          "Quillo.SceneManagement.TransitionHandlerMain");
+    eng::RegisterTypeName(typeid(SceneManagement::TransitionViaEmpty),
+                          "Quillo.SceneManagement.TransitionViaEmpty");
     eng::RegisterTypeName(typeid(SceneManagement::SimulationTransitionHandler),
                           "Quillo.SceneManagement.SimulationTransitionHandler");
     eng::RegisterTypeName(typeid(SceneManagement::SimulationTransitionOffersHandler),
                           "Quillo.SceneManagement.SimulationTransitionOffersHandler");
-    eng::RegisterTypeName(typeid(SceneManagement::SleeplessSceneOffer), "Quillo.SceneManagement.SleeplessSceneOffer");
+    eng::RegisterTypeName(typeid(SceneManagement::SleeplessSceneOffer),
+                          "Quillo.SceneManagement.SleeplessSceneOffer");
     eng::RegisterTypeName(typeid(AwakeStatic::SkipAwakeStatic), "Quillo.AwakeStatic.SkipAwakeStatic");
     eng::RegisterTypeName(typeid(CatchedException), "Quillo.CatchedException");
     eng::RegisterTypeName(typeid(ArgumentException), "System.ArgumentException");
     eng::RegisterTypeName(typeid(ArgumentNullException), "System.ArgumentNullException");
     eng::RegisterTypeName(typeid(FormatException), "System.FormatException");
-    eng::RegisterTypeName(typeid(CryptographicException), "System.Security.Cryptography.CryptographicException");
+    eng::RegisterTypeName(typeid(CryptographicException),
+                          "System.Security.Cryptography.CryptographicException");
 }
 
 void InstallFramework(eng::Engine& engine) {
@@ -135,11 +149,13 @@ void InstallFramework(eng::Engine& engine) {
         NextFrameCall::CheckAgent();
         ApplicationEventAgent::CheckAgent();
     });
-    engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.PauseManager", &PauseManager::StaticAwake);
+    engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.PauseManager",
+                          &PauseManager::StaticAwake);
     engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.TweenSetup", &TweenSetup::InitDefault);
     engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.Localization.InitLocalization",
                           &Localization::InitLocalization::Init);
-    engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.CheckVersionModule", &CheckVersionModule::StaticAwake);
+    engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.CheckVersionModule",
+                          &CheckVersionModule::StaticAwake);
     InstallHiddenMenu();
     // The scene loader: keys wait while it is busy; the framework's own offer class is marked here
     // (other layers mark theirs in their set-up, after this one).
@@ -150,7 +166,9 @@ void InstallFramework(eng::Engine& engine) {
                           &SceneManagement::SceneLoaderBase::StaticAwake);
 }
 
-void OnRunEnd(eng::Engine& engine, void (*reset)()) { engine.AddModule<RunEnd>(reset); }
+void OnRunEnd(eng::Engine& engine, void (*reset)()) {
+    engine.AddModule<RunEnd>(reset);
+}
 
 void SetupFramework(eng::Engine& engine) {
     RegisterFrameworkTypes(engine.Types());

@@ -14,9 +14,15 @@ AdsInterop::Data& AdsInterop::State() {
     return *data_;
 }
 
-SafeEvent<AdTypeFlags>& AdsInterop::OnEnabledAdsChanged() { return State().enabledChanged; }
-SafeEvent<bool>& AdsInterop::OnMuteSoundsChanged() { return State().muteChanged; }
-SafeEvent<bool>& AdsInterop::OnFullscreenAdVisibilityChanged() { return State().fullscreenChanged; }
+SafeEvent<AdTypeFlags>& AdsInterop::OnEnabledAdsChanged() {
+    return State().enabledChanged;
+}
+SafeEvent<bool>& AdsInterop::OnMuteSoundsChanged() {
+    return State().muteChanged;
+}
+SafeEvent<bool>& AdsInterop::OnFullscreenAdVisibilityChanged() {
+    return State().fullscreenChanged;
+}
 
 AdTypeFlags AdsInterop::InitAndGetAd(AdTypeFlags supported, AdTypeFlags minimum) {
     Data& d = *data_;  // State() made it (this is also called from there)
@@ -36,7 +42,9 @@ AdTypeFlags AdsInterop::InitAndGetAd(AdTypeFlags supported, AdTypeFlags minimum)
     return d.enabled;
 }
 
-AdTypeFlags AdsInterop::enabledAds() { return State().enabled; }
+AdTypeFlags AdsInterop::enabledAds() {
+    return State().enabled;
+}
 
 void AdsInterop::enabledAds(AdTypeFlags value) {
     Data& d = State();
@@ -51,9 +59,10 @@ void AdsInterop::enabledAds(AdTypeFlags value) {
 void AdsInterop::ReloadStored() {
     Data& d = State();
     eng::Prefs& prefs = eng::Engine::Current().Settings();
-    const AdTypeFlags stored = prefs.HasKey(kStoredKindsKey)
-                                   ? static_cast<AdTypeFlags>(prefs.GetInt(kStoredKindsKey, static_cast<int>(d.supported)))
-                                   : d.supported;
+    const AdTypeFlags stored =
+        prefs.HasKey(kStoredKindsKey)
+            ? static_cast<AdTypeFlags>(prefs.GetInt(kStoredKindsKey, static_cast<int>(d.supported)))
+            : d.supported;
     const AdTypeFlags next = d.minimum | (d.supported & stored);
     if (next == d.enabled) return;
     d.enabled = next;

@@ -6,7 +6,14 @@
 namespace Quillo::ADS {
 
 // Ad kinds as flags; the ad SDK uses the same bits.
-enum class AdTypeFlags : int { None = 0, Small = 1, Interstitial = 2, Rewarded = 4, Native = 8, Everything = 15 };
+enum class AdTypeFlags : int {
+    None = 0,
+    Small = 1,
+    Interstitial = 2,
+    Rewarded = 4,
+    Native = 8,
+    Everything = 15
+};
 
 constexpr AdTypeFlags operator|(AdTypeFlags a, AdTypeFlags b) {
     return static_cast<AdTypeFlags>(static_cast<int>(a) | static_cast<int>(b));
@@ -14,7 +21,9 @@ constexpr AdTypeFlags operator|(AdTypeFlags a, AdTypeFlags b) {
 constexpr AdTypeFlags operator&(AdTypeFlags a, AdTypeFlags b) {
     return static_cast<AdTypeFlags>(static_cast<int>(a) & static_cast<int>(b));
 }
-constexpr bool HasFlag(AdTypeFlags set, AdTypeFlags flag) { return (set & flag) == flag; }
+constexpr bool HasFlag(AdTypeFlags set, AdTypeFlags flag) {
+    return (set & flag) == flag;
+}
 
 }  // namespace Quillo::ADS
 

@@ -45,7 +45,9 @@ public:
     }
     // Makes the agent from the template at `path` when T has none; false (and a warning) without it.
     static bool CheckAgent(std::string_view path) { return CheckFromTemplate(path, false, false); }
-    static bool CheckUIAgent(std::string_view path, bool first) { return CheckFromTemplate(path, true, first); }
+    static bool CheckUIAgent(std::string_view path, bool first) {
+        return CheckFromTemplate(path, true, first);
+    }
 
     static void Destroy(eng::GameObject* obj) { DestroyServiceObject(obj, 0); }
     static void Destroy(eng::GameObject* obj, float delay) { DestroyServiceObject(obj, delay); }

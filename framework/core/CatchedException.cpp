@@ -20,7 +20,8 @@ CatchedException::CatchedException(std::string_view prefix, const std::exception
 }
 
 std::string CatchedException::TrimStackTrace(std::string stack) {
-    for (auto pos = stack.find(kEmptyLocation); pos != std::string::npos; pos = stack.find(kEmptyLocation, pos))
+    for (auto pos = stack.find(kEmptyLocation); pos != std::string::npos;
+         pos = stack.find(kEmptyLocation, pos))
         stack.erase(pos, kEmptyLocation.size());
     stack += "\n^^^";
     return stack;

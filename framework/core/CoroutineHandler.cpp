@@ -13,7 +13,8 @@ CoroutineHandler::Wait::Wait(eng::Wait instruction_, eng::Delegate<> callback_, 
     : instruction(std::move(instruction_)), callback(std::move(callback_)), repeating(repeating_) {}
 
 CoroutineHandler::Wait::Wait(float delay, eng::Delegate<> callback_, bool repeating_, bool realtime)
-    : instruction(realtime ? eng::Wait::For(std::make_shared<WaitRealtime>(delay)) : eng::Wait::Seconds(delay)),
+    : instruction(realtime ? eng::Wait::For(std::make_shared<WaitRealtime>(delay))
+                           : eng::Wait::Seconds(delay)),
       callback(std::move(callback_)),
       repeating(repeating_) {}
 
@@ -51,7 +52,9 @@ eng::Wait CoroutineHandler::WaitRealtime::Step() {
     return eng::Time().UnscaledTime() < waitTime ? eng::Wait::NextFrame() : eng::Wait::Finished();
 }
 
-void CoroutineHandler::WaitRealtime::Reset() { waitTime = eng::Time().UnscaledTime() + delay; }
+void CoroutineHandler::WaitRealtime::Reset() {
+    waitTime = eng::Time().UnscaledTime() + delay;
+}
 
 eng::RoutineHandle CoroutineHandler::Start(std::shared_ptr<eng::IRoutine> routine, bool bindOnScene) {
     if (!routine) return {};
@@ -95,8 +98,8 @@ void CoroutineHandler::StopAllOnScene() {
 }
 
 std::shared_ptr<CoroutineHandler::Wait> CoroutineHandler::InstructionCallback(eng::Wait instruction,
-                                                                               eng::Delegate<> callback,
-                                                                               bool repeating) {
+                                                                              eng::Delegate<> callback,
+                                                                              bool repeating) {
     return std::make_shared<Wait>(std::move(instruction), std::move(callback), repeating);
 }
 

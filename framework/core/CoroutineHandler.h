@@ -49,12 +49,15 @@ public:
     static eng::RoutineHandle Start(eng::Co routine, bool bindOnScene);
     static eng::RoutineHandle Start(eng::Wait instruction, eng::Delegate<> callback, bool bindOnScene,
                                     bool repeating);
-    static eng::RoutineHandle StartOnScene(std::shared_ptr<eng::IRoutine> routine) { return Start(std::move(routine), true); }
+    static eng::RoutineHandle StartOnScene(std::shared_ptr<eng::IRoutine> routine) {
+        return Start(std::move(routine), true);
+    }
     static eng::RoutineHandle StartOnScene(eng::Co routine) { return Start(std::move(routine), true); }
     static void Stop(eng::RoutineHandle handle);
     static void Stop(const std::shared_ptr<eng::IRoutine>& routine);
     static void StopAllOnScene();
-    static std::shared_ptr<Wait> InstructionCallback(eng::Wait instruction, eng::Delegate<> callback, bool repeating);
+    static std::shared_ptr<Wait> InstructionCallback(eng::Wait instruction, eng::Delegate<> callback,
+                                                     bool repeating);
 
     // The per-scene host, or null. Held as a handle.
     static ForThisScene* coroutinesOnScene() { return onScene_.Get(); }

@@ -6,7 +6,8 @@
 
 namespace Quillo {
 
-eng::RoutineHandle DelayedCallHandler::DelayedCallScaled(eng::Delegate<> callback, float t, bool undestroyable) {
+eng::RoutineHandle DelayedCallHandler::DelayedCallScaled(eng::Delegate<> callback, float t,
+                                                         bool undestroyable) {
     return CoroutineHandler::Start(eng::Wait::Seconds(t), std::move(callback), !undestroyable, false);
 }
 
@@ -17,8 +18,8 @@ eng::RoutineHandle DelayedCallHandler::Invoke(const void* /*any*/, eng::Delegate
         NextFrameCall::Add(std::move(callback));
         return {};
     }
-    return CoroutineHandler::Start(std::make_shared<CoroutineHandler::Wait>(time, std::move(callback), false, realtime),
-                                   !undestroyable);
+    return CoroutineHandler::Start(
+        std::make_shared<CoroutineHandler::Wait>(time, std::move(callback), false, realtime), !undestroyable);
 }
 
 eng::RoutineHandle DelayedCallHandler::InvokeRepeating(const void* /*any*/, eng::Delegate<> callback,
@@ -26,7 +27,8 @@ eng::RoutineHandle DelayedCallHandler::InvokeRepeating(const void* /*any*/, eng:
     if (!callback) throw ArgumentNullException("callback");
     if (repeat_rate <= 0) throw ArgumentException("cannot be zero", "repeat_rate");
     return CoroutineHandler::Start(
-        std::make_shared<CoroutineHandler::Wait>(repeat_rate, std::move(callback), true, realtime), !undestroyable);
+        std::make_shared<CoroutineHandler::Wait>(repeat_rate, std::move(callback), true, realtime),
+        !undestroyable);
 }
 
 }  // namespace Quillo

@@ -38,11 +38,14 @@ EncryptionTool::EncryptionTool() : EncryptionTool(QuilloSettings::settings().enc
 
 EncryptionTool::EncryptionTool(std::string_view key) {
     if (key.size() != kKeySize)
-        throw CryptographicException("EncryptionTool: the key must be 32 characters (is " + std::to_string(key.size()) + ")");
+        throw CryptographicException("EncryptionTool: the key must be 32 characters (is " +
+                                     std::to_string(key.size()) + ")");
     key_.assign(key.begin(), key.end());
 }
 
-EncryptionTool::~EncryptionTool() { Dispose(); }
+EncryptionTool::~EncryptionTool() {
+    Dispose();
+}
 
 void EncryptionTool::Dispose() {
     if (!key_.empty()) OPENSSL_cleanse(key_.data(), key_.size());
@@ -51,7 +54,8 @@ void EncryptionTool::Dispose() {
 
 std::string EncryptionTool::ToBase64(const std::vector<unsigned char>& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
+                                  static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -71,7 +75,8 @@ std::vector<unsigned char> EncryptionTool::FromBase64(std::string_view text) {
         }
     }
     std::vector<unsigned char> out(3 * (text.size() / 4));
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
     if (n < 0) throw FormatException("EncryptionTool: the Base64 text cannot be decoded");
     out.resize(static_cast<std::size_t>(n) - padding);
     return out;
@@ -80,13 +85,15 @@ std::vector<unsigned char> EncryptionTool::FromBase64(std::string_view text) {
 std::string EncryptionTool::EncryptString(std::string_view sourceString) const {
     if (key_.empty()) throw CryptographicException("EncryptionTool: disposed");
     std::vector<unsigned char> out(kNonceSize + sourceString.size() + kTagSize);
-    if (RAND_bytes(out.data(), static_cast<int>(kNonceSize)) != 1) throw CryptographicException("EncryptionTool: no random nonce");
+    if (RAND_bytes(out.data(), static_cast<int>(kNonceSize)) != 1)
+        throw CryptographicException("EncryptionTool: no random nonce");
     CipherContext c;
     int len = 0;
     if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) != 1 ||
         EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key_.data(), out.data()) != 1 ||
-        EVP_EncryptUpdate(c.ctx, out.data() + kNonceSize, &len, reinterpret_cast<const unsigned char*>(sourceString.data()),
+        EVP_EncryptUpdate(c.ctx, out.data() + kNonceSize, &len,
+                          reinterpret_cast<const unsigned char*>(sourceString.data()),
                           static_cast<int>(sourceString.size())) != 1 ||
         EVP_EncryptFinal_ex(c.ctx, out.data() + kNonceSize + len, &len) != 1 ||
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize),
@@ -98,18 +105,20 @@ std::string EncryptionTool::EncryptString(std::string_view sourceString) const {
 std::string EncryptionTool::DecryptString(std::string_view sourceString) const {
     if (key_.empty()) throw CryptographicException("EncryptionTool: disposed");
     std::vector<unsigned char> in = FromBase64(sourceString);
-    if (in.size() < kNonceSize + kTagSize) throw CryptographicException("EncryptionTool: the cipher text is too short");
+    if (in.size() < kNonceSize + kTagSize)
+        throw CryptographicException("EncryptionTool: the cipher text is too short");
     const std::size_t textSize = in.size() - kNonceSize - kTagSize;
     std::string out(textSize, '\0');
     CipherContext c;
     int len = 0;
-    bool ok = c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-              EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
-              EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key_.data(), in.data()) == 1 &&
-              EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(out.data()), &len, in.data() + kNonceSize,
-                                static_cast<int>(textSize)) == 1 &&
-              EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize),
-                                  in.data() + kNonceSize + textSize) == 1;
+    bool ok =
+        c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
+        EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key_.data(), in.data()) == 1 &&
+        EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(out.data()), &len, in.data() + kNonceSize,
+                          static_cast<int>(textSize)) == 1 &&
+        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize),
+                            in.data() + kNonceSize + textSize) == 1;
     unsigned char tail[16];
     ok = ok && EVP_DecryptFinal_ex(c.ctx, tail, &len) == 1;
     if (!ok) throw CryptographicException("EncryptionTool: the cipher text does not authenticate");

@@ -53,9 +53,13 @@ bool NextFrameCall::Contains(const Action& action) {
     return false;
 }
 
-void NextFrameCall::SaveStoredSettings() { eng::Engine::Current().Settings().Save(); }
+void NextFrameCall::SaveStoredSettings() {
+    eng::Engine::Current().Settings().Save();
+}
 
-void NextFrameCall::SavePrefs() { AddOneTimeCall(Action(&NextFrameCall::SaveStoredSettings)); }
+void NextFrameCall::SavePrefs() {
+    AddOneTimeCall(Action(&NextFrameCall::SaveStoredSettings));
+}
 
 void NextFrameCall::Update() {
     if (!IsAgent()) return;
@@ -78,7 +82,9 @@ void NextFrameCall::Update() {
     buffer_.clear();
 }
 
-void NextFrameCall::AgentAwake() { agentAlive_.store(true, std::memory_order_release); }
+void NextFrameCall::AgentAwake() {
+    agentAlive_.store(true, std::memory_order_release);
+}
 
 void NextFrameCall::AgentDestroy(bool wasAgent) {
     if (wasAgent) agentAlive_.store(false, std::memory_order_release);

@@ -25,7 +25,8 @@ public:
         if (error.empty())
             out = std::move(value);
         else
-            eng::Log::Error(std::string(source_) + ": field '" + name + "' " + error + "; the default is used");
+            eng::Log::Error(std::string(source_) + ": field '" + name + "' " + error +
+                            "; the default is used");
     }
 
 private:
@@ -47,7 +48,8 @@ private:
     static std::string Read(const nlohmann::json& j, int& out) {
         if (!j.is_number_integer()) return "must be a whole number";
         const auto v = j.get<long long>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return "is out of range";
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return "is out of range";
         out = static_cast<int>(v);
         return {};
     }
@@ -63,7 +65,7 @@ private:
     }
     // Enumerations by member name or by number; either must name a member.
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     static std::string Read(const nlohmann::json& j, E& out) {
         for (const auto& [value, name] : eng::EnumNames<E>::Get()) {
             if ((j.is_string() && j.get<std::string>() == name) ||
@@ -127,7 +129,8 @@ private:
 QuilloSettingsData QuilloSettingsData::FromJson(const nlohmann::json& doc, std::string_view source) {
     QuilloSettingsData d;
     if (!doc.is_object()) {
-        eng::Log::Error(std::string(source) + ": the settings record must be a JSON object; the defaults are used");
+        eng::Log::Error(std::string(source) +
+                        ": the settings record must be a JSON object; the defaults are used");
         return d;
     }
     Reader r(doc, source);
@@ -204,7 +207,8 @@ void QuilloSettings::Init() {
 }
 
 void QuilloSettings::AddUnlockProgressToHiddenMenu(eng::RectTransform& row) {
-    CanvasConstructor::AddToggle(&row, "Unlock progress", isUnlockedProgress, &ToggleUnlockProgressInHiddenMenu);
+    CanvasConstructor::AddToggle(&row, "Unlock progress", isUnlockedProgress,
+                                 &ToggleUnlockProgressInHiddenMenu);
 }
 
 void QuilloSettings::ToggleUnlockProgressInHiddenMenu(CanvasConstructor::ChangeToggle&, bool enabled) {

@@ -46,20 +46,22 @@ struct QuilloSettingsData {
     bool audio_controller_debug = false;
     Languages::Language audio_standard_lang = Languages::Language::Russian;
     // In the order of the audio groups: FX, VOICE, MUSIC.
-    std::vector<AudioGroupSettings> audio_groups = {{false, false, 0.8f}, {false, false, 1.0f}, {true, true, 0.3f}};
+    std::vector<AudioGroupSettings> audio_groups = {
+        {false, false, 0.8f}, {false, false, 1.0f}, {true, true, 0.3f}};
     bool scene_loader_debug = false;
     float transition_duration = 0.5f;  // seconds
     std::string first_scene_name = "MainMenu";
     std::string video_player_scene_name = "VideoPlayer";
     TransitionMethod transition_method = TransitionMethod::Tween;
-    std::vector<Languages::Language> available_languages = {Languages::Language::English, Languages::Language::Russian};
+    std::vector<Languages::Language> available_languages = {Languages::Language::English,
+                                                            Languages::Language::Russian};
     std::vector<Languages::Language> localized_local_storage;
     TextFormat locale_text_format = TextFormat::none;
     PathInfo localized_text_path = {"LanguageText/Text", ""};
     bool asset_bundle_storage_enabled = false;
     std::string global_bundle_storage_path;
     std::uint32_t custom_global_assets_version = 0xFFFFFFFFu;  // all bits set: no version folder
-    std::vector<PathInfo> asssetbundle_pathes;                  // obsolete, not read
+    std::vector<PathInfo> asssetbundle_pathes;                 // obsolete, not read
     bool experimental_logic = false;
     bool portrait_orientation_only = false;
     bool static_awake_initialization = true;
@@ -116,8 +118,12 @@ struct eng::EnumNames<Quillo::TextFormat> {
     static const std::vector<std::pair<Quillo::TextFormat, std::string_view>>& Get() {
         using F = Quillo::TextFormat;
         static const std::vector<std::pair<F, std::string_view>> names = {
-            {F::none, "none"}, {F::JsonSingleRoot, "JsonSingleRoot"}, {F::XmlSingleRoot, "XmlSingleRoot"},
-            {F::Obsolete, "Obsolete"}, {F::JsonSeveralRoot, "JsonSeveralRoot"}, {F::XmlSeveralRoot, "XmlSeveralRoot"}};
+            {F::none, "none"},
+            {F::JsonSingleRoot, "JsonSingleRoot"},
+            {F::XmlSingleRoot, "XmlSingleRoot"},
+            {F::Obsolete, "Obsolete"},
+            {F::JsonSeveralRoot, "JsonSeveralRoot"},
+            {F::XmlSeveralRoot, "XmlSeveralRoot"}};
         return names;
     }
 };

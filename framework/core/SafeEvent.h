@@ -56,7 +56,8 @@ public:
             // The successor noted before the call; a node appended by the last handler is not reached.
             const bool last = next == list_.end();
             if (!it->removed) {
-                if (!Call(it->handler, "SafeEvent remove with TargetInvocationException: ", args...)) Erase(it);
+                if (!Call(it->handler, "SafeEvent remove with TargetInvocationException: ", args...))
+                    Erase(it);
             }
             if (last) break;
             it = next;
@@ -118,8 +119,10 @@ private:
     static bool Call(const Handler& h, const char* fallback, Args&... args) {
         try {
             switch (h.Invoke(args...)) {
-                case eng::InvokeResult::Called: return true;
-                case eng::InvokeResult::Empty: return false;
+                case eng::InvokeResult::Called:
+                    return true;
+                case eng::InvokeResult::Empty:
+                    return false;
                 case eng::InvokeResult::TargetGone:
                     eng::Log::Error(std::string(fallback) + "the handler's target object was destroyed");
                     return false;

@@ -40,8 +40,12 @@ eng::GameObject* ServiceContainer::canvas_container() {
     return canvas_.Get();
 }
 
-bool ServiceContainer::HasContainer() { return static_cast<bool>(container_); }
-bool ServiceContainer::HasCanvas() { return static_cast<bool>(canvas_); }
+bool ServiceContainer::HasContainer() {
+    return static_cast<bool>(container_);
+}
+bool ServiceContainer::HasCanvas() {
+    return static_cast<bool>(canvas_);
+}
 
 eng::GameObject* ServiceContainer::Instantiate(const eng::GameObject* original) {
     return eng::Instantiate(original, container());
@@ -51,7 +55,8 @@ eng::GameObject* ServiceContainer::InstantiateUI(const eng::GameObject* original
     eng::GameObject* copy = eng::Instantiate(original, canvas_container());
     if (!copy) return nullptr;
     const auto* from = original->GetComponent<eng::RectTransform>();
-    if (auto* to = copy->GetComponent<eng::RectTransform>(); from && to) to->SetAnchoredPosition(from->anchoredPosition);
+    if (auto* to = copy->GetComponent<eng::RectTransform>(); from && to)
+        to->SetAnchoredPosition(from->anchoredPosition);
     if (first) copy->SetSiblingIndex(0);
     return copy;
 }

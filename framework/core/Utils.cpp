@@ -35,7 +35,9 @@ bool Utils::isEditor() {
     return eng::Engine::HasCurrent() && eng::Engine::Current().App().facts.isEditor;
 }
 
-eng::RuntimePlatform Utils::GetTargetPlatform() { return eng::Engine::Current().App().facts.platform; }
+eng::RuntimePlatform Utils::GetTargetPlatform() {
+    return eng::Engine::Current().App().facts.platform;
+}
 
 std::string Utils::UnencodeHtml(std::string text) {
     std::size_t pos = 0;
@@ -60,8 +62,9 @@ bool Utils::EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 std::string Utils::TimeStampText(std::chrono::system_clock::time_point moment) {
     using namespace std::chrono;
-    const std::int64_t ticks = duration_cast<duration<std::int64_t, std::ratio<1, 10000000>>>(moment.time_since_epoch()).count() +
-                               kUnixEpochTicks;
+    const std::int64_t ticks =
+        duration_cast<duration<std::int64_t, std::ratio<1, 10000000>>>(moment.time_since_epoch()).count() +
+        kUnixEpochTicks;
     const std::uint64_t bits = kLocalKind | (static_cast<std::uint64_t>(ticks) & kTicksMask);
     return std::to_string(static_cast<std::int64_t>(bits));
 }

@@ -50,7 +50,8 @@ public:
     // the current time is strictly later than the stored stamp plus `span`.
     static void SetCurrentTimeToPref(std::string_view prefKey);
     static bool HasTimePassed(std::string_view prefKey, int days, bool defVal);
-    static bool HasTimePassed(std::string_view prefKey, std::chrono::system_clock::duration span, bool defVal);
+    static bool HasTimePassed(std::string_view prefKey, std::chrono::system_clock::duration span,
+                              bool defVal);
     // The stored text form of a moment: bit 63 set (a local time), bit 62 clear, the low 62 bits the
     // moment as UTC in 100-ns ticks since 0001-01-01, written as a signed decimal.
     static std::string TimeStampText(std::chrono::system_clock::time_point moment);

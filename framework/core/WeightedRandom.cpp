@@ -35,7 +35,9 @@ int WeightedRandom::binary_search(float needle, const std::vector<float>& lookup
     return low < static_cast<int>(lookups.size()) ? low : static_cast<int>(lookups.size()) - 1;
 }
 
-int WeightedRandom::RandomW(const std::vector<float>& weights) { return PrecalculatedRandomW(CalcLookups(weights)); }
+int WeightedRandom::RandomW(const std::vector<float>& weights) {
+    return PrecalculatedRandomW(CalcLookups(weights));
+}
 
 int WeightedRandom::PrecalculatedRandomW(const std::vector<float>& lookups) {
     if (lookups.empty()) return -1;

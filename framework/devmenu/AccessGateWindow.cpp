@@ -12,7 +12,9 @@ namespace {
 
 constexpr float kSpacing = 10;
 
-eng::Prefs& Stored() { return eng::Engine::Current().Settings(); }
+eng::Prefs& Stored() {
+    return eng::Engine::Current().Settings();
+}
 
 void ForgetWrongCodes() {
     Stored().DeleteKey(AccessGateWindow::kWrongCodesKey);
@@ -42,25 +44,28 @@ AccessGateWindow::AccessGateWindow(std::string password, SuccessHandler onSucces
     eng::InputField* field = AddInputField(gate);
     field->contentType = eng::InputField::ContentType::Pin;
     passwordInput = field;
-    eng::Button* enter = AddButton(gate, "Enter", eng::Delegate<>::Keyed(this, [this] { CheckValidPassword(); },
-                                                                          baseObject.Get()));
-    eng::Button* cancel = AddButton(gate, "Cancel", eng::Delegate<>::Keyed(this, [this] { CancelGate(); },
-                                                                           baseObject.Get(), 1));
+    eng::Button* enter = AddButton(gate, "Enter",
+                                   eng::Delegate<>::Keyed(
+                                       this, [this] { CheckValidPassword(); }, baseObject.Get()));
+    eng::Button* cancel = AddButton(gate, "Cancel",
+                                    eng::Delegate<>::Keyed(
+                                        this, [this] { CancelGate(); }, baseObject.Get(), 1));
     field->onEndEdit.AddListener(eng::Delegate<std::string>::Keyed(
         this, [this](std::string text) { CheckValidPassword(text); }, baseObject.Get()));
     // The three lines share the gate's height.
     const float width = gate->Width();
     const float height = (gate->Height() - 2 * kSpacing) / 3;
-    for (eng::RectTransform* line : {field->GetComponent<eng::RectTransform>(), enter->GetComponent<eng::RectTransform>(),
-                                     cancel->GetComponent<eng::RectTransform>()})
+    for (eng::RectTransform* line :
+         {field->GetComponent<eng::RectTransform>(), enter->GetComponent<eng::RectTransform>(),
+          cancel->GetComponent<eng::RectTransform>()})
         line->SetSizeDelta({width, height > 0 ? height : kControlSize.y});
     field->Focus();
 }
 
 std::shared_ptr<AccessGateWindow> AccessGateWindow::Open(std::string password, SuccessHandler onSuccess,
                                                          std::string sceneOnCancel, bool destroyOnSuccess) {
-    auto gate = std::make_shared<AccessGateWindow>(std::move(password), std::move(onSuccess), std::move(sceneOnCancel),
-                                                   destroyOnSuccess);
+    auto gate = std::make_shared<AccessGateWindow>(std::move(password), std::move(onSuccess),
+                                                   std::move(sceneOnCancel), destroyOnSuccess);
     KeepWithObject(gate);
     return gate;
 }

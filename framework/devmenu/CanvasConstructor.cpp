@@ -31,7 +31,8 @@ public:
     void Update() override {
         auto* field = GetComponent<eng::InputField>();
         if (!field || !field->IsFocused() || !eng::Input::AnyKeyDown()) return;
-        for (int code = static_cast<int>(eng::KeyCode::Space); code <= static_cast<int>(eng::KeyCode::Z); ++code) {
+        for (int code = static_cast<int>(eng::KeyCode::Space); code <= static_cast<int>(eng::KeyCode::Z);
+             ++code) {
             const bool typed = code == ' ' || (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z');
             if (!typed || !eng::Input::GetKeyDown(static_cast<eng::KeyCode>(code))) continue;
             const char c = static_cast<char>(code);
@@ -42,7 +43,9 @@ public:
     }
 };
 
-eng::Color ColorOf(eng::Color32 c) { return c.ToColor(); }
+eng::Color ColorOf(eng::Color32 c) {
+    return c.ToColor();
+}
 
 void Place(eng::RectTransform& rt, AnchorBox a, eng::Rect rect, float pivotX, float pivotY) {
     rt.pivot = {pivotX, pivotY};
@@ -53,7 +56,9 @@ void Place(eng::RectTransform& rt, AnchorBox a, eng::Rect rect, float pivotX, fl
     rt.Apply();
 }
 
-void Stretch(eng::RectTransform& rt) { Place(rt, {0, 0, 1, 1}, {0, 0, 0, 0}, 0.5f, 0.5f); }
+void Stretch(eng::RectTransform& rt) {
+    Place(rt, {0, 0, 1, 1}, {0, 0, 0, 0}, 0.5f, 0.5f);
+}
 
 // The width a child of `parent` gets to fill it (inside its layout margins).
 float InnerWidth(const eng::RectTransform* parent) {
@@ -70,7 +75,8 @@ void MarkLayoutDirty(eng::RectTransform* parent) {
 
 }  // namespace
 
-CanvasConstructor::ChangeToggle::ChangeToggle(eng::Image* background_, eng::Text* label_, eng::Toggle* toggle_)
+CanvasConstructor::ChangeToggle::ChangeToggle(eng::Image* background_, eng::Text* label_,
+                                              eng::Toggle* toggle_)
     : background(background_), label(label_), toggle(toggle_) {}
 
 void CanvasConstructor::ChangeToggle::OnChange(bool isOn) {
@@ -126,15 +132,16 @@ eng::RectTransform* CanvasConstructor::CreateSimpleCanvas() {
 
 eng::GameObject* CanvasConstructor::AddObject(std::string name, eng::RectTransform* parent,
                                               eng::RectTransform*& rectTran) {
-    eng::GameObject* object = eng::GameObject::Create(std::move(name), parent ? &parent->gameObject() : nullptr);
+    eng::GameObject* object =
+        eng::GameObject::Create(std::move(name), parent ? &parent->gameObject() : nullptr);
     rectTran = object->AddComponent<eng::RectTransform>();
     MarkLayoutDirty(parent);
     return object;
 }
 
 eng::GameObject* CanvasConstructor::AddObject(std::string name, eng::RectTransform* parent,
-                                              eng::RectTransform*& rectTran, AnchorBox anchors, eng::Rect rect,
-                                              float pivotX, float pivotY) {
+                                              eng::RectTransform*& rectTran, AnchorBox anchors,
+                                              eng::Rect rect, float pivotX, float pivotY) {
     eng::GameObject* object = AddObject(std::move(name), parent, rectTran);
     Place(*rectTran, anchors, rect, pivotX, pivotY);
     return object;
@@ -157,7 +164,8 @@ eng::RectTransform* CanvasConstructor::AddHorizontal(eng::RectTransform* parent)
     return rt;
 }
 
-eng::RectTransform* CanvasConstructor::AddHorizontal(eng::RectTransform* parent, float height, float positionY) {
+eng::RectTransform* CanvasConstructor::AddHorizontal(eng::RectTransform* parent, float height,
+                                                     float positionY) {
     eng::RectTransform* rt = AddHorizontal(parent);
     Place(*rt, {0, 1, 1, 1}, {0, -positionY, 0, height}, 0.5f, 1);
     return rt;
@@ -169,8 +177,8 @@ eng::RectTransform* CanvasConstructor::AddVertical(eng::RectTransform* parent) {
     return rt;
 }
 
-eng::Text* CanvasConstructor::AddText(eng::RectTransform* parent, AnchorBox anchors, eng::Rect rect, float pivotX,
-                                      float pivotY) {
+eng::Text* CanvasConstructor::AddText(eng::RectTransform* parent, AnchorBox anchors, eng::Rect rect,
+                                      float pivotX, float pivotY) {
     eng::GameObject* object = AddObject("Text", parent, anchors, rect, pivotX, pivotY);
     auto* text = object->AddComponent<eng::Text>();
     text->font = defaultFont;
@@ -180,18 +188,21 @@ eng::Text* CanvasConstructor::AddText(eng::RectTransform* parent, AnchorBox anch
     return text;
 }
 
-eng::Text* CanvasConstructor::AddText(eng::RectTransform* parent, eng::Vector2 anchorMin, eng::Vector2 anchorMax,
-                                      float height) {
-    return AddText(parent, {anchorMin.x, anchorMin.y, anchorMax.x, anchorMax.y}, {0, 0, 0, height}, 0.5f, 0.5f);
+eng::Text* CanvasConstructor::AddText(eng::RectTransform* parent, eng::Vector2 anchorMin,
+                                      eng::Vector2 anchorMax, float height) {
+    return AddText(parent, {anchorMin.x, anchorMin.y, anchorMax.x, anchorMax.y}, {0, 0, 0, height}, 0.5f,
+                   0.5f);
 }
 
-eng::Text* CanvasConstructor::AddText(std::string label, eng::RectTransform* parent, float height, float positionY) {
+eng::Text* CanvasConstructor::AddText(std::string label, eng::RectTransform* parent, float height,
+                                      float positionY) {
     eng::Text* text = AddText(parent, {0, 1, 1, 1}, {0, -positionY, 0, height}, 0.5f, 1);
     text->text = std::move(label);
     return text;
 }
 
-eng::Button* CanvasConstructor::AddButton(eng::RectTransform* parent, std::string label, eng::Delegate<> onClick) {
+eng::Button* CanvasConstructor::AddButton(eng::RectTransform* parent, std::string label,
+                                          eng::Delegate<> onClick) {
     eng::RectTransform* rt = nullptr;
     eng::GameObject* object = AddObject("Button", parent, rt);
     rt->sizeDelta = kControlSize;
@@ -230,14 +241,15 @@ eng::Toggle* CanvasConstructor::AddToggle(eng::RectTransform* parent, std::strin
     // is applied once, so that the initial state is not reported as a change.
     toggle->SetIsOnWithoutNotify(isOn);
     ChangeToggle* raw = look.get();
-    toggle->onValueChanged.AddListener(
-        eng::Delegate<bool>::Keyed(raw, [raw](bool on) { raw->OnChange(on); }, holder));
+    toggle->onValueChanged.AddListener(eng::Delegate<bool>::Keyed(
+        raw, [raw](bool on) { raw->OnChange(on); }, holder));
     raw->OnChange(isOn);
     if (onChange) raw->AddOnChangeEvent(std::move(onChange));
     return toggle;
 }
 
-std::shared_ptr<CanvasConstructor::ChangeToggle> CanvasConstructor::ChangeToggleOf(const eng::Toggle* toggle) {
+std::shared_ptr<CanvasConstructor::ChangeToggle> CanvasConstructor::ChangeToggleOf(
+    const eng::Toggle* toggle) {
     if (!toggle) return nullptr;
     const auto* holder = toggle->GetComponent<ToggleLook>();
     return holder ? holder->look : nullptr;

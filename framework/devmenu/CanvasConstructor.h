@@ -78,12 +78,14 @@ public:
     // "SimpleCanvas": an overlay at sorting order -500, reference resolution 700 x 700.
     static eng::RectTransform* CreateSimpleCanvas();
 
-    static eng::GameObject* AddObject(std::string name, eng::RectTransform* parent, eng::RectTransform*& rectTran);
+    static eng::GameObject* AddObject(std::string name, eng::RectTransform* parent,
+                                      eng::RectTransform*& rectTran);
     // Then pivot, anchors, anchored position (rect.x, rect.y) and size (rect.width, rect.height).
-    static eng::GameObject* AddObject(std::string name, eng::RectTransform* parent, eng::RectTransform*& rectTran,
-                                      AnchorBox anchors, eng::Rect rect, float pivotX, float pivotY);
-    static eng::GameObject* AddObject(std::string name, eng::RectTransform* parent, AnchorBox anchors, eng::Rect rect,
+    static eng::GameObject* AddObject(std::string name, eng::RectTransform* parent,
+                                      eng::RectTransform*& rectTran, AnchorBox anchors, eng::Rect rect,
                                       float pivotX, float pivotY);
+    static eng::GameObject* AddObject(std::string name, eng::RectTransform* parent, AnchorBox anchors,
+                                      eng::Rect rect, float pivotX, float pivotY);
 
     // "Horizontal": a row with spacing 10 and margins 5, as wide as its parent and 70 high.
     static eng::RectTransform* AddHorizontal(eng::RectTransform* parent);
@@ -94,8 +96,10 @@ public:
     static eng::RectTransform* AddVertical(eng::RectTransform* parent);
 
     // "Text" placed as by AddObject: the default font, best fit, black, middle centre.
-    static eng::Text* AddText(eng::RectTransform* parent, AnchorBox anchors, eng::Rect rect, float pivotX, float pivotY);
-    static eng::Text* AddText(eng::RectTransform* parent, eng::Vector2 anchorMin, eng::Vector2 anchorMax, float height);
+    static eng::Text* AddText(eng::RectTransform* parent, AnchorBox anchors, eng::Rect rect, float pivotX,
+                              float pivotY);
+    static eng::Text* AddText(eng::RectTransform* parent, eng::Vector2 anchorMin, eng::Vector2 anchorMax,
+                              float height);
     // A line across the parent's width at (0, -positionY), `height` high.
     static eng::Text* AddText(std::string label, eng::RectTransform* parent, float height, float positionY);
 

@@ -5,23 +5,29 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
+#include "framework/core/QuilloSettings.h"
+#include "framework/core/Utils.h"
 #include "framework/devmenu/HiddenMenuExtension.h"
 #include "framework/devmenu/HiddenWindow.h"
-#include "framework/localization/Languages.h"
-#include "framework/localization/LocalizationManager.h"
-#include "framework/core/QuilloSettings.h"
 #include "framework/devmenu/StoreReloads.h"
 #include "framework/devmenu/TestHelper.h"
-#include "framework/core/Utils.h"
+#include "framework/localization/Languages.h"
+#include "framework/localization/LocalizationManager.h"
 #include "services/AdsInterop.h"
 
 namespace Quillo {
 
-std::string HiddenInformation::passValue() { return QuilloSettings::settings().hidden_menu_access_code; }
+std::string HiddenInformation::passValue() {
+    return QuilloSettings::settings().hidden_menu_access_code;
+}
 
-void HiddenInformation::Click(eng::PointerEventData&) { CountClick(); }
+void HiddenInformation::Click(eng::PointerEventData&) {
+    CountClick();
+}
 
-void HiddenInformation::OnMouseDown() { CountClick(); }
+void HiddenInformation::OnMouseDown() {
+    CountClick();
+}
 
 void HiddenInformation::CountClick() {
     if (!active) return;
@@ -35,12 +41,14 @@ void HiddenInformation::CountClick() {
     ShowAccessWindow();
 }
 
-void HiddenInformation::ClearCountClicks() { clicksInRow = 0; }
+void HiddenInformation::ClearCountClicks() {
+    clicksInRow = 0;
+}
 
 void HiddenInformation::ShowAccessWindow() {
     if (const auto left = AccessGateWindow::LockTimeLeft()) {
-        eng::Log::Warning("HiddenInformation: the access gate is shut for another " + std::to_string(left->count()) +
-                          " s after too many wrong codes");
+        eng::Log::Warning("HiddenInformation: the access gate is shut for another " +
+                          std::to_string(left->count()) + " s after too many wrong codes");
         return;
     }
     eng::SceneManager& scenes = eng::Engine::Current().Scenes();
@@ -64,7 +72,9 @@ void HiddenInformation::ShowAccessWindow() {
     CanvasConstructor::KeepWithObject(gate);
 }
 
-void HiddenInformation::ShowWindow(const std::string& backToSceneName) { HiddenWindow::Open(backToSceneName); }
+void HiddenInformation::ShowWindow(const std::string& backToSceneName) {
+    HiddenWindow::Open(backToSceneName);
+}
 
 void HiddenInformation::ResetForNewRun() {
     onCreateGUI.Clear();

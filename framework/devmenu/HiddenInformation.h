@@ -12,7 +12,7 @@
 namespace eng {
 class RectTransform;
 class Registry;
-}
+}  // namespace eng
 
 namespace Quillo {
 

@@ -4,8 +4,8 @@
 
 namespace Quillo {
 
-void HiddenMenuExtensions::Declare(HiddenMenuExtensionAttribute mark, std::string className, std::string functionName,
-                                   ExtensionMethod method) {
+void HiddenMenuExtensions::Declare(HiddenMenuExtensionAttribute mark, std::string className,
+                                   std::string functionName, ExtensionMethod method) {
     DeclaredExtension entry{mark, std::move(className), std::move(functionName), std::move(method)};
     for (DeclaredExtension& e : declared_)
         if (e.className == entry.className && e.functionName == entry.functionName) {

@@ -8,9 +8,9 @@
 #include "engine/ui/LayoutGroup.h"
 #include "framework/core/CoroutineHandler.h"
 #include "framework/core/ServiceContainer.h"
+#include "framework/core/Utils.h"
 #include "framework/devmenu/StoreReloads.h"
 #include "framework/devmenu/TestHelper.h"
-#include "framework/core/Utils.h"
 #include "framework/dialogs/WarningPanel.h"
 
 namespace Quillo {
@@ -24,7 +24,9 @@ constexpr const char* kEngineVersion = "1.0";
 constexpr float kInfoLineHeight = 30;
 constexpr int kInfoMaxFontSize = 30;
 
-const eng::ApplicationFacts& Facts() { return eng::Engine::Current().App().facts; }
+const eng::ApplicationFacts& Facts() {
+    return eng::Engine::Current().App().facts;
+}
 
 std::string_view KindName(HiddenMenuExtension kind) {
     for (const auto& [value, name] : eng::EnumNames<HiddenMenuExtension>::Get())
@@ -43,18 +45,24 @@ eng::Rect SafeArea() {
 // "Delete every stored setting?" over the menu, with "Delete" and "Keep".
 class ClearDataConfirmation : public CanvasConstructor {
 public:
-    explicit ClearDataConfirmation(eng::RectTransform* canvasRect) : CanvasConstructor("ClearDataConfirm", canvasRect) {
+    explicit ClearDataConfirmation(eng::RectTransform* canvasRect)
+        : CanvasConstructor("ClearDataConfirm", canvasRect) {
         // A dim layer that takes every tap, so that the menu under it cannot be used meanwhile.
         baseObject->AddComponent<eng::Image>()->color = {0, 0, 0, 0.6f};
         eng::RectTransform* box = nullptr;
         AddObject("Box", baseTran.Get(), box, {0.15f, 0.3f, 0.85f, 0.7f}, {0, 0, 0, 0}, 0.5f, 0.5f)
             ->AddComponent<eng::Image>()
             ->color = {0.9f, 0.9f, 0.9f, 1};
-        AddText("Delete every stored setting? Progress, coins and choices are lost.", box, box->Height() / 2, 0);
+        AddText("Delete every stored setting? Progress, coins and choices are lost.", box, box->Height() / 2,
+                0);
         eng::RectTransform* row = AddHorizontal(box, Window::singleControllLineHeight, box->Height() / 2);
         eng::GameObject* self = baseObject.Get();
-        AddButton(row, "Delete", eng::Delegate<>::Keyed(this, [this] { Delete(); }, self));
-        AddButton(row, "Keep", eng::Delegate<>::Keyed(this, [this] { Close(); }, self, 1));
+        AddButton(row, "Delete",
+                  eng::Delegate<>::Keyed(
+                      this, [this] { Delete(); }, self));
+        AddButton(row, "Keep",
+                  eng::Delegate<>::Keyed(
+                      this, [this] { Close(); }, self, 1));
     }
 
     void Delete() {
@@ -79,7 +87,11 @@ void Window::Extension::LogAttachFailed(const std::exception_ptr& failure) const
         cause = "unknown error";
     }
     std::string line = "Hidden menu attach ";
-    line.append(KindName(type)).append(" extension failed. Target: ").append(className).append(".").append(functionName);
+    line.append(KindName(type))
+        .append(" extension failed. Target: ")
+        .append(className)
+        .append(".")
+        .append(functionName);
     eng::Log::Write({eng::LogType::Error, std::move(line), "Caused by: " + cause, {}});
 }
 
@@ -114,7 +126,8 @@ eng::Co Window::BuildSteps(std::weak_ptr<HiddenWindow> weak) {
             const std::shared_ptr<HiddenWindow> self = weak.lock();
             if (!self || !self->baseObject) co_return;
             switch (step) {
-                case 0: break;  // the first frame passes
+                case 0:
+                    break;  // the first frame passes
                 case 1:
                     h = self->safeAreaTopOffset + 5;
                     self->BuildMainContainer();
@@ -166,7 +179,8 @@ void Window::BuildMainContainer() {
     mainScrollRect = view->GetComponent<eng::ScrollRect>();
 
     eng::RectTransform* barRect = nullptr;
-    eng::GameObject* bar = AddObject("Scroll", view, barRect, {1, 0, 1, 1}, {0, 0, rightScrollOffset, 0}, 1, 0.5f);
+    eng::GameObject* bar =
+        AddObject("Scroll", view, barRect, {1, 0, 1, 1}, {0, 0, rightScrollOffset, 0}, 1, 0.5f);
     bar->AddComponent<eng::Image>()->color = {1, 1, 1, 0.7f};
     auto* scrollbar = bar->AddComponent<eng::Scrollbar>();
     scrollbar->direction = eng::Scrollbar::Direction::BottomToTop;
@@ -184,14 +198,16 @@ void Window::BuildMainContainer() {
         ->AddComponent<eng::Image>()
         ->color = {0.6f, 0.6f, 0.6f, 0.7f};
     eng::RectTransform* progress = nullptr;
-    AddObject("Progress", loading, progress, {0.1f, 0.5f, 0.2f, 0.5f}, {0, 0, 0, singleControllLineHeight}, 0.5f, 0.5f)
+    AddObject("Progress", loading, progress, {0.1f, 0.5f, 0.2f, 0.5f}, {0, 0, 0, singleControllLineHeight},
+              0.5f, 0.5f)
         ->AddComponent<eng::Image>()
         ->color = {0.3f, 1, 0.3f, 1};
     loadProgressRect = progress;
 }
 
 void Window::SetProgress(float rightAnchor) {
-    if (eng::RectTransform* bar = loadProgressRect.Get()) bar->SetAnchors(bar->anchorMin, {rightAnchor, bar->anchorMax.y});
+    if (eng::RectTransform* bar = loadProgressRect.Get())
+        bar->SetAnchors(bar->anchorMin, {rightAnchor, bar->anchorMax.y});
 }
 
 void Window::SetContentHeight(float h) {
@@ -219,14 +235,16 @@ bool Window::Call(const Extension& e, const std::function<void(const Extension&)
 int Window::AttachExtensions(HiddenMenuExtension type, std::string& text) {
     int ok = 0;
     for (const Extension& e : extensions)
-        if (e.type == type) ok += Call(e, [&](const Extension& x) { std::get<BuildInfoExtension>(x.method)(text); });
+        if (e.type == type)
+            ok += Call(e, [&](const Extension& x) { std::get<BuildInfoExtension>(x.method)(text); });
     return ok;
 }
 
 int Window::AttachExtensions(HiddenMenuExtension type, eng::RectTransform& target) {
     int ok = 0;
     for (const Extension& e : extensions)
-        if (e.type == type) ok += Call(e, [&](const Extension& x) { std::get<ControlsExtension>(x.method)(target); });
+        if (e.type == type)
+            ok += Call(e, [&](const Extension& x) { std::get<ControlsExtension>(x.method)(target); });
     return ok;
 }
 
@@ -234,7 +252,8 @@ int Window::AttachExtensions(HiddenMenuExtension type, eng::RectTransform& conte
     int ok = 0;
     for (const Extension& e : extensions) {
         if (e.type != type) continue;
-        ok += Call(e, [&](const Extension& x) { height = std::get<BlockExtension>(x.method)(content, height); });
+        ok += Call(e,
+                   [&](const Extension& x) { height = std::get<BlockExtension>(x.method)(content, height); });
     }
     return ok;
 }
@@ -285,12 +304,20 @@ float Window::AddControlLines(float h) {
 
     eng::RectTransform* row = AddHorizontal(column);
     eng::GameObject* self = baseObject.Get();
-    AddButton(row, "Rate app", eng::Delegate<>::Keyed(this, [this] { OpenRateAppURL(); }, self, 1));
-    const bool helperOn = ServiceContainer::HasContainer() && ServiceContainer::container()->GetComponent<TestHelper>();
+    AddButton(row, "Rate app",
+              eng::Delegate<>::Keyed(
+                  this, [this] { OpenRateAppURL(); }, self, 1));
+    const bool helperOn =
+        ServiceContainer::HasContainer() && ServiceContainer::container()->GetComponent<TestHelper>();
     AddToggle(row, "Test Helper", helperOn,
-              ChangeToggle::Handler::Keyed(this, [this](ChangeToggle& t, bool on) { ToggleTestHelper(t, on); }, self));
-    AddButton(row, "Clear data", eng::Delegate<>::Keyed(this, [this] { ClearData(); }, self, 2));
-    AddButton(row, "Close", eng::Delegate<>::Keyed(this, [this] { CloseWindow(); }, self, 3));
+              ChangeToggle::Handler::Keyed(
+                  this, [this](ChangeToggle& t, bool on) { ToggleTestHelper(t, on); }, self));
+    AddButton(row, "Clear data",
+              eng::Delegate<>::Keyed(
+                  this, [this] { ClearData(); }, self, 2));
+    AddButton(row, "Close",
+              eng::Delegate<>::Keyed(
+                  this, [this] { CloseWindow(); }, self, 3));
     float height = singleControllLineHeight;
 
     // Utility extensions share rows: 7 to a row on a wide screen, 4 on a tall one. A failed one does
@@ -317,7 +344,8 @@ float Window::AddControlLines(float h) {
         }
     }
 
-    height += singleControllLineHeight * static_cast<float>(AttachExtensions(HiddenMenuExtension::GUILine, *column));
+    height += singleControllLineHeight *
+              static_cast<float>(AttachExtensions(HiddenMenuExtension::GUILine, *column));
     column->SetSizeDelta({0, height});
     return height;
 }
@@ -328,7 +356,8 @@ float Window::AddControlBlocks(float h) {
 }
 
 void Window::OpenRateAppURL() {
-    const std::string url = WarningPanel::applicationMarketUrl ? WarningPanel::applicationMarketUrl() : std::string();
+    const std::string url =
+        WarningPanel::applicationMarketUrl ? WarningPanel::applicationMarketUrl() : std::string();
     if (url.empty()) {
         eng::Log::Warning("HiddenInformation: no store link to open");
         return;

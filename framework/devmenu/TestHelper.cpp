@@ -55,8 +55,8 @@ void Helper::OnEnable() {
     systemInfoRect = {5, 0, s.x / 2, s.y / 2};
     if (!subscribed_) {
         // The main-thread log stream only: messages of other threads reach it at a frame's start.
-        logSubscription_ = eng::Log::Subscribe(
-            [this](const eng::LogMessage& m) { HandleLog(m.text, m.stack, m.type); });
+        logSubscription_ =
+            eng::Log::Subscribe([this](const eng::LogMessage& m) { HandleLog(m.text, m.stack, m.type); });
         subscribed_ = true;
     }
     ADS::Core::AdsInterop::OnFullscreenAdVisibilityChanged() +=
@@ -106,7 +106,9 @@ void Helper::HandleLog(const std::string& condition, const std::string& stackTra
     }
 }
 
-float Helper::LabelLineHeight() const { return static_cast<float>(std::max(labelFontSize, 1)) * 1.15f; }
+float Helper::LabelLineHeight() const {
+    return static_cast<float>(std::max(labelFontSize, 1)) * 1.15f;
+}
 
 void Helper::OpenErrorsLog() {
     errorContent.clear();
@@ -207,7 +209,8 @@ void Helper::OnGUI() {
         gui->Label(systemInfoRect, totalSystemInfo);
         eng::Clock& clock = eng::Time();
         const float shown = clock.TimeScale() * 2;
-        const float value = gui->HorizontalSlider({b.x + 1.1f * b.width, b.y, 3 * b.width, b.height}, shown, 0, 6);
+        const float value =
+            gui->HorizontalSlider({b.x + 1.1f * b.width, b.y, 3 * b.width, b.height}, shown, 0, 6);
         if (std::fabs(value - shown) > 1e-4f) {
             // Steps of 0.5 from 0 to 3.
             clock.SetTimeScale(std::floor(value) * 0.5f);

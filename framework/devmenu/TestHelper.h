@@ -11,8 +11,8 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/EventSystem.h"
-#include "framework/devmenu/HiddenInformation.h"
 #include "framework/core/SafeEvent.h"
+#include "framework/devmenu/HiddenInformation.h"
 
 namespace Quillo {
 

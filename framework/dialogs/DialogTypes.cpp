@@ -5,19 +5,20 @@
 #include "engine/reflect/Registry.h"
 #include "framework/dialogs/CanvasBlocker.h"
 #include "framework/dialogs/DialoguePanel.h"
-#include "framework/localization/LangButton.h"
-#include "framework/localization/LangToggle.h"
 #include "framework/dialogs/OrderedGameObject.h"
 #include "framework/dialogs/PausePanel.h"
 #include "framework/dialogs/QuitMenu.h"
 #include "framework/dialogs/SafeAreaContainer.h"
 #include "framework/dialogs/ServiceMessage.h"
-#include "framework/localization/SlidingPanel.h"
 #include "framework/dialogs/WarningPanel.h"
+#include "framework/localization/LangButton.h"
+#include "framework/localization/LangToggle.h"
+#include "framework/localization/SlidingPanel.h"
 
 template <>
 struct eng::EnumNames<Quillo::Utility::SafeAreaAlignment::vAlignment> {
-    static const std::vector<std::pair<Quillo::Utility::SafeAreaAlignment::vAlignment, std::string_view>>& Get() {
+    static const std::vector<std::pair<Quillo::Utility::SafeAreaAlignment::vAlignment, std::string_view>>&
+    Get() {
         using V = Quillo::Utility::SafeAreaAlignment::vAlignment;
         static const std::vector<std::pair<V, std::string_view>> names = {
             {V::none, "none"}, {V::top, "top"}, {V::center, "center"}, {V::bottom, "bottom"}};
@@ -26,7 +27,8 @@ struct eng::EnumNames<Quillo::Utility::SafeAreaAlignment::vAlignment> {
 };
 template <>
 struct eng::EnumNames<Quillo::Utility::SafeAreaAlignment::hAlignment> {
-    static const std::vector<std::pair<Quillo::Utility::SafeAreaAlignment::hAlignment, std::string_view>>& Get() {
+    static const std::vector<std::pair<Quillo::Utility::SafeAreaAlignment::hAlignment, std::string_view>>&
+    Get() {
         using H = Quillo::Utility::SafeAreaAlignment::hAlignment;
         static const std::vector<std::pair<H, std::string_view>> names = {
             {H::none, "none"}, {H::left, "left"}, {H::center, "center"}, {H::right, "right"}};
@@ -36,7 +38,9 @@ struct eng::EnumNames<Quillo::Utility::SafeAreaAlignment::hAlignment> {
 
 namespace Quillo {
 
-void ResetDialogState() { CanvasBlocker::ResetForNewRun(); }
+void ResetDialogState() {
+    CanvasBlocker::ResetForNewRun();
+}
 
 void RegisterDialogTypes(eng::Registry& r) {
     r.Add<CanvasBlocker>("CanvasBlocker", {.fullName = "Quillo.CanvasBlocker", .onePerObject = true});
@@ -78,7 +82,8 @@ void RegisterDialogTypes(eng::Registry& r) {
         .Field("defaultMessage", &QuitMenu::defaultMessage)
         .Method("ShowQuitDialogue", static_cast<void (QuitMenu::*)()>(&QuitMenu::ShowQuitDialogue))
         .Method("HideDialogue", &QuitMenu::HideDialogue);
-    r.Add<OrderedGameObject>("OrderedGameObject", {.fullName = "Quillo.OrderedGameObject", .onePerObject = true})
+    r.Add<OrderedGameObject>("OrderedGameObject",
+                             {.fullName = "Quillo.OrderedGameObject", .onePerObject = true})
         .Field("order", &OrderedGameObject::order)
         .Field("OnShown", &OrderedGameObject::OnShown)
         .Field("OnHide", &OrderedGameObject::OnHide);
@@ -111,7 +116,8 @@ void RegisterDialogTypes(eng::Registry& r) {
     r.Add<LangToggle>("LangToggle", {.fullName = "Quillo.Localization.LangToggle", .onePerObject = true})
         .Base<ToggleButton>()
         .Field("lang", &LangToggle::lang);
-    r.Add<SlidingPanel>("SlidingPanel", {.fullName = "Quillo.Localization.SlidingPanel", .onePerObject = true})
+    r.Add<SlidingPanel>("SlidingPanel",
+                        {.fullName = "Quillo.Localization.SlidingPanel", .onePerObject = true})
         .Field("default_hidden", &SlidingPanel::default_hidden)
         .Field("Slider", &SlidingPanel::Slider)
         .Field("Rotator", &SlidingPanel::Rotator)
@@ -123,7 +129,8 @@ void RegisterDialogTypes(eng::Registry& r) {
     r.Add<ServiceMessage>("ServiceMessage", {.fullName = "Quillo.ServiceMessage"})
         .Field("message", &ServiceMessage::message)
         .Method("HideMessage", &ServiceMessage::HideMessage);
-    r.Add<Linker::ServiceMessage>("Quillo.Linker.ServiceMessage", {.fullName = "Quillo.Linker.ServiceMessage"})
+    r.Add<Linker::ServiceMessage>("Quillo.Linker.ServiceMessage",
+                                  {.fullName = "Quillo.Linker.ServiceMessage"})
         .Base<ServiceMessage>();
 }
 

@@ -13,14 +13,18 @@ void DialoguePanel::Awake() {
     }
 }
 
-void DialoguePanel::Start() { ShowPannel(false, false); }
+void DialoguePanel::Start() {
+    ShowPannel(false, false);
+}
 
 void DialoguePanel::OnEnable() {
-    if (PointerClickHandler* h = blocker_handler.Get()) h->click += eng::Bind(this, &DialoguePanel::BlockerClick);
+    if (PointerClickHandler* h = blocker_handler.Get())
+        h->click += eng::Bind(this, &DialoguePanel::BlockerClick);
 }
 
 void DialoguePanel::OnDisable() {
-    if (PointerClickHandler* h = blocker_handler.Get()) h->click -= eng::Bind(this, &DialoguePanel::BlockerClick);
+    if (PointerClickHandler* h = blocker_handler.Get())
+        h->click -= eng::Bind(this, &DialoguePanel::BlockerClick);
     LeaveStack();
 }
 
@@ -29,7 +33,9 @@ void DialoguePanel::BlockerClick(eng::PointerEventData&) {
     if (timeAllowBlocker < eng::Time().UnscaledTime()) OnBlockerClick();
 }
 
-void DialoguePanel::OnBlockerClick() { ShowPannel(false, true); }
+void DialoguePanel::OnBlockerClick() {
+    ShowPannel(false, true);
+}
 
 void DialoguePanel::JoinStack() {
     if (contains_external_links) OrderedViewsManager::AddView(this, order_of_view);
@@ -74,8 +80,8 @@ void DialoguePanel::TweenAnimation(bool show, eng::Delegate<> complete) {
     const float to = show ? 1.0f : 0.0f;
     auto routine = std::make_shared<DoSmoothInstruction>(
         rect->transform().LocalScale(), eng::Vector3{to, to, to}, anim_duration,
-        eng::Delegate<eng::Vector3>::Keyed(rect, [rect](eng::Vector3 s) { rect->transform().SetLocalScale(s); },
-                                           rect));
+        eng::Delegate<eng::Vector3>::Keyed(
+            rect, [rect](eng::Vector3 s) { rect->transform().SetLocalScale(s); }, rect));
     routine->SetUnscaleTime(true);
     if (complete) routine->OnComplete(std::move(complete));
     showRoutine = routine;
@@ -85,8 +91,10 @@ void DialoguePanel::TweenAnimation(bool show, eng::Delegate<> complete) {
 void DialoguePanel::NoTweenAction(bool show) {
     const float s = show ? 1.0f : 0.0f;
     if (eng::RectTransform* rect = pannel.Get()) rect->transform().SetLocalScale({s, s, s});
-    if (show) JoinStack();
-    else LeaveStack();
+    if (show)
+        JoinStack();
+    else
+        LeaveStack();
     if (show && !pannelVisible) return;  // closed again while joining
     ActivatePanelObjects(show);
 }

@@ -21,9 +21,9 @@ public:
     // Raised whenever the panel's objects are activated (true) or deactivated (false).
     eng::Event<bool> OnVisibleChanged;
 
-    eng::Ref<eng::RectTransform> pannel;  // the panel that scales; held as a handle
-    eng::Ref<eng::GameObject> blocker;    // the background behind it
-    float anim_duration = 0.2f;           // seconds, unscaled
+    eng::Ref<eng::RectTransform> pannel;   // the panel that scales; held as a handle
+    eng::Ref<eng::GameObject> blocker;     // the background behind it
+    float anim_duration = 0.2f;            // seconds, unscaled
     bool contains_external_links = false;  // while shown, an ordered view of order `order_of_view`
     bool disable_on_overlap_view = true;   // covered: close (true) or only hide until uncovered (false)
     int order_of_view = 0;                 // 0: above the stack's current top

@@ -14,7 +14,9 @@ void OrderedGameObject::OnDisable() {
     ignoreNext = false;
 }
 
-void OrderedGameObject::OnDestroy() { OrderedViewsManager::RemoveView(this); }
+void OrderedGameObject::OnDestroy() {
+    OrderedViewsManager::RemoveView(this);
+}
 
 void OrderedGameObject::OnVisibilityChanged(bool visible) {
     // The enable or disable that this causes runs inside SetActive, and is skipped. Cleared right

@@ -9,7 +9,7 @@ namespace Quillo {
 
 class OrderedGameObject : public eng::Component, public IOrderedView {
 public:
-    int order = 0;  // authored; the object always joins above the stack's current top
+    int order = 0;            // authored; the object always joins above the stack's current top
     bool ignoreNext = false;  // set while the stack itself (de)activates the object
     eng::SceneEvent<> OnShown;
     eng::SceneEvent<> OnHide;

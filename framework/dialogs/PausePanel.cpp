@@ -1,8 +1,8 @@
 #include "framework/dialogs/PausePanel.h"
 
+#include "framework/scenes/SceneLoaderBase.h"
 #include "framework/screen/KeyListener.h"
 #include "framework/screen/PauseManager.h"
-#include "framework/scenes/SceneLoaderBase.h"
 #include "services/AdsInterop.h"
 
 namespace Quillo {
@@ -37,7 +37,9 @@ void PausePanel::OnPause(bool pause) {
     ShowPannel(pause, true);
 }
 
-void PausePanel::OnBlockerClick() { PauseManager::SetPause(false); }
+void PausePanel::OnBlockerClick() {
+    PauseManager::SetPause(false);
+}
 
 void PausePanel::ShowPannel(bool param, bool use_tween) {
     DialoguePanel::ShowPannel(param, use_tween);

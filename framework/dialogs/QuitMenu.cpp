@@ -1,8 +1,8 @@
 #include "framework/dialogs/QuitMenu.h"
 
 #include "engine/Engine.h"
-#include "framework/screen/KeyListener.h"
 #include "framework/localization/LocalizationManager.h"
+#include "framework/screen/KeyListener.h"
 
 namespace Quillo {
 
@@ -10,9 +10,13 @@ eng::Delegate<int> QuitMenu::KeyHandler() {
     return eng::Bind(this, static_cast<void (QuitMenu::*)(int)>(&QuitMenu::ShowQuitDialogue));
 }
 
-void QuitMenu::OnEnable() { KeyListener::AddKey(KeyListener::Escape, KeyHandler()); }
+void QuitMenu::OnEnable() {
+    KeyListener::AddKey(KeyListener::Escape, KeyHandler());
+}
 
-void QuitMenu::OnDisable() { KeyListener::OnKeyPressed -= KeyHandler(); }
+void QuitMenu::OnDisable() {
+    KeyListener::OnKeyPressed -= KeyHandler();
+}
 
 void QuitMenu::ShowQuitDialogue(int key) {
     if (key == KeyListener::Escape) ShowQuitDialogue();
@@ -35,6 +39,8 @@ void QuitMenu::HideDialogue() {
     panel.Reset();
 }
 
-void QuitMenu::Quit() { eng::Engine::Current().App().RequestQuit(); }
+void QuitMenu::Quit() {
+    eng::Engine::Current().App().RequestQuit();
+}
 
 }  // namespace Quillo

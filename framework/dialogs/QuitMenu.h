@@ -10,7 +10,7 @@ namespace Quillo {
 
 class QuitMenu : public eng::Component {
 public:
-    std::string localizationKey = "quit_dialogue";        // the text key of the question
+    std::string localizationKey = "quit_dialogue";         // the text key of the question
     std::string defaultMessage = "Do you want to quit ?";  // when no text table holds the key
     eng::Ref<WarningPanel> panel;                          // the open box (closing counts); held as a handle
 

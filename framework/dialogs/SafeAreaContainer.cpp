@@ -3,13 +3,15 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "framework/widgets/GetScreen.h"
 #include "framework/core/NextFrameCall.h"
+#include "framework/widgets/GetScreen.h"
 
 namespace Quillo::Utility {
 
 namespace {
-const eng::ApplicationFacts& Facts() { return eng::Engine::Current().App().facts; }
+const eng::ApplicationFacts& Facts() {
+    return eng::Engine::Current().App().facts;
+}
 }  // namespace
 
 eng::Rect SafeAreaContainer::SafeArea() {
@@ -62,7 +64,8 @@ void SafeAreaContainer::Refresh(eng::Rect safeArea, eng::RectTransform* rect, bo
             rect, [rect, IgnoreX, IgnoreY] { Refresh(rect, IgnoreX, IgnoreY); }, rect));
         return;
     }
-    rect->SetAnchors({safeArea.x / W, safeArea.y / H}, {(safeArea.x + safeArea.width) / W, (safeArea.y + safeArea.height) / H});
+    rect->SetAnchors({safeArea.x / W, safeArea.y / H},
+                     {(safeArea.x + safeArea.width) / W, (safeArea.y + safeArea.height) / H});
 }
 
 eng::Vector3 SafeAreaContainer::MinSafeAreaWorld() {
@@ -93,7 +96,8 @@ void SafeAreaAlignment::Start() {
 void SafeAreaAlignment::SetAlignment() {
     const eng::Camera* camera = GetScreen::FindCamera();
     eng::Transform& t = transform();
-    t.SetPosition(CalculatePosition(t.Position(), camera, hAlign, vAlign, xOffset, yOffset, relativeSafeArea));
+    t.SetPosition(
+        CalculatePosition(t.Position(), camera, hAlign, vAlign, xOffset, yOffset, relativeSafeArea));
 }
 
 eng::Vector3 SafeAreaAlignment::CalculatePosition(eng::Vector3 current, const eng::Camera* mainCamera,
@@ -114,21 +118,36 @@ eng::Vector3 SafeAreaAlignment::CalculatePosition(eng::Vector3 current, const en
     }
     eng::Vector3 out = current;
     switch (horizontal) {
-        case hAlignment::left: out.x = min.x + xOffset; break;
-        case hAlignment::center: out.x = centre.x + xOffset; break;
-        case hAlignment::right: out.x = max.x + xOffset; break;
-        case hAlignment::none: break;
+        case hAlignment::left:
+            out.x = min.x + xOffset;
+            break;
+        case hAlignment::center:
+            out.x = centre.x + xOffset;
+            break;
+        case hAlignment::right:
+            out.x = max.x + xOffset;
+            break;
+        case hAlignment::none:
+            break;
     }
     switch (vertical) {
-        case vAlignment::top: out.y = max.y + yOffset; break;
-        case vAlignment::center: out.y = centre.y + yOffset; break;
-        case vAlignment::bottom: out.y = min.y + yOffset; break;
-        case vAlignment::none: break;
+        case vAlignment::top:
+            out.y = max.y + yOffset;
+            break;
+        case vAlignment::center:
+            out.y = centre.y + yOffset;
+            break;
+        case vAlignment::bottom:
+            out.y = min.y + yOffset;
+            break;
+        case vAlignment::none:
+            break;
     }
     return out;
 }
 
-eng::Vector2 SafeAreaAlignment::CalculateOffsetForPosition(eng::Vector3 position, const eng::Camera* mainCamera,
+eng::Vector2 SafeAreaAlignment::CalculateOffsetForPosition(eng::Vector3 position,
+                                                           const eng::Camera* mainCamera,
                                                            hAlignment horizontal, vAlignment vertical) {
     if (!mainCamera) return {};
     const eng::Vector3 min = GetScreen::MinWorld(*mainCamera);
@@ -136,16 +155,30 @@ eng::Vector2 SafeAreaAlignment::CalculateOffsetForPosition(eng::Vector3 position
     const eng::Vector3 c = mainCamera->transform().Position();
     eng::Vector2 offset{};
     switch (horizontal) {
-        case hAlignment::left: offset.x = position.x - min.x; break;
-        case hAlignment::center: offset.x = position.x - c.x; break;
-        case hAlignment::right: offset.x = position.x - max.x; break;
-        case hAlignment::none: break;
+        case hAlignment::left:
+            offset.x = position.x - min.x;
+            break;
+        case hAlignment::center:
+            offset.x = position.x - c.x;
+            break;
+        case hAlignment::right:
+            offset.x = position.x - max.x;
+            break;
+        case hAlignment::none:
+            break;
     }
     switch (vertical) {
-        case vAlignment::top: offset.y = position.y - max.y; break;
-        case vAlignment::center: offset.y = position.y - c.y; break;
-        case vAlignment::bottom: offset.y = position.y - min.y; break;
-        case vAlignment::none: break;
+        case vAlignment::top:
+            offset.y = position.y - max.y;
+            break;
+        case vAlignment::center:
+            offset.y = position.y - c.y;
+            break;
+        case vAlignment::bottom:
+            offset.y = position.y - min.y;
+            break;
+        case vAlignment::none:
+            break;
     }
     return offset;
 }

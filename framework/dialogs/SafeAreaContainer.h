@@ -13,8 +13,8 @@ namespace Quillo::Utility {
 
 class SafeAreaContainer : public eng::Component {
 public:
-    bool ignoreX = false;  // keep the full screen width
-    bool ignoreY = false;  // keep the full screen height
+    bool ignoreX = false;                    // keep the full screen width
+    bool ignoreY = false;                    // keep the full screen height
     eng::Ref<eng::RectTransform> container;  // the object's own rect, taken at creation
     eng::Rect lastSafeArea{};                // pixels; the safe area last applied
 
@@ -62,8 +62,9 @@ public:
 
     void SetAlignment();
     // `current` with the aligned axes replaced; none keeps that axis (and z is always kept).
-    static eng::Vector3 CalculatePosition(eng::Vector3 current, const eng::Camera* mainCamera, hAlignment horizontal,
-                                          vAlignment vertical, float xOffset, float yOffset, bool relativeSafeArea);
+    static eng::Vector3 CalculatePosition(eng::Vector3 current, const eng::Camera* mainCamera,
+                                          hAlignment horizontal, vAlignment vertical, float xOffset,
+                                          float yOffset, bool relativeSafeArea);
     // The offsets that keep `position` where it is, relative to the camera's view.
     static eng::Vector2 CalculateOffsetForPosition(eng::Vector3 position, const eng::Camera* mainCamera,
                                                    hAlignment horizontal, vAlignment vertical);

@@ -12,7 +12,7 @@ class ServiceMessage : public AgentObject<ServiceMessage> {
 public:
     static constexpr const char* prefab_path = "ServiceMessage";
 
-    eng::Ref<eng::Text> message;  // written by the template; held as a handle
+    eng::Ref<eng::Text> message;   // written by the template; held as a handle
     bool is_empty_prefab = false;  // made without the template: shows nothing
 
     // Shows the text; a `duration` above 0 hides it after that many seconds of game time, otherwise it

@@ -7,12 +7,12 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/core/DelayedCallHandler.h"
-#include "framework/widgets/DoSmoothInstruction.h"
-#include "framework/widgets/EndlessRotation.h"
+#include "framework/core/Utils.h"
 #include "framework/localization/Languages.h"
 #include "framework/localization/LocalizationManager.h"
+#include "framework/widgets/DoSmoothInstruction.h"
+#include "framework/widgets/EndlessRotation.h"
 #include "framework/widgets/PointerClickHandler.h"
-#include "framework/core/Utils.h"
 
 namespace Quillo {
 
@@ -20,7 +20,9 @@ namespace {
 
 using Language = Languages::Language;
 
-Language CurrentLanguage() { return LocalizationManager::GetLanguage(); }
+Language CurrentLanguage() {
+    return LocalizationManager::GetLanguage();
+}
 
 void Activate(eng::Component* c) {
     if (c) c->gameObject().SetActive(true);
@@ -57,7 +59,8 @@ WarningPanel* WarningPanel::ShowUpdateApplication() {
                             ->SetTitle(russian ? "Вышло важное обновление!" : "Update is available!");
     if (eng::Engine::Current().App().facts.platform == eng::RuntimePlatform::Android) {
         box->OnAccept(eng::Delegate<>([] {
-                          const std::string url = applicationMarketUrl ? applicationMarketUrl() : std::string();
+                          const std::string url =
+                              applicationMarketUrl ? applicationMarketUrl() : std::string();
                           if (!url.empty()) eng::Engine::Current().App().OpenUrl(url);
                       }),
                       false);
@@ -78,16 +81,35 @@ WarningPanel* WarningPanel::ShowWarningTryLater(bool layer_above_fade, bool isOr
 WarningPanel* WarningPanel::ShowPleaseWait(bool layer_above_fade, bool externalLink) {
     const char* message = "Please wait";
     switch (CurrentLanguage()) {
-        case Language::Arabic: message = "ارجوك انتظر"; break;
-        case Language::Chinese: message = "请耐心等待"; break;
-        case Language::French: message = "S'il vous plaît, attendez"; break;
-        case Language::German: message = "Warten Sie mal"; break;
-        case Language::Italian: message = "Attendere prego"; break;
-        case Language::Polish: message = "Proszę czekać"; break;
-        case Language::Portuguese: message = "Por favor aguarde"; break;
-        case Language::Russian: message = "Пожалуйста, подождите"; break;
-        case Language::Spanish: message = "Por favor espera"; break;
-        default: break;
+        case Language::Arabic:
+            message = "ارجوك انتظر";
+            break;
+        case Language::Chinese:
+            message = "请耐心等待";
+            break;
+        case Language::French:
+            message = "S'il vous plaît, attendez";
+            break;
+        case Language::German:
+            message = "Warten Sie mal";
+            break;
+        case Language::Italian:
+            message = "Attendere prego";
+            break;
+        case Language::Polish:
+            message = "Proszę czekać";
+            break;
+        case Language::Portuguese:
+            message = "Por favor aguarde";
+            break;
+        case Language::Russian:
+            message = "Пожалуйста, подождите";
+            break;
+        case Language::Spanish:
+            message = "Por favor espera";
+            break;
+        default:
+            break;
     }
     return Show(message, layer_above_fade, externalLink)->SetEndlessProgress(true)->OnFadeClick({}, true);
 }
@@ -120,7 +142,8 @@ WarningPanel* WarningPanel::SetMessage(const std::string& text) {
     return this;
 }
 
-WarningPanel* WarningPanel::SetToggle(const std::string& toggle_message, eng::Delegate<bool> on_toggle, bool def_value) {
+WarningPanel* WarningPanel::SetToggle(const std::string& toggle_message, eng::Delegate<bool> on_toggle,
+                                      bool def_value) {
     if (is_empty_prefab) return this;
     eng::Toggle* t = toggle.Get();
     if (!t) return this;
@@ -150,9 +173,10 @@ WarningPanel* WarningPanel::SetImage(const std::string& sprite, bool isBlinking)
     if (click) click->OnClick(eng::Bind(this, &WarningPanel::RunAcceptListeners));
     if (isBlinking) {
         const float from = img->color.a;
-        auto blink = std::make_shared<DoSmoothInstruction>(
-            from, from == 1.0f ? 0.25f : 1.0f, 1.0f,
-            eng::Delegate<float>::Keyed(img, [img](float a) { img->color.a = a; }, img));
+        auto blink =
+            std::make_shared<DoSmoothInstruction>(from, from == 1.0f ? 0.25f : 1.0f, 1.0f,
+                                                  eng::Delegate<float>::Keyed(
+                                                      img, [img](float a) { img->color.a = a; }, img));
         blink->SetUnscaleTime(true).SetLoop(-1, true);
         StartRoutine(blink);
     }
@@ -169,7 +193,8 @@ WarningPanel* WarningPanel::SetUpButton(eng::Button* button, eng::Delegate<> act
     if (action) button->onClick.AddListener(std::move(action));
     if (close) {
         // Listed once: a second request moves it, it never doubles.
-        const auto closing = eng::Bind(this, static_cast<void (WarningPanel::*)()>(&WarningPanel::HideMessage));
+        const auto closing =
+            eng::Bind(this, static_cast<void (WarningPanel::*)()>(&WarningPanel::HideMessage));
         button->onClick.RemoveListener(closing);
         button->onClick.AddListener(closing);
     }

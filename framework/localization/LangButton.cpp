@@ -4,10 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Selectable.h"
-#include "framework/localization/LangToggle.h"
-#include "framework/localization/LocalizationManager.h"
 #include "framework/core/QuilloSettings.h"
 #include "framework/core/Utils.h"
+#include "framework/localization/LangToggle.h"
+#include "framework/localization/LocalizationManager.h"
 
 namespace Quillo::Localization {
 
@@ -38,7 +38,9 @@ void LangButton::OnEnable() {
     LocalizationManager::OnLanguageLoaded() += eng::Bind(this, &LangButton::SetSprite);
 }
 
-void LangButton::OnDisable() { LocalizationManager::OnLanguageLoaded() -= eng::Bind(this, &LangButton::SetSprite); }
+void LangButton::OnDisable() {
+    LocalizationManager::OnLanguageLoaded() -= eng::Bind(this, &LangButton::SetSprite);
+}
 
 void LangButton::SetSprite(L language) {
     const std::string sprite = GetLangSprite(language);
@@ -49,7 +51,8 @@ void LangButton::SetSprite(L language) {
 
 std::string LangButton::GetLangSprite(L language) const {
     const auto it = lang_icons.find(language);
-    if (it == lang_icons.end() || it->second < 0 || static_cast<std::size_t>(it->second) >= lang_array.size() ||
+    if (it == lang_icons.end() || it->second < 0 ||
+        static_cast<std::size_t>(it->second) >= lang_array.size() ||
         lang_array[static_cast<std::size_t>(it->second)].empty()) {
         eng::Log::Error("No language icon for " + Languages::NameOf(language));
         return {};
@@ -59,31 +62,56 @@ std::string LangButton::GetLangSprite(L language) const {
 
 std::string LangButton::GetLangText(L language) {
     switch (language) {
-        case L::Belarusian: return "Мова: Беларуская";
-        case L::Catalan: return "Idioma: català";
-        case L::Chinese: return "语言中文";
-        case L::Czech: return "Jazyk: čeština";
-        case L::Danish: return "Sprog: dansk";
-        case L::Dutch: return "Taal: Nederlands";
-        case L::Finnish: return "Suomalainen";
-        case L::French: return "Langue: Française";
-        case L::German: return "Sprache: Deutsche";
-        case L::Greek: return "ελληνική γλώσσα";
-        case L::Indonesian: return "Bahasa: Indonesia";
-        case L::Italian: return "lingua italiana";
-        case L::Japanese: return "日本語";
-        case L::Korean: return "언어 한국어";
-        case L::Norwegian: return "Norsk språk";
-        case L::Polish: return "Język: Polski";
-        case L::Portuguese: return "Idioma: Portugues";
-        case L::Romanian: return "limba română";
-        case L::Russian: return "Язык: Русский";
-        case L::Spanish: return "Lengua: Española";
-        case L::Turkish: return "Dil Türkçe";
-        case L::Ukrainian: return "Мова: Українська";
-        case L::Vietnamese: return "Tiếng việt";
-        case L::Hindi: return "भाषा हिंदी";
-        default: return "Language: " + Languages::NameOf(language);
+        case L::Belarusian:
+            return "Мова: Беларуская";
+        case L::Catalan:
+            return "Idioma: català";
+        case L::Chinese:
+            return "语言中文";
+        case L::Czech:
+            return "Jazyk: čeština";
+        case L::Danish:
+            return "Sprog: dansk";
+        case L::Dutch:
+            return "Taal: Nederlands";
+        case L::Finnish:
+            return "Suomalainen";
+        case L::French:
+            return "Langue: Française";
+        case L::German:
+            return "Sprache: Deutsche";
+        case L::Greek:
+            return "ελληνική γλώσσα";
+        case L::Indonesian:
+            return "Bahasa: Indonesia";
+        case L::Italian:
+            return "lingua italiana";
+        case L::Japanese:
+            return "日本語";
+        case L::Korean:
+            return "언어 한국어";
+        case L::Norwegian:
+            return "Norsk språk";
+        case L::Polish:
+            return "Język: Polski";
+        case L::Portuguese:
+            return "Idioma: Portugues";
+        case L::Romanian:
+            return "limba română";
+        case L::Russian:
+            return "Язык: Русский";
+        case L::Spanish:
+            return "Lengua: Española";
+        case L::Turkish:
+            return "Dil Türkçe";
+        case L::Ukrainian:
+            return "Мова: Українська";
+        case L::Vietnamese:
+            return "Tiếng việt";
+        case L::Hindi:
+            return "भाषा हिंदी";
+        default:
+            return "Language: " + Languages::NameOf(language);
     }
 }
 
@@ -111,7 +139,8 @@ void LangButton::SpawnToggles() {
         copy->SetName(Languages::NameOf(language));
         copy->transform().SetLocalScale({1, 1, 1});
         if (auto* toggle = copy->GetComponent<eng::Toggle>()) {
-            if (auto* target = dynamic_cast<eng::Image*>(toggle->targetGraphic.Get())) target->sprite = lang_array[i];
+            if (auto* target = dynamic_cast<eng::Image*>(toggle->targetGraphic.Get()))
+                target->sprite = lang_array[i];
             if (auto* langToggle = copy->GetComponent<LangToggle>()) langToggle->lang = language;
             if (group) toggle->group = group;
         }

@@ -12,7 +12,9 @@ void LangToggle::Awake() {
         gameObject().SetActive(false);
 }
 
-void LangToggle::OnEnable() { initialized = true; }
+void LangToggle::OnEnable() {
+    initialized = true;
+}
 
 void LangToggle::Start() {
     // In a toggle group this switches the others off; the language asked for is the one loaded, so

@@ -29,13 +29,15 @@ void LanguageText::Refresh() {
 
 void RegisterLocalizationTypes(eng::Registry& registry) {
     registry
-        .Add<LanguageTextKey>("LanguageTextKey", {.fullName = "Quillo.Localization.LanguageTextKey", .onePerObject = true})
+        .Add<LanguageTextKey>("LanguageTextKey",
+                              {.fullName = "Quillo.Localization.LanguageTextKey", .onePerObject = true})
         .Requires<eng::Text>()
         .Field("text_key", &LanguageTextKey::text_key)
         .Field("defaultValue", &LanguageTextKey::defaultValue)
         .Method("Refresh", &LanguageTextKey::Refresh);
-    registry.Add<Linker::LanguageTextKey>("Quillo.Linker.LanguageTextKey",
-                                          {.fullName = "Quillo.Linker.LanguageTextKey", .onePerObject = true})
+    registry
+        .Add<Linker::LanguageTextKey>("Quillo.Linker.LanguageTextKey",
+                                      {.fullName = "Quillo.Linker.LanguageTextKey", .onePerObject = true})
         .Base<LanguageTextKey>()
         .Requires<eng::Text>()
         .Field("lm", &Linker::LanguageTextKey::lm);

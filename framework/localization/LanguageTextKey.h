@@ -61,7 +61,8 @@ public:
 
 template <>
 struct eng::EnumNames<Quillo::Localization::LanguageText::AliasNames> {
-    static const std::vector<std::pair<Quillo::Localization::LanguageText::AliasNames, std::string_view>>& Get() {
+    static const std::vector<std::pair<Quillo::Localization::LanguageText::AliasNames, std::string_view>>&
+    Get() {
         using A = Quillo::Localization::LanguageText::AliasNames;
         static const std::vector<std::pair<A, std::string_view>> names = {{A::play_btn, "play_btn"}};
         return names;

@@ -5,11 +5,11 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "framework/localization/LocalizationManager.h"
 #include "framework/core/NextFrameCall.h"
 #include "framework/core/QuilloSettings.h"
 #include "framework/core/SafeEvent.h"
 #include "framework/core/Utils.h"
+#include "framework/localization/LocalizationManager.h"
 
 namespace Quillo {
 
@@ -17,15 +17,23 @@ using L = Languages::Language;
 
 namespace {
 
-bool IsDevelopmentRun() { return eng::Engine::Current().App().facts.isDevelopment; }
+bool IsDevelopmentRun() {
+    return eng::Engine::Current().App().facts.isDevelopment;
+}
 
-const std::vector<L>& Available() { return QuilloSettings::settings().available_languages; }
+const std::vector<L>& Available() {
+    return QuilloSettings::settings().available_languages;
+}
 
 }  // namespace
 
-L Languages::GetLanguage() { return LocalizationManager::GetLanguage(); }
+L Languages::GetLanguage() {
+    return LocalizationManager::GetLanguage();
+}
 
-std::string Languages::GetLanguageName() { return NameOf(GetLanguage()); }
+std::string Languages::GetLanguageName() {
+    return NameOf(GetLanguage());
+}
 
 void Languages::SetLanguage(L language) {
     if (IsDevelopmentRun()) eng::Log::Info("Languages: SetLanguage to " + NameOf(language));
@@ -51,8 +59,8 @@ L Languages::DetectLanguage(bool checkAvailable) {
                 eng::Log::Warning(std::string(LocalizationManager::log_prefix) + "The stored language " +
                                   std::to_string(stored) + " is no language; it is detected again");
         } else if (checkAvailable && !IsAvailable(language)) {
-            eng::Log::Warning(std::string(LocalizationManager::log_prefix) + "The stored language " + NameOf(language) +
-                              " is not offered any more; it is detected again");
+            eng::Log::Warning(std::string(LocalizationManager::log_prefix) + "The stored language " +
+                              NameOf(language) + " is not offered any more; it is detected again");
         } else {
             return language;
         }
@@ -72,7 +80,9 @@ L Languages::GetSystemLanguage() {
     return language == L::None ? L::English : language;
 }
 
-std::string Languages::GetOSLanguage() { return eng::Engine::Current().App().facts.systemLanguage; }
+std::string Languages::GetOSLanguage() {
+    return eng::Engine::Current().App().facts.systemLanguage;
+}
 
 L Languages::GetMainLanguage() {
     const std::vector<L>& available = Available();
@@ -92,9 +102,12 @@ L Languages::GetNextLanguage() {
 L Languages::GetOverrideLanguage(L language) {
     switch (language) {
         case L::Belarusian:
-        case L::Ukrainian: return L::Russian;
-        case L::Catalan: return L::Spanish;
-        default: return language;
+        case L::Ukrainian:
+            return L::Russian;
+        case L::Catalan:
+            return L::Spanish;
+        default:
+            return language;
     }
 }
 
@@ -116,8 +129,8 @@ void Languages::SaveSetting(L language) {
 }
 
 bool Languages::IsMuslim() {
-    static constexpr std::array<std::string_view, 8> names = {"Kazakh",     "Albanian", "Kyrgyz",  "Sinhala",
-                                                              "Turkish",    "Indonesian", "Arabic", "Bengali"};
+    static constexpr std::array<std::string_view, 8> names = {"Kazakh",  "Albanian",   "Kyrgyz", "Sinhala",
+                                                              "Turkish", "Indonesian", "Arabic", "Bengali"};
     const std::string os = GetOSLanguage();
     return std::find(names.begin(), names.end(), os) != names.end();
 }
@@ -134,6 +147,8 @@ std::string Languages::NameOf(L language) {
     return std::to_string(static_cast<int>(language));
 }
 
-SafeEvent<L>& Languages::OnLangChange() { return LocalizationManager::OnLanguageLoaded(); }
+SafeEvent<L>& Languages::OnLangChange() {
+    return LocalizationManager::OnLanguageLoaded();
+}
 
 }  // namespace Quillo

@@ -5,15 +5,17 @@
 #include "engine/Engine.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/WebRequest.h"
-#include "framework/localization/LocalizationManager.h"
 #include "framework/core/Utils.h"
+#include "framework/localization/LocalizationManager.h"
 
 namespace Quillo::Localization {
 namespace {
 
 constexpr std::string_view kTag = "LoadableLangText";
 
-std::string Tagged(std::string_view text) { return std::string(kTag) + ": " + std::string(text); }
+std::string Tagged(std::string_view text) {
+    return std::string(kTag) + ": " + std::string(text);
+}
 
 std::string FormatName(TextFormat format) {
     for (const auto& [value, name] : eng::EnumNames<TextFormat>::Get())
@@ -23,7 +25,8 @@ std::string FormatName(TextFormat format) {
 
 }  // namespace
 
-LoadableLangText::LoadableLangText(const PathInfo& path, TextFormat format_, LoadResult onDone_, Languages::Language language)
+LoadableLangText::LoadableLangText(const PathInfo& path, TextFormat format_, LoadResult onDone_,
+                                   Languages::Language language)
     : LoadableObject(path.PathResource(language, true, false)) {
     if (format_ == TextFormat::none || format_ == TextFormat::Obsolete) {
         eng::Log::Error(Tagged("are not supported text format ") + FormatName(format_));
@@ -64,7 +67,8 @@ bool LoadableLangText::Parse(std::string_view text, std::string_view source, eng
     std::string why;
     if (!LocalizationText::TryParse(text, format, table, Languages::NameOf(targetLang), &why)) {
         eng::Log::Write({.type = failureLevel,
-                         .text = Tagged(std::string(source) + " is not a " + FormatName(format) + " text table: " + why)});
+                         .text = Tagged(std::string(source) + " is not a " + FormatName(format) +
+                                        " text table: " + why)});
         result.reset();
         return false;
     }
@@ -97,7 +101,8 @@ eng::Co LoadableLangText::LoadWeb(std::shared_ptr<LoadableLangText> self) {
     eng::CacheFolder& cache = eng::Cache();
     std::optional<std::string> cacheName = self->CacheName();
     if (!cacheName) {
-        eng::Log::Error(Tagged("the address " + self->identifier_ + " has no file name, so its text is not cached"));
+        eng::Log::Error(
+            Tagged("the address " + self->identifier_ + " has no file name, so its text is not cached"));
     } else if (!cache.CreateFolder(cacheFolder.substr(1, cacheFolder.size() - 2))) {
         eng::Log::Error(Tagged("could not make the cache folder; the text is not cached"));
         cacheName.reset();
@@ -105,14 +110,17 @@ eng::Co LoadableLangText::LoadWeb(std::shared_ptr<LoadableLangText> self) {
 
     // A cached copy of this version is used without asking the server.
     if (cacheName && cache.Exists(*cacheName)) {
-        const std::optional<std::string> cached = cache.ReadText(*cacheName, LocalizationText::kMaxContentBytes);
+        const std::optional<std::string> cached =
+            cache.ReadText(*cacheName, LocalizationText::kMaxContentBytes);
         if (!cached) {
             eng::Log::Error(Tagged("Read cache error: " + *cacheName + " could not be read"));
-        } else if (!cached->empty() && self->Parse(*cached, "the cached text " + *cacheName, eng::LogType::Warning)) {
+        } else if (!cached->empty() &&
+                   self->Parse(*cached, "the cached text " + *cacheName, eng::LogType::Warning)) {
             self->Report(true);
             co_return;
         }
-        if (!cache.Delete(*cacheName)) eng::Log::Error(Tagged("Delete cache error: " + *cacheName + " could not be deleted"));
+        if (!cache.Delete(*cacheName))
+            eng::Log::Error(Tagged("Delete cache error: " + *cacheName + " could not be deleted"));
     }
 
     const std::string url = self->identifier_ + std::string(LocalizationManager::FileExtension(self->format));

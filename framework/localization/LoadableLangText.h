@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "framework/localization/Languages.h"
-#include "framework/scenes/LoadableObject.h"
-#include "framework/localization/LocalizationText.h"
-#include "framework/scenes/PathInfo.h"
 #include "framework/core/QuilloSettings.h"
+#include "framework/localization/Languages.h"
+#include "framework/localization/LocalizationText.h"
+#include "framework/scenes/LoadableObject.h"
+#include "framework/scenes/PathInfo.h"
 
 namespace Quillo::Localization {
 
@@ -26,7 +26,8 @@ public:
 
     // The identifier is the language's resource path of `path`. The forms none and Obsolete are
     // refused with an error: such a loader reads nothing and reports nothing.
-    LoadableLangText(const PathInfo& path, TextFormat format, LoadResult onDone, Languages::Language language);
+    LoadableLangText(const PathInfo& path, TextFormat format, LoadResult onDone,
+                     Languages::Language language);
 
     // A sign of activity only: the fractional part of the game time in seconds.
     float progress() const override;

@@ -1,9 +1,9 @@
 #include "framework/localization/LocalizationManager.h"
 
 #include "engine/core/Log.h"
+#include "framework/core/Utils.h"
 #include "framework/localization/LoadableLangText.h"
 #include "framework/localization/LocalizationStorage.h"
-#include "framework/core/Utils.h"
 
 namespace Quillo {
 
@@ -15,7 +15,9 @@ std::unique_ptr<LocalizationStorage> LocalizationManager::storage_;
 
 namespace {
 
-std::string Prefixed(std::string_view text) { return std::string(LocalizationManager::log_prefix) + std::string(text); }
+std::string Prefixed(std::string_view text) {
+    return std::string(LocalizationManager::log_prefix) + std::string(text);
+}
 
 }  // namespace
 
@@ -28,12 +30,15 @@ void LocalizationManager::Initialize(std::unique_ptr<LocalizationStorage> storag
         storage_->InitLanguage();
 }
 
-L LocalizationManager::GetLanguage() { return storage_ ? storage_->GetLoadedLang() : Languages::DetectLanguage(false); }
+L LocalizationManager::GetLanguage() {
+    return storage_ ? storage_->GetLoadedLang() : Languages::DetectLanguage(false);
+}
 
 void LocalizationManager::SetLanguage(L language) {
     if (!storage_) {
-        eng::Log::Error(Prefixed("You try to set the language [" + Languages::NameOf(language) + "] early. ") +
-                        std::string(earlyTryMessage));
+        eng::Log::Error(
+            Prefixed("You try to set the language [" + Languages::NameOf(language) + "] early. ") +
+            std::string(earlyTryMessage));
         return;
     }
     storage_->InitLanguage(language);
@@ -64,20 +69,26 @@ void LocalizationManager::AddSound(eng::AudioClip* clip, bool multilanguage) {
         return;
     }
     if (!storage_) {
-        eng::Log::Error(Prefixed("You try to add the AudioClip [" + clip->Name() + "] early. ") + std::string(earlyTryMessage));
+        eng::Log::Error(Prefixed("You try to add the AudioClip [" + clip->Name() + "] early. ") +
+                        std::string(earlyTryMessage));
         return;
     }
     storage_->AddSound(clip, multilanguage ? storage_->language_sounds : storage_->nonlanguage_sounds);
 }
 
-SafeEvent<L>& LocalizationManager::OnLanguageLoaded() { return LocalizationStorage::OnLanguageLoaded(); }
+SafeEvent<L>& LocalizationManager::OnLanguageLoaded() {
+    return LocalizationStorage::OnLanguageLoaded();
+}
 
-L LocalizationManager::loaded_text_lang() { return text_ ? text_->loaded_lang : L::None; }
+L LocalizationManager::loaded_text_lang() {
+    return text_ ? text_->loaded_lang : L::None;
+}
 
 std::string LocalizationManager::GetString(std::string_view key, std::string_view defaultValue) {
     if (text_) return (*text_)(key, defaultValue);
     if (QuilloSettings::settings().locale_text_format != TextFormat::none)
-        eng::Log::Error(Prefixed("You try to get the string [" + std::string(key) + "] early. ") + std::string(earlyTryMessage));
+        eng::Log::Error(Prefixed("You try to get the string [" + std::string(key) + "] early. ") +
+                        std::string(earlyTryMessage));
     return std::string(defaultValue);
 }
 
@@ -85,8 +96,8 @@ void LocalizationManager::InitLanguageText(L language) {
     if (QuilloSettings::settings().locale_text_format == TextFormat::none) return;
     if (text_ && text_->loaded_lang == language) return;
     const QuilloSettingsData& settings = QuilloSettings::settings();
-    std::make_shared<Localization::LoadableLangText>(settings.localized_text_path, settings.locale_text_format,
-                                                     &ResultLoadTextHandler, language)
+    std::make_shared<Localization::LoadableLangText>(
+        settings.localized_text_path, settings.locale_text_format, &ResultLoadTextHandler, language)
         ->LoadOnZeroScene();
 }
 
@@ -97,8 +108,9 @@ void LocalizationManager::ResultLoadTextHandler(std::optional<LocalizationText> 
         const L current = GetLanguage();
         const bool fallback = language == Languages::GetMainLanguage() && loaded_text_lang() != current;
         if (language != current && !fallback) {
-            eng::Log::Info(Prefixed("Text file for " + Languages::NameOf(language) + " came after the language changed to " +
-                                    Languages::NameOf(current) + "; it is not used"));
+            eng::Log::Info(Prefixed("Text file for " + Languages::NameOf(language) +
+                                    " came after the language changed to " + Languages::NameOf(current) +
+                                    "; it is not used"));
             return;
         }
         result->loaded_lang = language;
@@ -113,11 +125,14 @@ void LocalizationManager::ResultLoadTextHandler(std::optional<LocalizationText> 
 std::string_view LocalizationManager::FileExtension(TextFormat format) {
     switch (format) {
         case TextFormat::JsonSingleRoot:
-        case TextFormat::JsonSeveralRoot: return ".json";
+        case TextFormat::JsonSeveralRoot:
+            return ".json";
         case TextFormat::XmlSingleRoot:
-        case TextFormat::XmlSeveralRoot: return ".xml";
+        case TextFormat::XmlSeveralRoot:
+            return ".xml";
         case TextFormat::none:
-        case TextFormat::Obsolete: break;
+        case TextFormat::Obsolete:
+            break;
     }
     return {};
 }

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
-#include "framework/localization/Languages.h"
-#include "framework/localization/LocalizationText.h"
 #include "framework/core/QuilloSettings.h"
 #include "framework/core/SafeEvent.h"
+#include "framework/localization/Languages.h"
+#include "framework/localization/LocalizationText.h"
 
 namespace Quillo {
 
@@ -27,7 +27,8 @@ public:
         "initialization scene.";
 
     // Keeps the storage for the run, then loads `target` (None: the detected language).
-    static void Initialize(std::unique_ptr<Localization::LocalizationStorage> storage, Languages::Language target);
+    static void Initialize(std::unique_ptr<Localization::LocalizationStorage> storage,
+                           Languages::Language target);
     // The loaded language; before start-up, the detected one.
     static Languages::Language GetLanguage();
     // Switches the language through the storage.
@@ -48,14 +49,18 @@ public:
 
     // The loaded text table; null until the first table has loaded.
     static const Localization::LocalizationText* localization_text() { return text_ ? &*text_ : nullptr; }
-    static void set_localization_text(std::optional<Localization::LocalizationText> table) { text_ = std::move(table); }
+    static void set_localization_text(std::optional<Localization::LocalizationText> table) {
+        text_ = std::move(table);
+    }
     // The loaded table's language; None without a table.
     static Languages::Language loaded_text_lang();
 
     // The loaded table's text for the key, or the default (see LocalizationText). Before a table has
     // loaded: the default, with an error line when the settings configure texts.
     static std::string GetString(std::string_view key, std::string_view defaultValue);
-    static std::string GetString(std::string_view key) { return GetString(key, Localization::LocalizationText::empty); }
+    static std::string GetString(std::string_view key) {
+        return GetString(key, Localization::LocalizationText::empty);
+    }
     // Requests the language's table when the settings configure texts and it is not loaded already.
     static void InitLanguageText(Languages::Language language);
     // What every table loader reports. A good table becomes the current one, unless the language

@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "framework/core/AwakeStatic.h"
 #include "framework/core/DelayedCallHandler.h"
-#include "framework/localization/LocalizationManager.h"
 #include "framework/core/Utils.h"
+#include "framework/localization/LocalizationManager.h"
 
 namespace Quillo::Localization {
 namespace {
@@ -25,14 +25,16 @@ void AppendUtf8(char32_t c, std::string& out) {
 
 char32_t LowerCodePoint(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 0x20;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;                     // Latin-1 letters
-    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;                   // Greek
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;                                 // Cyrillic А..Я
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;                                 // Cyrillic Ѐ..Џ
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;     // Latin-1 letters
+    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;  // Greek
+    if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // Cyrillic А..Я
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;                // Cyrillic Ѐ..Џ
     return c;
 }
 
-bool IsDevelopmentRun() { return eng::Engine::HasCurrent() && eng::Engine::Current().App().facts.isDevelopment; }
+bool IsDevelopmentRun() {
+    return eng::Engine::HasCurrent() && eng::Engine::Current().App().facts.isDevelopment;
+}
 
 }  // namespace
 
@@ -40,8 +42,10 @@ void AppendLowerCase(std::string_view name, std::string& out) {
     for (std::size_t i = 0; i < name.size();) {
         const auto b = static_cast<unsigned char>(name[i]);
         // Two- and three-byte sequences hold every letter that changes; anything else is copied as it is.
-        if (b >= 0xC2 && b <= 0xDF && i + 1 < name.size() && (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80) {
-            const char32_t c = (static_cast<char32_t>(b & 0x1F) << 6) | (static_cast<unsigned char>(name[i + 1]) & 0x3F);
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < name.size() &&
+            (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80) {
+            const char32_t c =
+                (static_cast<char32_t>(b & 0x1F) << 6) | (static_cast<unsigned char>(name[i + 1]) & 0x3F);
             AppendUtf8(LowerCodePoint(c), out);
             i += 2;
         } else if (b < 0x80) {
@@ -94,20 +98,24 @@ void LocalizationStorage::AddSound(eng::AudioClip* clip, SoundTable& table) {
     if (!clip) return;
     std::string key = LowerCase(clip->Name());
     if (table.try_emplace(key, clip).second) return;
-    Utils::LogException(ArgumentException("An item with the same key has already been added. Key: " + key, "key"),
-                        std::string(log_prefix) + "Can't add sound [" + clip->Name() + "]");
+    Utils::LogException(
+        ArgumentException("An item with the same key has already been added. Key: " + key, "key"),
+        std::string(log_prefix) + "Can't add sound [" + clip->Name() + "]");
 }
 
 LocalizationResources::LocalizationResources() {
     for (eng::AudioClip* clip : eng::LoadClips(nonlanguage_path)) AddSound(clip, nonlanguage_sounds);
 }
 
-void LocalizationResources::InitLanguage() { InitLanguageSounds(Languages::DetectLanguage(true)); }
+void LocalizationResources::InitLanguage() {
+    InitLanguageSounds(Languages::DetectLanguage(true));
+}
 
 void LocalizationResources::InitLanguage(Languages::Language language) {
     if (language == loaded_lang) return;
     if (!Languages::IsAvailable(language)) {
-        eng::Log::Error(std::string(log_prefix) + "Language are not available for project " + Languages::NameOf(language));
+        eng::Log::Error(std::string(log_prefix) + "Language are not available for project " +
+                        Languages::NameOf(language));
         return;
     }
     InitLanguageSounds(language);
@@ -117,7 +125,8 @@ void LocalizationResources::InitLanguageSounds(Languages::Language language) {
     language_sounds.clear();
     const std::string name = Languages::NameOf(language);
     const auto clips = eng::LoadClips(std::string(multilanguage_path) + name + "/");
-    if (IsDevelopmentRun()) eng::Log::Info(std::string(log_prefix) + "Initialization localization resources for " + name);
+    if (IsDevelopmentRun())
+        eng::Log::Info(std::string(log_prefix) + "Initialization localization resources for " + name);
     for (eng::AudioClip* clip : clips) AddSound(clip, language_sounds);
     SetReadyLanguage(language, true);
 }

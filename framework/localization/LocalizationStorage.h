@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
-#include "framework/localization/Languages.h"
 #include "framework/core/SafeEvent.h"
+#include "framework/localization/Languages.h"
 
 namespace Quillo::Localization {
 

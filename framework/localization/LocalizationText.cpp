@@ -68,7 +68,8 @@ bool ParseXml(std::string_view content, LocalizationText& out, std::string* erro
     // The document type is parsed only to be refused: no DTD, so no entity of the file's own (pugixml
     // never resolves external entities either).
     const unsigned flags = pugi::parse_default | pugi::parse_doctype;
-    const pugi::xml_parse_result parsed = doc.load_buffer(content.data(), content.size(), flags, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(content.data(), content.size(), flags, pugi::encoding_auto);
     if (!parsed) {
         SetError(error, std::string("the text is not valid XML (") + parsed.description() + " at offset " +
                             std::to_string(parsed.offset) + ")");
@@ -90,7 +91,8 @@ bool ParseXml(std::string_view content, LocalizationText& out, std::string* erro
     return true;
 }
 
-bool ParseCsv(std::string_view content, LocalizationText& out, std::string_view lang_key, std::string* error) {
+bool ParseCsv(std::string_view content, LocalizationText& out, std::string_view lang_key,
+              std::string* error) {
     const std::vector<CSVReader::Row> rows = CSVReader::Read(content);
     if (rows.empty()) {
         SetError(error, "the table has no data row");
@@ -105,8 +107,8 @@ bool ParseCsv(std::string_view content, LocalizationText& out, std::string_view 
         const auto key = rows[i].find("Keys");
         const auto text = rows[i].find(lang_key);
         if (key == rows[i].end() || text == rows[i].end()) {
-            SetError(error, "data row " + std::to_string(i + 1) + " has no \"Keys\" cell or no " + std::string(lang_key) +
-                                " cell");
+            SetError(error, "data row " + std::to_string(i + 1) + " has no \"Keys\" cell or no " +
+                                std::string(lang_key) + " cell");
             return false;
         }
         out.data.push_back({std::string(Trimmed(CSVReader::ToText(key->second))),
@@ -146,7 +148,8 @@ std::vector<std::string_view> SplitLines(std::string_view data) {
         }
         lines.push_back(data.substr(start, i - start));
         // CR LF and LF CR are one break each.
-        const bool pair = i + 1 < data.size() && (data[i + 1] == '\n' || data[i + 1] == '\r') && data[i + 1] != c;
+        const bool pair =
+            i + 1 < data.size() && (data[i + 1] == '\n' || data[i + 1] == '\r') && data[i + 1] != c;
         i += pair ? 2 : 1;
         start = i;
     }
@@ -170,7 +173,8 @@ CSVReader::Value CellValue(std::string_view raw) {
         int i = 0;
         if (auto [p, ec] = std::from_chars(number.data(), end, i); ec == std::errc() && p == end) return i;
         float f = 0;
-        if (auto [p, ec] = std::from_chars(number.data(), end, f); ec == std::errc() && p == end && std::isfinite(f))
+        if (auto [p, ec] = std::from_chars(number.data(), end, f);
+            ec == std::errc() && p == end && std::isfinite(f))
             return f;
     }
     return text;
@@ -196,11 +200,19 @@ bool LocalizationText::TryParse(std::string_view content, TextFormat format, Loc
     bool ok = false;
     switch (format) {
         case TextFormat::JsonSingleRoot:
-        case TextFormat::JsonSeveralRoot: ok = ParseJson(content, result, error); break;
+        case TextFormat::JsonSeveralRoot:
+            ok = ParseJson(content, result, error);
+            break;
         case TextFormat::XmlSingleRoot:
-        case TextFormat::XmlSeveralRoot: ok = ParseXml(content, result, error); break;
-        case TextFormat::Obsolete: ok = ParseCsv(content, result, lang_key, error); break;
-        case TextFormat::none: SetError(error, "no text format is set"); break;
+        case TextFormat::XmlSeveralRoot:
+            ok = ParseXml(content, result, error);
+            break;
+        case TextFormat::Obsolete:
+            ok = ParseCsv(content, result, lang_key, error);
+            break;
+        case TextFormat::none:
+            SetError(error, "no text format is set");
+            break;
     }
     if (!ok) result = LocalizationText{};
     return ok;

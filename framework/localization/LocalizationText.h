@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "framework/localization/Languages.h"
 #include "framework/core/QuilloSettings.h"
+#include "framework/localization/Languages.h"
 
 namespace Quillo::Localization {
 

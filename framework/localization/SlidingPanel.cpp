@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "framework/widgets/DoSmoothInstruction.h"
-#include "framework/localization/LocalizationManager.h"
 #include "framework/core/NextFrameCall.h"
+#include "framework/localization/LocalizationManager.h"
+#include "framework/widgets/DoSmoothInstruction.h"
 
 namespace Quillo::Localization {
 
@@ -48,7 +48,8 @@ void SlidingPanel::ShowMenu() {
             const LangToggle* t = children[k].Get();
             if (!t || t->lang != current) continue;
             const int index = static_cast<int>(k);
-            NextFrameCall::Add(eng::Delegate<>::Keyed(this, [this, index] { ScrollToCurrent(index); }, this));
+            NextFrameCall::Add(eng::Delegate<>::Keyed(
+                this, [this, index] { ScrollToCurrent(index); }, this));
             break;
         }
     }
@@ -58,18 +59,26 @@ void SlidingPanel::ShowMenu() {
         const float to = sliderShown ? 180.0f : 0.0f;
         auto turn = std::make_shared<DoSmoothInstruction>(
             arrow->transform().LocalEulerAngles().z, to, sliderDeuration,
-            eng::Delegate<float>::Keyed(arrow, [arrow](float z) { arrow->transform().SetLocalEulerAngles({0, 0, z}); },
-                                        arrow));
+            eng::Delegate<float>::Keyed(
+                arrow,
+                [arrow](float z) {
+                    arrow->transform().SetLocalEulerAngles({0, 0, z});
+                },
+                arrow));
         turn->OnComplete(eng::Bind(this, &SlidingPanel::SlideDone));
         StartRoutine(turn);
     }
     if (eng::RectTransform* slider = Slider.Get()) {
         const eng::Vector2 from = slider->anchoredPosition;
         const eng::Vector2 to = SlideTarget(*slider, sliderShown);
-        auto slide = std::make_shared<DoSmoothInstruction>(
-            eng::Vector3{from.x, from.y, 0}, eng::Vector3{to.x, to.y, 0}, sliderDeuration,
-            eng::Delegate<eng::Vector3>::Keyed(
-                slider, [slider](eng::Vector3 p) { slider->SetAnchoredPosition({p.x, p.y}); }, slider));
+        auto slide = std::make_shared<DoSmoothInstruction>(eng::Vector3{from.x, from.y, 0},
+                                                           eng::Vector3{to.x, to.y, 0}, sliderDeuration,
+                                                           eng::Delegate<eng::Vector3>::Keyed(
+                                                               slider,
+                                                               [slider](eng::Vector3 p) {
+                                                                   slider->SetAnchoredPosition({p.x, p.y});
+                                                               },
+                                                               slider));
         slide->OnComplete(eng::Bind(this, &SlidingPanel::SlideDone));
         StartRoutine(slide);
     }

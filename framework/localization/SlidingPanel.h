@@ -22,7 +22,7 @@ public:
     eng::Ref<eng::ScrollRect> scroller;    // the list; the first scroll view below when not set
     // Set y = 1 to slide up or y = -1 to slide down (in units of the panel's own size).
     eng::Vector2 slide_direction{};
-    float sliderDeuration = 0.5f;  // seconds of game time
+    float sliderDeuration = 0.5f;                // seconds of game time
     std::vector<eng::Ref<LangToggle>> children;  // the active toggles of the list, found at the first frame
 
     void Awake() override;

@@ -2,8 +2,8 @@
 // A tap target that changes scene: to `safeTarget` when it is set, else to the scene of `target`.
 #include <string>
 
-#include "framework/widgets/PointerClickBase.h"
 #include "framework/scenes/SceneLoader.h"
+#include "framework/widgets/PointerClickBase.h"
 
 namespace Quillo::SceneManagement {
 

@@ -11,7 +11,8 @@ namespace {
 
 // Scene operations have completion callbacks of their own; any other operation is watched by a routine on
 // the persistent host, which calls back in the frame it finishes.
-void Subscribe(const std::shared_ptr<eng::IAsyncOperation>& operation, LoadableAsyncOperation::Callback callback) {
+void Subscribe(const std::shared_ptr<eng::IAsyncOperation>& operation,
+               LoadableAsyncOperation::Callback callback) {
     if (auto scene = std::dynamic_pointer_cast<eng::SceneOperation>(operation)) {
         std::weak_ptr<eng::IAsyncOperation> weak = operation;  // the operation keeps its callbacks: no cycle
         scene->OnComplete([weak, callback = std::move(callback)](eng::SceneOperation&) {
@@ -19,9 +20,9 @@ void Subscribe(const std::shared_ptr<eng::IAsyncOperation>& operation, LoadableA
         });
         return;
     }
-    CoroutineHandler::Start(eng::Wait::For(std::shared_ptr<const eng::IAsyncOperation>(operation)),
-                            eng::Delegate<>([operation, callback = std::move(callback)] { callback(operation); }), false,
-                            false);
+    CoroutineHandler::Start(
+        eng::Wait::For(std::shared_ptr<const eng::IAsyncOperation>(operation)),
+        eng::Delegate<>([operation, callback = std::move(callback)] { callback(operation); }), false, false);
 }
 
 }  // namespace
@@ -59,8 +60,8 @@ LoadableAsyncOperation& LoadableAsyncOperation::LoadForNextScene() {
     return *this;
 }
 
-std::shared_ptr<LoadableAsyncOperation> LoadableExtensions::OnComplete(std::shared_ptr<eng::IAsyncOperation> operation,
-                                                                       LoadableAsyncOperation::Callback callback) {
+std::shared_ptr<LoadableAsyncOperation> LoadableExtensions::OnComplete(
+    std::shared_ptr<eng::IAsyncOperation> operation, LoadableAsyncOperation::Callback callback) {
     if (!callback) throw ArgumentNullException("callback");
     if (!operation || operation->IsDone()) {
         callback(operation);

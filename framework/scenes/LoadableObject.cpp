@@ -9,9 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/WebAddress.h"
 #include "framework/core/CoroutineHandler.h"
+#include "framework/core/Utils.h"
 #include "framework/scenes/LoadableQueue.h"
 #include "framework/scenes/SceneLoaderBase.h"
-#include "framework/core/Utils.h"
 
 namespace Quillo {
 
@@ -19,8 +19,8 @@ LoadableObject::LoadableObject(std::string identifier) : identifier_(std::move(i
 
 std::shared_ptr<LoadableObject> LoadableObject::Self(const char* action) {
     if (auto self = std::static_pointer_cast<LoadableObject>(weak_from_this().lock())) return self;
-    eng::Log::Error(std::string("LoadableObject '") + identifier_ + "' is not held by a shared_ptr, so " + action +
-                    " cannot keep it; make it with std::make_shared.");
+    eng::Log::Error(std::string("LoadableObject '") + identifier_ + "' is not held by a shared_ptr, so " +
+                    action + " cannot keep it; make it with std::make_shared.");
     return nullptr;
 }
 
@@ -78,7 +78,8 @@ LoadableObject& LoadableObject::SetNecessaryFor(std::vector<std::string> necessa
     auto self = Self("SetNecessaryFor");
     if (!self) return *this;
     using SceneManagement::SceneLoaderBase;
-    if (SceneLoaderBase::IsLoadingLevel() && ListedOrEmpty(necessary_for_scenes, SceneLoaderBase::GetTargetSceneName())) {
+    if (SceneLoaderBase::IsLoadingLevel() &&
+        ListedOrEmpty(necessary_for_scenes, SceneLoaderBase::GetTargetSceneName())) {
         LoadableQueue::AddLoadable(self);
         if (dependent_scenes) SceneLoaderBase::RemoveOffer(this);
     } else if (!dependent_scenes) {
@@ -96,8 +97,10 @@ LoadableObject& LoadableObject::ClearNecessaryAll() {
     return *this;
 }
 
-SceneManagement::OfferReply LoadableObject::TryShow(const std::string& current_scene, const std::string& target_scene) {
-    if (current_scene != target_scene && ListedOrEmpty(dependent_scenes.value_or(std::vector<std::string>{}), target_scene))
+SceneManagement::OfferReply LoadableObject::TryShow(const std::string& current_scene,
+                                                    const std::string& target_scene) {
+    if (current_scene != target_scene &&
+        ListedOrEmpty(dependent_scenes.value_or(std::vector<std::string>{}), target_scene))
         if (auto self = Self("TryShow")) LoadableQueue::AddLoadable(std::move(self));
     return SceneManagement::OfferReply::Skipped;
 }
@@ -117,7 +120,8 @@ std::shared_ptr<eng::IRoutine> LoadableObject::GetEnumerator() {
 
 std::optional<std::string> LoadableObject::GetProgressBytesString() const {
     if (content_length == 0) return std::string();
-    const auto current = static_cast<std::int64_t>(static_cast<double>(progress()) * static_cast<double>(content_length));
+    const auto current =
+        static_cast<std::int64_t>(static_cast<double>(progress()) * static_cast<double>(content_length));
     return BytesToString(current, content_length);
 }
 
@@ -131,7 +135,9 @@ std::string LoadableObject::BytesToString(std::int64_t current, std::int64_t tot
         ++power;
     }
     // Two decimals, halves to even (the default rounding mode), in the shortest form ("1.5", "2").
-    const auto round2 = [scale](std::int64_t n) { return std::nearbyint(static_cast<double>(n) / scale * 100.0) / 100.0 + 0.0; };
+    const auto round2 = [scale](std::int64_t n) {
+        return std::nearbyint(static_cast<double>(n) / scale * 100.0) / 100.0 + 0.0;
+    };
     return fmt::format("{}/{} {}", round2(current), round2(total), kUnits[power]);
 }
 

@@ -57,7 +57,8 @@ public:
     int priority() const override { return 40; }
     bool IsEmpty() override { return false; }
     bool IsValid() override { return !isDone_ && dependent_scenes.has_value(); }
-    SceneManagement::OfferReply TryShow(const std::string& current_scene, const std::string& target_scene) override;
+    SceneManagement::OfferReply TryShow(const std::string& current_scene,
+                                        const std::string& target_scene) override;
     std::set<std::string> ScenesList() override;
     std::string OfferScene() override { return {}; }
 

@@ -4,9 +4,9 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "framework/localization/LocalizationManager.h"
 #include "framework/core/QuilloSettings.h"
 #include "framework/core/Utils.h"
+#include "framework/localization/LocalizationManager.h"
 
 namespace Quillo::LoadableQueue {
 
@@ -96,7 +96,9 @@ void RemoveLoadable(std::string_view identifier) {
     }
 }
 
-const std::vector<std::shared_ptr<ILoadable>>& loaddable_list() { return List(); }
+const std::vector<std::shared_ptr<ILoadable>>& loaddable_list() {
+    return List();
+}
 
 bool IsResourcesAreWaiting() {
     auto& list = List();

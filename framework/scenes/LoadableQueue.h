@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/routine/Routine.h"
 #include "engine/core/Ref.h"
-#include "framework/scenes/ILoadable.h"
+#include "engine/routine/Routine.h"
 #include "framework/dialogs/ServiceMessage.h"
+#include "framework/scenes/ILoadable.h"
 
 namespace Quillo::LoadableQueue {
 
@@ -46,11 +46,11 @@ public:
     // Shows the byte counts of a download with the waiting text; an empty text hides them.
     void HandleMessage(const std::string& text);
 
-    float load_percent = 0;     // the progress last reported
+    float load_percent = 0;  // the progress last reported
     std::string loading_message;
     eng::Ref<ServiceMessage> service_mes;  // the status line showing the download message, or none
     bool continueLoad = true;
-    float done_percent = 0;     // the share of the queue before the entry being loaded
+    float done_percent = 0;  // the share of the queue before the entry being loaded
 
 private:
     std::function<void(float)> setProgress_;

@@ -33,7 +33,8 @@ void LoadingPercent::ShowStart() {
 
 void LoadingPercent::UpdatePercent(float p) {
     // The invariant number format: the point as decimal separator, a blank before the percent sign.
-    if (eng::Text* text = percent_field.Get()) text->text = fmt::format("{:.1f} %", static_cast<double>(p) * 100.0);
+    if (eng::Text* text = percent_field.Get())
+        text->text = fmt::format("{:.1f} %", static_cast<double>(p) * 100.0);
 }
 
 void LoadingProgressRect::Awake() {

@@ -15,8 +15,9 @@ std::string LanguageFolder(Languages::Language lang) {
     for (const auto& [value, name] : eng::EnumNames<Languages::Language>::Get())
         if (value == lang) {
             std::string lower(name);
-            std::transform(lower.begin(), lower.end(), lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+                return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            });
             return lower;
         }
     return {};
@@ -44,7 +45,8 @@ bool PathInfo::IsHttps(Languages::Language lang, bool allow_local_lang) const {
 std::optional<std::string> PathInfo::GetRootForResource(Languages::Language lang, bool allow_local_lang,
                                                         bool force_local) const {
     if (prefix.empty()) return std::nullopt;
-    std::string root = prefix == main_project_folder ? QuilloSettings::settings().global_bundle_storage_path : prefix;
+    std::string root =
+        prefix == main_project_folder ? QuilloSettings::settings().global_bundle_storage_path : prefix;
     if (!force_local && !(allow_local_lang && Languages::IsLocalStorage(lang))) return root;
     // The root's last folder: what follows the next-to-last "/".
     const std::size_t last = root.rfind('/');
@@ -62,7 +64,8 @@ std::string PathInfo::PathResource(Languages::Language lang, bool allow_local_la
 }
 
 std::string PathInfo::Path(Languages::Language lang, std::string_view local_root, std::string_view platform,
-                           std::string_view version, bool /*allow_editor_redirect*/, bool allow_local_lang) const {
+                           std::string_view version, bool /*allow_editor_redirect*/,
+                           bool allow_local_lang) const {
     const std::optional<std::string> root = GetRoot(lang, allow_local_lang);
     std::string out;
     if (root && !root->empty()) {
@@ -81,13 +84,14 @@ std::string PathInfo::Path(Languages::Language lang, std::string_view local_root
 
 namespace {
 std::string StreamingFolder() {
-    return eng::Engine::HasCurrent() ? eng::Engine::Current().Assets().Root().generic_string() : std::string();
+    return eng::Engine::HasCurrent() ? eng::Engine::Current().Assets().Root().generic_string()
+                                     : std::string();
 }
 }  // namespace
 
 std::string PathInfo::Path(Languages::Language lang) const {
-    return Path(lang, StreamingFolder(), GetPlatformFolderName(), QuilloSettings::settings().global_assets_version_folder(),
-                false, true);
+    return Path(lang, StreamingFolder(), GetPlatformFolderName(),
+                QuilloSettings::settings().global_assets_version_folder(), false, true);
 }
 
 std::string PathInfo::Path(Languages::Language lang, std::string_view platform, std::string_view version,
@@ -98,18 +102,29 @@ std::string PathInfo::Path(Languages::Language lang, std::string_view platform, 
 std::string PathInfo::GetPlatformFolderName(eng::RuntimePlatform platform) {
     std::string name;
     switch (platform) {
-        case eng::RuntimePlatform::OSXPlayer: name = osx_standalone_unified; break;
-        case eng::RuntimePlatform::WindowsPlayer: name = windows_standalone_unified; break;
-        case eng::RuntimePlatform::IPhonePlayer: name = ios_unified; break;
-        case eng::RuntimePlatform::Android: name = android_unified; break;
-        default: name = eng::PlatformName(platform); break;
+        case eng::RuntimePlatform::OSXPlayer:
+            name = osx_standalone_unified;
+            break;
+        case eng::RuntimePlatform::WindowsPlayer:
+            name = windows_standalone_unified;
+            break;
+        case eng::RuntimePlatform::IPhonePlayer:
+            name = ios_unified;
+            break;
+        case eng::RuntimePlatform::Android:
+            name = android_unified;
+            break;
+        default:
+            name = eng::PlatformName(platform);
+            break;
     }
     return name + std::string(postfix_bundles);
 }
 
 std::string PathInfo::GetPlatformFolderName() {
-    const eng::RuntimePlatform platform =
-        eng::Engine::HasCurrent() ? eng::Engine::Current().App().facts.platform : eng::RuntimePlatform::LinuxPlayer;
+    const eng::RuntimePlatform platform = eng::Engine::HasCurrent()
+                                              ? eng::Engine::Current().App().facts.platform
+                                              : eng::RuntimePlatform::LinuxPlayer;
     return GetPlatformFolderName(platform);
 }
 

@@ -31,10 +31,12 @@ struct PathInfo {
     std::string postfix;
 
     PathInfo() = default;
-    PathInfo(std::string prefix_, std::string postfix_) : prefix(std::move(prefix_)), postfix(std::move(postfix_)) {}
+    PathInfo(std::string prefix_, std::string postfix_)
+        : prefix(std::move(prefix_)), postfix(std::move(postfix_)) {}
     // unique: no root; otherwise the shared root. (A template, so that a text literal never picks it.)
     template <std::same_as<bool> B>
-    PathInfo(std::string postfix_, B unique) : prefix(unique ? "" : main_project_folder), postfix(std::move(postfix_)) {}
+    PathInfo(std::string postfix_, B unique)
+        : prefix(unique ? "" : main_project_folder), postfix(std::move(postfix_)) {}
 
     bool IsUnique() const { return prefix != main_project_folder; }
     void SetUnique(bool unique) { prefix = unique ? "" : std::string(main_project_folder); }
@@ -44,10 +46,13 @@ struct PathInfo {
     std::optional<std::string> GetRoot(Languages::Language lang, bool allow_local_lang) const;
     // The root exists and begins with "https://".
     bool IsHttps(Languages::Language lang, bool allow_local_lang) const;
-    bool IsLocal(Languages::Language lang, bool allow_local_lang) const { return !IsHttps(lang, allow_local_lang); }
+    bool IsLocal(Languages::Language lang, bool allow_local_lang) const {
+        return !IsHttps(lang, allow_local_lang);
+    }
     // The root; for a locally stored language (or force_local) only its last folder ("a/b/c/" gives
     // "c/"). None without a root.
-    std::optional<std::string> GetRootForResource(Languages::Language lang, bool allow_local_lang, bool force_local) const;
+    std::optional<std::string> GetRootForResource(Languages::Language lang, bool allow_local_lang,
+                                                  bool force_local) const;
     // Root for resources, the language's name in lower case (none for None), then the postfix.
     std::string PathResource(Languages::Language lang, bool allow_local_lang, bool force_local) const;
 

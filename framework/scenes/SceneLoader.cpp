@@ -54,22 +54,27 @@ SceneLoader::Handler SceneLoader::SwitchToScene(Scenes target_scene, float fade_
     return SceneLoaderBase::SwitchToScene(std::string(SceneName(target_scene)), fade_duration);
 }
 
-SceneLoader::Handler SceneLoader::SwitchToScene(Scenes target_scene, float fade_duration, eng::LoadSceneMode mode) {
+SceneLoader::Handler SceneLoader::SwitchToScene(Scenes target_scene, float fade_duration,
+                                                eng::LoadSceneMode mode) {
     return SceneLoaderBase::SwitchToScene(std::string(SceneName(target_scene)), fade_duration, mode);
 }
 
 SceneLoader::Handler SceneLoader::SwitchToScene(Scenes target_scene, TransitionMethod transition_type,
                                                 float fade_duration, eng::LoadSceneMode mode) {
-    return SceneLoaderBase::SwitchToScene(std::string(SceneName(target_scene)), transition_type, fade_duration, mode);
+    return SceneLoaderBase::SwitchToScene(std::string(SceneName(target_scene)), transition_type,
+                                          fade_duration, mode);
 }
 
-Scenes SceneLoader::GetCurrentScene() { return Utils::ToEnum(GetCurrentSceneName(), Scenes::None); }
+Scenes SceneLoader::GetCurrentScene() {
+    return Utils::ToEnum(GetCurrentSceneName(), Scenes::None);
+}
 
 SceneLoader::Handler SceneLoader::SimulateTransition(Action on_screen_obscured, bool show_ads,
                                                      float override_duration) {
     Action ad;
     if (show_ads && ads.showInterstitial) ad = Action(ads.showInterstitial);
-    return SceneLoaderBase::SimulateTransition(std::move(on_screen_obscured), std::move(ad), override_duration);
+    return SceneLoaderBase::SimulateTransition(std::move(on_screen_obscured), std::move(ad),
+                                               override_duration);
 }
 
 void SceneLoader::OverrideBannerSettings(std::optional<bool> visible, eng::BannerPosition position) {

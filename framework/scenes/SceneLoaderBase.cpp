@@ -8,14 +8,16 @@
 #include "engine/render/RenderModule.h"
 #include "framework/core/AwakeStatic.h"
 #include "framework/core/CoroutineHandler.h"
+#include "framework/core/Utils.h"
 #include "framework/scenes/SimulationTransition.h"
 #include "framework/scenes/TransitionHandler.h"
-#include "framework/core/Utils.h"
 
 namespace Quillo::SceneManagement {
 
 namespace {
-std::string OfferClassName(const ISceneOffer* offer) { return eng::ShortTypeNameOf(typeid(*offer)); }
+std::string OfferClassName(const ISceneOffer* offer) {
+    return eng::ShortTypeNameOf(typeid(*offer));
+}
 }  // namespace
 
 std::string SceneLoaderBase::logTag() {
@@ -32,7 +34,8 @@ void SceneLoaderBase::LogMessage(std::string_view msg, bool error) {
 
 // Requests.
 
-SceneLoaderBase::Handler SceneLoaderBase::SwitchToScene(const std::string& target_scene, float fade_duration) {
+SceneLoaderBase::Handler SceneLoaderBase::SwitchToScene(const std::string& target_scene,
+                                                        float fade_duration) {
     return ApplyTransition(std::make_shared<TransitionHandlerMain>(target_scene, fade_duration));
 }
 
@@ -44,7 +47,8 @@ SceneLoaderBase::Handler SceneLoaderBase::SwitchToScene(const std::string& targe
 SceneLoaderBase::Handler SceneLoaderBase::SwitchToScene(const std::string& target_scene,
                                                         TransitionMethod transition_type, float fade_duration,
                                                         eng::LoadSceneMode /*mode*/) {
-    if (transition_type == TransitionMethod::Default) transition_type = QuilloSettings::settings().transition_method;
+    if (transition_type == TransitionMethod::Default)
+        transition_type = QuilloSettings::settings().transition_method;
     return SwitchToScene(target_scene, transition_type == TransitionMethod::None ? 0.0f : fade_duration);
 }
 
@@ -54,14 +58,15 @@ SceneLoaderBase::Handler SceneLoaderBase::SwitchViaEmpty(const std::string& targ
 
 SceneLoaderBase::Handler SceneLoaderBase::SimulateTransition(Action on_screen_obscured, Action show_ads,
                                                              float override_duration) {
-    return ApplyTransition(std::make_shared<SimulationTransitionHandler>(std::move(on_screen_obscured),
-                                                                         std::move(show_ads), override_duration));
+    return ApplyTransition(std::make_shared<SimulationTransitionHandler>(
+        std::move(on_screen_obscured), std::move(show_ads), override_duration));
 }
 
-SceneLoaderBase::Handler SceneLoaderBase::SimulateTransition(const std::string& name, Action on_screen_obscured,
+SceneLoaderBase::Handler SceneLoaderBase::SimulateTransition(const std::string& name,
+                                                             Action on_screen_obscured,
                                                              float override_duration) {
-    return ApplyTransition(
-        std::make_shared<SimulationTransitionOffersHandler>(name, std::move(on_screen_obscured), override_duration));
+    return ApplyTransition(std::make_shared<SimulationTransitionOffersHandler>(
+        name, std::move(on_screen_obscured), override_duration));
 }
 
 SceneLoaderBase::Handler SceneLoaderBase::ApplyTransition(Handler handler) {
@@ -128,11 +133,13 @@ void SceneLoaderBase::StaticAwake() {
     AwakeStatic::Done(typeid(SceneLoaderBase));
     if (GetCurrentSceneName() != zero_scene) return;
     eng::Rendering().Backend().ClearScreen(eng::Color(0, 0, 0, 1));
-    CoroutineHandler::Start(eng::Wait::EndOfFrame(), eng::Delegate<>(&SceneLoaderBase::SwithToFirstScene), false,
-                            false);
+    CoroutineHandler::Start(eng::Wait::EndOfFrame(), eng::Delegate<>(&SceneLoaderBase::SwithToFirstScene),
+                            false, false);
 }
 
-void SceneLoaderBase::SwithToFirstScene() { SwitchToScene(first_scene(), -1); }
+void SceneLoaderBase::SwithToFirstScene() {
+    SwitchToScene(first_scene(), -1);
+}
 
 // Offers.
 
@@ -181,7 +188,9 @@ void SceneLoaderBase::AddOffer(OfferPtr offer) {
     LogOffer(offer.get(), "Add Scene Offer: ");
 }
 
-void SceneLoaderBase::RemoveOffer(const OfferPtr& offer) { RemoveOffer(offer.get()); }
+void SceneLoaderBase::RemoveOffer(const OfferPtr& offer) {
+    RemoveOffer(offer.get());
+}
 
 void SceneLoaderBase::RemoveOffer(const ISceneOffer* offer) {
     if (!offer || !offers_built_) return;

@@ -14,9 +14,9 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Scene.h"
-#include "framework/scenes/LoadableQueue.h"
 #include "framework/core/QuilloSettings.h"
 #include "framework/core/SafeEvent.h"
+#include "framework/scenes/LoadableQueue.h"
 #include "framework/scenes/SceneOffer.h"
 
 namespace Quillo::SceneManagement {
@@ -43,7 +43,8 @@ public:
     // duration stands for the setting `transition_duration` (both the fade to dark and the fade back).
     static Handler SwitchToScene(const std::string& target_scene, float fade_duration);
     // The load mode is ignored (every load replaces the loaded scenes).
-    static Handler SwitchToScene(const std::string& target_scene, float fade_duration, eng::LoadSceneMode mode);
+    static Handler SwitchToScene(const std::string& target_scene, float fade_duration,
+                                 eng::LoadSceneMode mode);
     // Default is replaced by the setting `transition_method`; None fades in no time.
     static Handler SwitchToScene(const std::string& target_scene, TransitionMethod transition_type,
                                  float fade_duration, eng::LoadSceneMode mode);
@@ -55,7 +56,8 @@ public:
     static Handler SimulateTransition(Action on_screen_obscured, Action show_ads, float override_duration);
     // The same, but the scene offers are asked (they see `name` as the scene being left); an offer's own
     // scene is shown on top of the current one.
-    static Handler SimulateTransition(const std::string& name, Action on_screen_obscured, float override_duration);
+    static Handler SimulateTransition(const std::string& name, Action on_screen_obscured,
+                                      float override_duration);
     // The common entry of all requests.
     static Handler ApplyTransition(Handler handler);
     // Called by the transition's Complete: from here on IsLoadingLevel() is false.
@@ -89,8 +91,12 @@ public:
     static void ChangeLoadProgress(float percent);
 
     // The queue of loadables the next transition waits for (kept by LoadableQueue).
-    static void AddLoadable(std::shared_ptr<ILoadable> loadable) { LoadableQueue::AddLoadable(std::move(loadable)); }
-    static void RemoveLoadable(const std::shared_ptr<ILoadable>& loadable) { LoadableQueue::RemoveLoadable(loadable); }
+    static void AddLoadable(std::shared_ptr<ILoadable> loadable) {
+        LoadableQueue::AddLoadable(std::move(loadable));
+    }
+    static void RemoveLoadable(const std::shared_ptr<ILoadable>& loadable) {
+        LoadableQueue::RemoveLoadable(loadable);
+    }
     static void RemoveLoadable(std::string_view identifier) { LoadableQueue::RemoveLoadable(identifier); }
     template <class T>
     static std::shared_ptr<T> FindLoadable() {

@@ -3,17 +3,21 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
+#include "framework/core/Utils.h"
 #include "framework/scenes/SceneLoaderBase.h"
 #include "framework/scenes/TransitionHandler.h"
-#include "framework/core/Utils.h"
 
 namespace Quillo::SceneManagement {
 
 namespace {
-double GameTime() { return eng::Time().Time(); }
+double GameTime() {
+    return eng::Time().Time();
+}
 }  // namespace
 
-std::string SceneOfferBase::target_scene() const { return SceneLoaderBase::GetTargetSceneName(); }
+std::string SceneOfferBase::target_scene() const {
+    return SceneLoaderBase::GetTargetSceneName();
+}
 
 OfferReply SceneOfferBase::TryShow(const std::string& current_scene, const std::string& target_scene) {
     const std::string own = OfferScene();
@@ -31,7 +35,9 @@ OfferReply SceneOfferBase::TryShow(const std::string& current_scene, const std::
     return reply;
 }
 
-bool SceneOfferBase::IsEmpty() { return IsInvalidScenesList(ScenesList()) || IsInvalidOfferScene(OfferScene()); }
+bool SceneOfferBase::IsEmpty() {
+    return IsInvalidScenesList(ScenesList()) || IsInvalidOfferScene(OfferScene());
+}
 
 bool SceneOfferBase::IsInvalidOfferScene(const std::string& scene) {
     return scene.empty() || scene == SceneLoaderBase::none_scene || !SceneExistInBuild(scene);
@@ -47,17 +53,22 @@ bool SceneOfferBase::SceneExistInBuild(const std::string& scene_name) {
 }
 
 bool SceneOfferBase::CanBeShown(const std::string& current_scene) {
-    if (eng::Engine::Current().App().facts.reachability == eng::NetworkReachability::NotReachable) return false;
+    if (eng::Engine::Current().App().facts.reachability == eng::NetworkReachability::NotReachable)
+        return false;
     return ScenesList().count(current_scene) > 0;
 }
 
-float SceneOfferBase::Interval(const std::string& /*current_scene*/) { return default_interval; }
+float SceneOfferBase::Interval(const std::string& /*current_scene*/) {
+    return default_interval;
+}
 
 bool SceneOfferBase::IsDelayShowPassed(const std::string& current_scene) {
     return GameTime() > static_cast<double>(last_show_time) + static_cast<double>(Interval(current_scene));
 }
 
-OfferReply SceneOfferBase::OnShow(const std::string& /*current_scene*/) { return OfferReply::ShownNoAds; }
+OfferReply SceneOfferBase::OnShow(const std::string& /*current_scene*/) {
+    return OfferReply::ShownNoAds;
+}
 
 void SceneOfferBase::OnComplete() {
     last_show_time = static_cast<float>(GameTime());
@@ -75,8 +86,8 @@ void SceneOfferExtension::CompleteOffer(ISceneOffer* offer) {
         // Nothing was suspended (the offer's scene was reached another way): the first scene, rather
         // than a refused switch that leaves the application in the offer's scene.
         suspended = SceneLoaderBase::first_scene();
-        eng::Log::Warning(SceneLoaderBase::logTag() + "Complete Offer without a suspended scene: going to the first scene " +
-                          suspended);
+        eng::Log::Warning(SceneLoaderBase::logTag() +
+                          "Complete Offer without a suspended scene: going to the first scene " + suspended);
     } else {
         SceneLoaderBase::LogMessage("Complete Offer and continue load: " + suspended);
     }
@@ -103,9 +114,12 @@ bool SleeplessSceneBaseOffer::IsValid() {
     return false;
 }
 
-bool SleeplessSceneBaseOffer::IsNotSleep(const std::string& target_scene) { return ScenesList().count(target_scene) > 0; }
+bool SleeplessSceneBaseOffer::IsNotSleep(const std::string& target_scene) {
+    return ScenesList().count(target_scene) > 0;
+}
 
-OfferReply SleeplessSceneBaseOffer::TryShow(const std::string& current_scene, const std::string& target_scene) {
+OfferReply SleeplessSceneBaseOffer::TryShow(const std::string& current_scene,
+                                            const std::string& target_scene) {
     if (target_scene != current_scene) SetSleepTimeout(IsNotSleep(target_scene));
     return OfferReply::Skipped;
 }

@@ -3,16 +3,18 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioListener.h"
 #include "framework/core/CoroutineHandler.h"
+#include "framework/core/Utils.h"
 #include "framework/scenes/LoadableQueue.h"
 #include "framework/scenes/SceneLoaderBase.h"
 #include "framework/screen/ServiceFade.h"
-#include "framework/core/Utils.h"
 #include "services/AdsInterop.h"
 
 namespace Quillo::SceneManagement {
 
 namespace {
-void Debug(std::string_view msg) { SceneLoaderBase::LogMessage(msg, false); }
+void Debug(std::string_view msg) {
+    SceneLoaderBase::LogMessage(msg, false);
+}
 
 // Both simulations: no loading indicator, the queued resources handled, an opaque black fade.
 void SimulationLook(TransitionHandler& t) {
@@ -51,8 +53,8 @@ eng::Co FinishSimulation(std::shared_ptr<TransitionHandler> self, eng::Delegate<
 
 // The plain simulation.
 
-SimulationTransitionHandler::SimulationTransitionHandler(eng::Delegate<> screen_changed_, eng::Delegate<> show_ads_,
-                                                         float override_duration)
+SimulationTransitionHandler::SimulationTransitionHandler(eng::Delegate<> screen_changed_,
+                                                         eng::Delegate<> show_ads_, float override_duration)
     : TransitionHandler(SceneLoaderBase::transition_simulation, override_duration),
       show_ads(std::move(show_ads_)),
       screen_changed(std::move(screen_changed_)) {
@@ -82,7 +84,9 @@ void SimulationTransitionHandler::ScreenGotObscured() {
     if (waiting_for_ad_) WaitForFullscreenAd();
 }
 
-eng::Co SimulationTransitionHandler::LoadAction() { return LoadRoutine(Self<SimulationTransitionHandler>()); }
+eng::Co SimulationTransitionHandler::LoadAction() {
+    return LoadRoutine(Self<SimulationTransitionHandler>());
+}
 
 eng::Co SimulationTransitionHandler::LoadRoutine(std::shared_ptr<SimulationTransitionHandler> self) {
     self->NoteStartTime();
@@ -108,26 +112,33 @@ void SimulationTransitionOffersHandler::PrepareTransition() {
 void SimulationTransitionOffersHandler::ScreenGotObscured() {
     if (completed_) return;
     ScreenObscured();
-    const OfferReply reply = SceneLoaderBase::CheckAllOffers(transition_name, SceneLoaderBase::transition_simulation);
+    const OfferReply reply =
+        SceneLoaderBase::CheckAllOffers(transition_name, SceneLoaderBase::transition_simulation);
     switch (reply) {
         case OfferReply::ShownNoAds: {
             if (visible_loading_ui) ServiceFade::ShowLoadingUI();
             Debug("Load Offer scene: " + target_scene);
             eng::SceneManager& scenes = eng::Engine::Current().Scenes();
             std::shared_ptr<eng::SceneOperation> load;
-            if (scenes.CanLoad(target_scene)) load = scenes.LoadSceneAsync(target_scene, eng::LoadSceneMode::Additive);
+            if (scenes.CanLoad(target_scene))
+                load = scenes.LoadSceneAsync(target_scene, eng::LoadSceneMode::Additive);
             load_started_ = true;
             auto self = Self<SimulationTransitionOffersHandler>();
-            loadAction = CoroutineHandler::Start(load ? OfferSceneRoutine(self, load) : LoadRoutine(self), false);
+            loadAction =
+                CoroutineHandler::Start(load ? OfferSceneRoutine(self, load) : LoadRoutine(self), false);
             break;
         }
-        case OfferReply::ShowWithAds: WaitForFullscreenAd(); break;
-        case OfferReply::Skipped: ContinueLoad(); break;
+        case OfferReply::ShowWithAds:
+            WaitForFullscreenAd();
+            break;
+        case OfferReply::Skipped:
+            ContinueLoad();
+            break;
     }
 }
 
-eng::Co SimulationTransitionOffersHandler::OfferSceneRoutine(std::shared_ptr<SimulationTransitionOffersHandler> self,
-                                                             std::shared_ptr<eng::SceneOperation> load) {
+eng::Co SimulationTransitionOffersHandler::OfferSceneRoutine(
+    std::shared_ptr<SimulationTransitionOffersHandler> self, std::shared_ptr<eng::SceneOperation> load) {
     if (self->animation_duration > 0) co_yield eng::Wait::Realtime(self->animation_duration);
     while (!load->IsDone()) co_yield eng::Wait::NextFrame();
     eng::SceneManager& scenes = eng::Engine::Current().Scenes();
@@ -158,7 +169,8 @@ eng::Co SimulationTransitionOffersHandler::LoadAction() {
     return LoadRoutine(Self<SimulationTransitionOffersHandler>());
 }
 
-eng::Co SimulationTransitionOffersHandler::LoadRoutine(std::shared_ptr<SimulationTransitionOffersHandler> self) {
+eng::Co SimulationTransitionOffersHandler::LoadRoutine(
+    std::shared_ptr<SimulationTransitionOffersHandler> self) {
     self->NoteStartTime();
     if (self->target_scene != self->transition_name) {
         eng::SceneManager& scenes = eng::Engine::Current().Scenes();

@@ -14,7 +14,8 @@ namespace Quillo::SceneManagement {
 class SimulationTransitionHandler : public TransitionHandler {
 public:
     // A negative duration stands for the setting `transition_duration`.
-    SimulationTransitionHandler(eng::Delegate<> screen_changed, eng::Delegate<> show_ads, float override_duration);
+    SimulationTransitionHandler(eng::Delegate<> screen_changed, eng::Delegate<> show_ads,
+                                float override_duration);
 
     eng::Delegate<> show_ads;        // run at the dark moment; the transition then waits for the ad to close
     eng::Delegate<> screen_changed;  // run after the transition completed, while the screen is still dark

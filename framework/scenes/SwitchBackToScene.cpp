@@ -4,9 +4,13 @@
 
 namespace Quillo::SceneManagement {
 
-void SwitchBackToScene::OnEnable() { KeyListener::AddKey(KeyListener::Escape, eng::Bind(this, &SwitchBackToScene::ProcessKey)); }
+void SwitchBackToScene::OnEnable() {
+    KeyListener::AddKey(KeyListener::Escape, eng::Bind(this, &SwitchBackToScene::ProcessKey));
+}
 
-void SwitchBackToScene::OnDisable() { KeyListener::OnKeyPressed -= eng::Bind(this, &SwitchBackToScene::ProcessKey); }
+void SwitchBackToScene::OnDisable() {
+    KeyListener::OnKeyPressed -= eng::Bind(this, &SwitchBackToScene::ProcessKey);
+}
 
 void SwitchBackToScene::ProcessKey(int key) {
     if (key == KeyListener::Escape) Action();

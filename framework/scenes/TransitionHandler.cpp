@@ -6,12 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "framework/core/CoroutineHandler.h"
-#include "framework/scenes/LoadableQueue.h"
 #include "framework/core/NextFrameCall.h"
-#include "framework/scenes/SceneLoaderBase.h"
-#include "framework/screen/ServiceFade.h"
 #include "framework/core/Utils.h"
 #include "framework/dialogs/WarningPanel.h"
+#include "framework/scenes/LoadableQueue.h"
+#include "framework/scenes/SceneLoaderBase.h"
+#include "framework/screen/ServiceFade.h"
 #include "services/AdsInterop.h"
 
 namespace Quillo::SceneManagement {
@@ -19,14 +19,22 @@ namespace Quillo::SceneManagement {
 using ADS::Core::AdsInterop;
 
 namespace {
-float OrSetting(float duration) { return duration < 0 ? SceneLoaderBase::transition_duration() : duration; }
-void Debug(std::string_view msg) { SceneLoaderBase::LogMessage(msg, false); }
-double RealTime() { return eng::Time().UnscaledTime(); }
+float OrSetting(float duration) {
+    return duration < 0 ? SceneLoaderBase::transition_duration() : duration;
+}
+void Debug(std::string_view msg) {
+    SceneLoaderBase::LogMessage(msg, false);
+}
+double RealTime() {
+    return eng::Time().UnscaledTime();
+}
 constexpr float kLongAdWait = 60;  // seconds, unscaled
 }  // namespace
 
 TransitionHandler::TransitionHandler(std::string scene, float duration)
-    : fade_out_duration(OrSetting(duration)), fade_in_duration(OrSetting(duration)), target_scene(std::move(scene)) {}
+    : fade_out_duration(OrSetting(duration)),
+      fade_in_duration(OrSetting(duration)),
+      target_scene(std::move(scene)) {}
 
 TransitionHandler::~TransitionHandler() = default;
 
@@ -73,7 +81,9 @@ TransitionHandler& TransitionHandler::AllowSceneActivation(bool allow) {
     return *this;
 }
 
-std::string TransitionHandler::ClassName() const { return eng::ShortTypeNameOf(typeid(*this)); }
+std::string TransitionHandler::ClassName() const {
+    return eng::ShortTypeNameOf(typeid(*this));
+}
 
 bool TransitionHandler::IsValid() {
     if (target_scene.empty() || target_scene == SceneLoaderBase::none_scene) {
@@ -81,7 +91,8 @@ bool TransitionHandler::IsValid() {
         return false;
     }
     if (load_started_ || completed_) {
-        SceneLoaderBase::LogMessage("The current transition is considered completed and cannot be reused.", true);
+        SceneLoaderBase::LogMessage("The current transition is considered completed and cannot be reused.",
+                                    true);
         return false;
     }
     loadState = loadStateWaitOfPrepare;
@@ -133,14 +144,16 @@ void TransitionHandler::WaitForFullscreenAd() {
         return;
     }
     // An ad layer that never reports the close keeps the screen covered; say so rather than hang silently.
-    CoroutineHandler::Start(eng::Wait::Realtime(kLongAdWait), eng::Delegate<>([weak = weak_from_this()] {
-                                auto self = weak.lock();
-                                if (self && self->waiting_for_ad_)
-                                    eng::Log::Warning(SceneLoaderBase::logTag() +
-                                                      "The transition still waits for the full-screen ad to close "
-                                                      "after " + std::to_string(static_cast<int>(kLongAdWait)) + " s.");
-                            }),
-                            false, false);
+    CoroutineHandler::Start(
+        eng::Wait::Realtime(kLongAdWait), eng::Delegate<>([weak = weak_from_this()] {
+            auto self = weak.lock();
+            if (self && self->waiting_for_ad_)
+                eng::Log::Warning(SceneLoaderBase::logTag() +
+                                  "The transition still waits for the full-screen ad to close "
+                                  "after " +
+                                  std::to_string(static_cast<int>(kLongAdWait)) + " s.");
+        }),
+        false, false);
 }
 
 void TransitionHandler::ContinueLoadAfterAdsOfferDone(bool adsVisible) {
@@ -154,8 +167,10 @@ void TransitionHandler::ContinueLoadAfterAdsOfferDone(bool adsVisible) {
 void TransitionHandler::ContinueLoad() {
     if (completed_) return;
     if (load_started_) {
-        Debug("The call to continue loading the scene, after processing the Scene Offers, was ignored since the load "
-              "already started.");
+        Debug(
+            "The call to continue loading the scene, after processing the Scene Offers, was ignored since "
+            "the load "
+            "already started.");
         return;
     }
     Debug("Start coroutine of Load scene resources");
@@ -187,7 +202,9 @@ void TransitionHandler::Stop() {
     active->Complete();
 }
 
-void TransitionHandler::NoteStartTime() { start_time_ = RealTime(); }
+void TransitionHandler::NoteStartTime() {
+    start_time_ = RealTime();
+}
 
 float TransitionHandler::MinimumTimeLeft() const {
     const double left = animation_duration - (RealTime() - start_time_);
@@ -205,7 +222,8 @@ bool TransitionHandler::StartTargetLoad() {
     Debug("Load target scene: " + target_scene);
     eng::SceneManager& scenes = eng::Engine::Current().Scenes();
     // Asked first, so that a missing scene is this loader's warning and not the engine's error.
-    if (scenes.CanLoad(target_scene)) operation = scenes.LoadSceneAsync(target_scene, eng::LoadSceneMode::Single);
+    if (scenes.CanLoad(target_scene))
+        operation = scenes.LoadSceneAsync(target_scene, eng::LoadSceneMode::Single);
     if (!operation) {
         const std::string first = SceneLoaderBase::first_scene();
         if (target_scene != first) {
@@ -254,7 +272,9 @@ void TransitionHandlerMain::ChangeScene() {
     CheckAllOffers(SceneLoaderBase::GetCurrentSceneName());
 }
 
-eng::Co TransitionHandlerMain::LoadAction() { return LoadRoutine(Self<TransitionHandlerMain>()); }
+eng::Co TransitionHandlerMain::LoadAction() {
+    return LoadRoutine(Self<TransitionHandlerMain>());
+}
 
 eng::Co TransitionHandlerMain::LoadRoutine(std::shared_ptr<TransitionHandlerMain> self) {
     if (self->visible_loading_ui) ServiceFade::ShowLoadingUI();
@@ -297,14 +317,17 @@ eng::Co TransitionViaEmpty::EmptySceneRoutine(std::shared_ptr<TransitionViaEmpty
         ServiceFade::SetAlpha(0);
 }
 
-eng::Co TransitionViaEmpty::LoadAction() { return LoadRoutine(Self<TransitionViaEmpty>()); }
+eng::Co TransitionViaEmpty::LoadAction() {
+    return LoadRoutine(Self<TransitionViaEmpty>());
+}
 
 eng::Co TransitionViaEmpty::LoadRoutine(std::shared_ptr<TransitionViaEmpty> self) {
     ServiceFade::SetAlpha(1);
     self->NoteStartTime();
     co_yield ResourcePhaseOrFrame(self->handle_loadables);
-    co_yield LoadTarget(self, 0.5f, 0.6f,
-                        [](const TransitionHandler& t) { return SceneLoaderBase::IsSceneActive(t.target_scene); });
+    co_yield LoadTarget(self, 0.5f, 0.6f, [](const TransitionHandler& t) {
+        return SceneLoaderBase::IsSceneActive(t.target_scene);
+    });
 }
 
 }  // namespace Quillo::SceneManagement

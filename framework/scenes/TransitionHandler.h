@@ -60,8 +60,8 @@ public:
     // Whether the load routine has started (then the handler cannot be used again).
     bool IsLoadStarted() const { return load_started_; }
 
-    float fade_out_duration;  // seconds, unscaled: the fade back to the scene at the end
-    float fade_in_duration;   // seconds, unscaled: the fade to dark at the start
+    float fade_out_duration;       // seconds, unscaled: the fade back to the scene at the end
+    float fade_in_duration;        // seconds, unscaled: the fade to dark at the start
     float animation_duration = 0;  // seconds, unscaled: the load routine lasts at least this long
     bool visible_loading_ui = true;
     bool handle_loadables = true;
@@ -133,7 +133,8 @@ protected:
 // The default transition: fade, offers, loadables, single load of the target, fade back.
 class TransitionHandlerMain : public TransitionHandler {
 public:
-    TransitionHandlerMain(std::string scene, float duration) : TransitionHandler(std::move(scene), duration) {}
+    TransitionHandlerMain(std::string scene, float duration)
+        : TransitionHandler(std::move(scene), duration) {}
 
 protected:
     void PrepareTransition() override;

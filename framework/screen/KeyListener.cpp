@@ -49,7 +49,8 @@ void KeyListener::Update() {
     for (int key : keys_)
         if (n < 32) keys[n++] = key;
     for (int i = 0; i < n; ++i)
-        if (keys[i] > 0 && keys[i] < eng::kKeyCodeLimit && eng::Input::GetKeyDown(static_cast<eng::KeyCode>(keys[i])))
+        if (keys[i] > 0 && keys[i] < eng::kKeyCodeLimit &&
+            eng::Input::GetKeyDown(static_cast<eng::KeyCode>(keys[i])))
             on_key_pressed_->Invoke(keys[i]);
 }
 

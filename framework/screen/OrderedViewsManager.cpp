@@ -11,7 +11,9 @@
 namespace Quillo {
 
 namespace {
-const eng::Object* AsObject(const IOrderedView* view) { return dynamic_cast<const eng::Object*>(view); }
+const eng::Object* AsObject(const IOrderedView* view) {
+    return dynamic_cast<const eng::Object*>(view);
+}
 }  // namespace
 
 IOrderedView* OrderedViewsManager::ViewNode::value() const {
@@ -37,12 +39,15 @@ OrderedViewsManager::Iter OrderedViewsManager::Top() {
     return nodes_.end();
 }
 
-bool OrderedViewsManager::IsLost(const ViewNode& node) { return node.value() == nullptr; }
+bool OrderedViewsManager::IsLost(const ViewNode& node) {
+    return node.value() == nullptr;
+}
 
 void OrderedViewsManager::WarnLost(const ViewNode& node) {
-    eng::Log::Warning("Ordered Views: The view with order " + std::to_string(node.order) +
-                      " was removed from memory before `this.RemoveView()` was called.\nPlease check if you forgot "
-                      "to call `this.RemoveView()` in the view's life cycle.");
+    eng::Log::Warning(
+        "Ordered Views: The view with order " + std::to_string(node.order) +
+        " was removed from memory before `this.RemoveView()` was called.\nPlease check if you forgot "
+        "to call `this.RemoveView()` in the view's life cycle.");
 }
 
 void OrderedViewsManager::Unlink(Iter it) {
@@ -220,7 +225,9 @@ void OrderedViewsManager::SetVisibility(bool visible) {
     Refresh();
 }
 
-void OrderedViewsManager::OnFullscreenAdVisibilityChanged(bool adVisible) { SetVisibility(!adVisible); }
+void OrderedViewsManager::OnFullscreenAdVisibilityChanged(bool adVisible) {
+    SetVisibility(!adVisible);
+}
 
 const OrderedViewsManager::ViewNode* OrderedViewsManager::topNode() {
     Iter t = Top();
@@ -233,7 +240,9 @@ const OrderedViewsManager::ViewNode* OrderedViewsManager::lowestNode() {
     return nullptr;
 }
 
-bool OrderedViewsManager::global_visible() { return globalVisible_; }
+bool OrderedViewsManager::global_visible() {
+    return globalVisible_;
+}
 
 int OrderedViewsManager::Count() {
     int n = 0;

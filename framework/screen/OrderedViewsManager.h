@@ -21,7 +21,7 @@ public:
     // One registered view. A view must be an engine object (a component), so that it is held by handle.
     struct ViewNode {
         int order = 0;
-        eng::Handle handle;           // the view's object
+        eng::Handle handle;            // the view's object
         IOrderedView* view = nullptr;  // used only while `handle` resolves
         bool visible = false;          // the visibility last told
         bool removed = false;          // unlinked during a walk; swept afterwards

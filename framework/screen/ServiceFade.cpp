@@ -45,7 +45,9 @@ void TellReceivers(std::list<F>& list, void (IFadeCallbackReceiver::*notice)()) 
 }
 }  // namespace
 
-void ServiceFade::CallEventBeganToGetDark() { TellReceivers(receivers_, &IFadeCallbackReceiver::OnScreenBeganToGetDark); }
+void ServiceFade::CallEventBeganToGetDark() {
+    TellReceivers(receivers_, &IFadeCallbackReceiver::OnScreenBeganToGetDark);
+}
 
 void ServiceFade::CallEventBecameFullyVisible() {
     TellReceivers(receivers_, &IFadeCallbackReceiver::OnScreenBecameFullyVisible);
@@ -136,7 +138,8 @@ eng::RoutineHandle ServiceFade::FadeScreen(float target_alpha, float duration, e
     InterruptRunningFade();
     const bool useDefault = background_color.r == 0 && background_color.g == 0 && background_color.b == 0 &&
                             background_color.a == 0;
-    if (eng::Graphic* bg = agent->background_.Get()) bg->color = useDefault ? agent->default_color_ : background_color;
+    if (eng::Graphic* bg = agent->background_.Get())
+        bg->color = useDefault ? agent->default_color_ : background_color;
     if (target_alpha > 0.9f) {
         CallEventBeganToGetDark();
         if ((agent = Agent())) agent->gameObject().SetActive(true);
@@ -167,7 +170,8 @@ void ServiceFade::SetAlpha(float target_alpha) {
     ServiceFade* agent = Agent();
     if (!agent) return;
     InterruptRunningFade();
-    if (eng::CanvasGroup* group = agent->fade_group_.Get()) group->alpha = std::clamp(target_alpha, 0.0f, 1.0f);
+    if (eng::CanvasGroup* group = agent->fade_group_.Get())
+        group->alpha = std::clamp(target_alpha, 0.0f, 1.0f);
 }
 
 void ServiceFade::ShowLoadingUI() {

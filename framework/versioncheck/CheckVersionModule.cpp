@@ -19,8 +19,12 @@ namespace {
 constexpr const char* kFailed = "Check version on market failed! Error:";
 constexpr std::size_t kExcerptCodePoints = 120;
 
-eng::Prefs& Stored() { return eng::Engine::Current().Settings(); }
-const eng::ApplicationFacts& Facts() { return eng::Engine::Current().App().facts; }
+eng::Prefs& Stored() {
+    return eng::Engine::Current().Settings();
+}
+const eng::ApplicationFacts& Facts() {
+    return eng::Engine::Current().App().facts;
+}
 
 void ForgetRequirement() {
     Stored().DeleteKey(CheckVersionModule::firstRequereUpdatePref);
@@ -38,7 +42,9 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t count) {
     return text.substr(0, i);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Cancels a transfer still running when the download routine ends early (its host went away).
 struct RequestRelease {
@@ -55,7 +61,8 @@ std::optional<CheckVersionModule::Version> CheckVersionModule::Version::Parse(st
     std::size_t pos = 0;
     while (true) {
         const std::size_t dot = text.find('.', pos);
-        const std::string_view part = text.substr(pos, dot == std::string_view::npos ? std::string_view::npos : dot - pos);
+        const std::string_view part =
+            text.substr(pos, dot == std::string_view::npos ? std::string_view::npos : dot - pos);
         if (part.empty() || v.count == 4) return std::nullopt;
         for (char c : part)
             if (!IsDigit(c)) return std::nullopt;
@@ -79,7 +86,8 @@ bool operator<(const CheckVersionModule::Version& a, const CheckVersionModule::V
 
 void CheckVersionModule::StaticAwake() {
     AwakeStatic::Done(typeid(CheckVersionModule));
-    if (Facts().platform == eng::RuntimePlatform::Android) NextFrameCall::Add(&CheckVersionModule::CheckVersion);
+    if (Facts().platform == eng::RuntimePlatform::Android)
+        NextFrameCall::Add(&CheckVersionModule::CheckVersion);
 }
 
 void CheckVersionModule::CheckVersion() {
@@ -93,7 +101,8 @@ void CheckVersionModule::CheckVersion() {
 eng::Co CheckVersionModule::DownloadVersionGooglePlay() {
     // On Android the store identifier is the application identifier.
     const std::string url = storeAppPageAddress + eng::EscapeUrlComponent(Facts().identifier) + "&hl=en";
-    RequestRelease hold{eng::Web().Get(eng::WebRequestDef{.url = url, .headers = {{"User-Agent", userAgent}}})};
+    RequestRelease hold{
+        eng::Web().Get(eng::WebRequestDef{.url = url, .headers = {{"User-Agent", userAgent}}})};
     co_yield eng::Wait::For(std::shared_ptr<const eng::IAsyncOperation>(hold.request));
     const eng::WebRequest& request = *hold.request;
     if (request.Result() != eng::WebResult::Success) {
@@ -126,7 +135,8 @@ bool CheckVersionModule::ParsePage(std::string_view page) {
         } else if (version.size() == 4 || version.size() == 5) {
             eng::Log::Error(std::string(kFailed) + " '" + version + "' is not a version");
         } else {
-            eng::Log::Warning(std::string(kFailed) + " wrong version size " + std::to_string(version.size()) + " chars.");
+            eng::Log::Warning(std::string(kFailed) + " wrong version size " + std::to_string(version.size()) +
+                              " chars.");
         }
         return true;
     }
@@ -141,8 +151,8 @@ void CheckVersionModule::CompareVersion(const std::string& loadedVersion) {
         loaded = Version::Parse(loadedVersion);
         if (!loaded || !running) {
             // Nothing to compare: the stored requirement stays as it was.
-            eng::Log::Error(std::string(kFailed) + " cannot compare '" + loadedVersion + "' with the running version '" +
-                            Facts().version + "'");
+            eng::Log::Error(std::string(kFailed) + " cannot compare '" + loadedVersion +
+                            "' with the running version '" + Facts().version + "'");
             return;
         }
     }

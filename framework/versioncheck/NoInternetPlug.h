@@ -10,7 +10,7 @@ namespace Quillo {
 
 class NoInternetPlug : public eng::Component, public eng::IPointerDownHandler {
 public:
-    eng::Ref<eng::GameObject> plug;  // held as a handle
+    eng::Ref<eng::GameObject> plug;    // held as a handle
     bool forAssetBundlesOnly = false;  // only while asset bundles are switched on in the settings record
     eng::RoutineHandle action;         // the running repeat, bound to the current scene
 

@@ -4,9 +4,9 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "framework/dialogs/WarningPanel.h"
 #include "framework/versioncheck/CheckVersionModule.h"
 #include "framework/widgets/OpenURL.h"
-#include "framework/dialogs/WarningPanel.h"
 
 namespace Quillo {
 
@@ -31,7 +31,8 @@ void UpdateAppButton::OnVersionChecked(const std::string& /*storeVersion*/) {
 
 void UpdateAppButton::Click(eng::PointerEventData& /*eventData*/) {
     // The same store link the update box opens.
-    const std::string url = WarningPanel::applicationMarketUrl ? WarningPanel::applicationMarketUrl() : std::string();
+    const std::string url =
+        WarningPanel::applicationMarketUrl ? WarningPanel::applicationMarketUrl() : std::string();
     if (url.empty()) {
         eng::Log::Warning("UpdateAppButton: no store link for this application");
         return;

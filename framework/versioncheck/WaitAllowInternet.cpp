@@ -2,13 +2,15 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Delegate.h"
-#include "framework/localization/LocalizationManager.h"
 #include "framework/dialogs/WarningPanel.h"
+#include "framework/localization/LocalizationManager.h"
 
 namespace Quillo {
 
 namespace {
-bool Russian() { return LocalizationManager::GetLanguage() == Languages::Language::Russian; }
+bool Russian() {
+    return LocalizationManager::GetLanguage() == Languages::Language::Russian;
+}
 }  // namespace
 
 WaitAllowInternet::WaitAllowInternet(std::function<bool()> stillWait, std::function<bool()> display)
@@ -40,12 +42,14 @@ void WaitAllowInternet::ShowMessage(eng::NetworkReachability state) {
     WarningPanel* box = nullptr;
     if (state == eng::NetworkReachability::ViaCarrierDataNetwork) {
         const bool ru = Russian();
-        box = WarningPanel::Show(ru ? "Рекомендуется использовать только сеть WiFi" : "Recommended to use WiFi only", true, true);
+        box = WarningPanel::Show(
+            ru ? "Рекомендуется использовать только сеть WiFi" : "Recommended to use WiFi only", true, true);
         const eng::Ref<WarningPanel> self(box);
         box->SetToggle(ru ? "Использовать WiFi сеть" : "Using WiFi only", {}, true)
             ->OnAccept(eng::Delegate<>([self] {
                            bool on = true;
-                           if (const WarningPanel* b = self.Get(); b && b->TryGetToggleValue(on)) isUseWiFiOnly = on;
+                           if (const WarningPanel* b = self.Get(); b && b->TryGetToggleValue(on))
+                               isUseWiFiOnly = on;
                        }),
                        true)
             ->OnCancel(eng::Delegate<>(&WarningMessageCancel), true);

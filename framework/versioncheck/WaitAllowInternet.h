@@ -51,11 +51,16 @@ class NetworkReachabilityHandler {
 public:
     static bool isUseWiFiOnly() { return WaitAllowInternet::isUseWiFiOnly; }
     static void SetIsUseWiFiOnly(bool value) { WaitAllowInternet::isUseWiFiOnly = value; }
-    static std::string LangTextWaitNetworcConnection() { return WaitAllowInternet::LangTextWaitNetworcConnection(); }
-    static std::shared_ptr<WaitAllowInternet> WaitAllowLoading() { return std::make_shared<WaitAllowInternet>(nullptr, nullptr); }
+    static std::string LangTextWaitNetworcConnection() {
+        return WaitAllowInternet::LangTextWaitNetworcConnection();
+    }
+    static std::shared_ptr<WaitAllowInternet> WaitAllowLoading() {
+        return std::make_shared<WaitAllowInternet>(nullptr, nullptr);
+    }
     static std::shared_ptr<WaitAllowInternet> WaitAllowLoading(std::function<bool()> IsStillWaitReachable,
                                                                std::function<bool()> isDisplayDialog) {
-        return std::make_shared<WaitAllowInternet>(std::move(IsStillWaitReachable), std::move(isDisplayDialog));
+        return std::make_shared<WaitAllowInternet>(std::move(IsStillWaitReachable),
+                                                   std::move(isDisplayDialog));
     }
 };
 

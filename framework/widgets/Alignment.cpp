@@ -20,7 +20,8 @@ void Alignment::Start() {
 void Alignment::SetAlignment() {
     const eng::Camera* camera = GetScreen::FindCamera();
     if (!camera) {
-        eng::Log::Warning("Alignment: no camera to align '" + gameObject().Name() + "' to, it stays where it is");
+        eng::Log::Warning("Alignment: no camera to align '" + gameObject().Name() +
+                          "' to, it stays where it is");
         return;
     }
     const hAlignment h = relative ? hAlignment::centerRelative : hAlign;
@@ -29,24 +30,42 @@ void Alignment::SetAlignment() {
     t.SetPosition(CalculatePosition(t.Position(), *camera, h, v, xOffset, yOffset));
 }
 
-eng::Vector3 Alignment::CalculatePosition(eng::Vector3 p, const eng::Camera& camera, hAlignment h, vAlignment v,
-                                          float xOffset, float yOffset) {
+eng::Vector3 Alignment::CalculatePosition(eng::Vector3 p, const eng::Camera& camera, hAlignment h,
+                                          vAlignment v, float xOffset, float yOffset) {
     const eng::Vector3 c = camera.gameObject().transform().Position();
     const eng::Vector3 min = GetScreen::MinWorld(camera);
     const eng::Vector3 max = GetScreen::MaxWorld(camera);
     switch (h) {
-        case hAlignment::left: p.x = min.x + xOffset; break;
-        case hAlignment::center: p.x = c.x + xOffset; break;
-        case hAlignment::right: p.x = max.x + xOffset; break;
-        case hAlignment::centerRelative: p.x = c.x + std::fabs(max.x - c.x) * xOffset; break;
-        case hAlignment::none: break;
+        case hAlignment::left:
+            p.x = min.x + xOffset;
+            break;
+        case hAlignment::center:
+            p.x = c.x + xOffset;
+            break;
+        case hAlignment::right:
+            p.x = max.x + xOffset;
+            break;
+        case hAlignment::centerRelative:
+            p.x = c.x + std::fabs(max.x - c.x) * xOffset;
+            break;
+        case hAlignment::none:
+            break;
     }
     switch (v) {
-        case vAlignment::top: p.y = max.y + yOffset; break;
-        case vAlignment::center: p.y = c.y + yOffset; break;
-        case vAlignment::bottom: p.y = min.y + yOffset; break;
-        case vAlignment::centerRelative: p.y = c.y + std::fabs(max.y - c.y) * yOffset; break;
-        case vAlignment::none: break;
+        case vAlignment::top:
+            p.y = max.y + yOffset;
+            break;
+        case vAlignment::center:
+            p.y = c.y + yOffset;
+            break;
+        case vAlignment::bottom:
+            p.y = min.y + yOffset;
+            break;
+        case vAlignment::centerRelative:
+            p.y = c.y + std::fabs(max.y - c.y) * yOffset;
+            break;
+        case vAlignment::none:
+            break;
     }
     return p;
 }
@@ -59,18 +78,36 @@ eng::Vector2 Alignment::CalculateOffsetForPosition(eng::Vector3 p, const eng::Ca
     const auto fraction = [](float d, float half) { return half == 0 ? 0.0f : d / half; };
     eng::Vector2 out;
     switch (h) {
-        case hAlignment::left: out.x = p.x - min.x; break;
-        case hAlignment::center: out.x = p.x - c.x; break;
-        case hAlignment::right: out.x = p.x - max.x; break;
-        case hAlignment::centerRelative: out.x = fraction(p.x - c.x, std::fabs(max.x - c.x)); break;
-        case hAlignment::none: break;
+        case hAlignment::left:
+            out.x = p.x - min.x;
+            break;
+        case hAlignment::center:
+            out.x = p.x - c.x;
+            break;
+        case hAlignment::right:
+            out.x = p.x - max.x;
+            break;
+        case hAlignment::centerRelative:
+            out.x = fraction(p.x - c.x, std::fabs(max.x - c.x));
+            break;
+        case hAlignment::none:
+            break;
     }
     switch (v) {
-        case vAlignment::top: out.y = p.y - max.y; break;
-        case vAlignment::center: out.y = p.y - c.y; break;
-        case vAlignment::bottom: out.y = p.y - min.y; break;
-        case vAlignment::centerRelative: out.y = fraction(p.y - c.y, std::fabs(max.y - c.y)); break;
-        case vAlignment::none: break;
+        case vAlignment::top:
+            out.y = p.y - max.y;
+            break;
+        case vAlignment::center:
+            out.y = p.y - c.y;
+            break;
+        case vAlignment::bottom:
+            out.y = p.y - min.y;
+            break;
+        case vAlignment::centerRelative:
+            out.y = fraction(p.y - c.y, std::fabs(max.y - c.y));
+            break;
+        case vAlignment::none:
+            break;
     }
     return out;
 }

@@ -36,8 +36,8 @@ public:
     static eng::Vector3 CalculatePosition(eng::Vector3 position, const eng::Camera& camera, hAlignment h,
                                           vAlignment v, float xOffset, float yOffset);
     // The offsets that would put an object at `position` (the inverse of CalculatePosition).
-    static eng::Vector2 CalculateOffsetForPosition(eng::Vector3 position, const eng::Camera& camera, hAlignment h,
-                                                   vAlignment v);
+    static eng::Vector2 CalculateOffsetForPosition(eng::Vector3 position, const eng::Camera& camera,
+                                                   hAlignment h, vAlignment v);
     // Obsolete: turns the current place into centerRelative offsets on both axes.
     void GetRelativePosition();
 };
@@ -53,9 +53,11 @@ template <>
 struct eng::EnumNames<Quillo::Alignment::vAlignment> {
     static const std::vector<std::pair<Quillo::Alignment::vAlignment, std::string_view>>& Get() {
         using V = Quillo::Alignment::vAlignment;
-        static const std::vector<std::pair<V, std::string_view>> n{
-            {V::none, "none"}, {V::top, "top"}, {V::center, "center"}, {V::bottom, "bottom"},
-            {V::centerRelative, "centerRelative"}};
+        static const std::vector<std::pair<V, std::string_view>> n{{V::none, "none"},
+                                                                   {V::top, "top"},
+                                                                   {V::center, "center"},
+                                                                   {V::bottom, "bottom"},
+                                                                   {V::centerRelative, "centerRelative"}};
         return n;
     }
 };
@@ -63,9 +65,11 @@ template <>
 struct eng::EnumNames<Quillo::Alignment::hAlignment> {
     static const std::vector<std::pair<Quillo::Alignment::hAlignment, std::string_view>>& Get() {
         using H = Quillo::Alignment::hAlignment;
-        static const std::vector<std::pair<H, std::string_view>> n{
-            {H::none, "none"}, {H::left, "left"}, {H::center, "center"}, {H::right, "right"},
-            {H::centerRelative, "centerRelative"}};
+        static const std::vector<std::pair<H, std::string_view>> n{{H::none, "none"},
+                                                                   {H::left, "left"},
+                                                                   {H::center, "center"},
+                                                                   {H::right, "right"},
+                                                                   {H::centerRelative, "centerRelative"}};
         return n;
     }
 };

@@ -9,7 +9,8 @@ namespace Quillo {
 void ButtonClickHandler::Awake() {
     rectTransform = GetComponent<eng::RectTransform>();
     button = GetComponent<eng::Button>();
-    if (eng::Button* b = button.Get()) b->onClick.AddListener(eng::Bind(this, &ButtonClickHandler::OnButtonClick));
+    if (eng::Button* b = button.Get())
+        b->onClick.AddListener(eng::Bind(this, &ButtonClickHandler::OnButtonClick));
     RectTransformUtils::PrepareControl(gameObject(), rectTransform.Get(), center_pivot);
 }
 

@@ -4,6 +4,8 @@
 
 namespace Quillo {
 
-void DestroyWithDelay::OnStart() { eng::Destroy(&gameObject(), seconds); }
+void DestroyWithDelay::OnStart() {
+    eng::Destroy(&gameObject(), seconds);
+}
 
 }  // namespace Quillo

@@ -24,7 +24,8 @@ eng::Vector3 MoveTowards(eng::Vector3 from, eng::Vector3 to, float maxDelta) {
 
 }  // namespace
 
-DoSmoothInstruction::DoSmoothInstruction(float current_, float target_, float duration, eng::Delegate<float> onChange)
+DoSmoothInstruction::DoSmoothInstruction(float current_, float target_, float duration,
+                                         eng::Delegate<float> onChange)
     : startValue(current_, 0, 0), target(target_, 0, 0), changeFloat(std::move(onChange)) {
     if (duration > 0) {
         current = startValue;

@@ -16,7 +16,8 @@ public:
     // Reaches `target` after `duration` seconds; a duration of 0 or less puts the value there at once
     // (reported at the first step).
     DoSmoothInstruction(float current, float target, float duration, eng::Delegate<float> onChange);
-    DoSmoothInstruction(eng::Vector3 current, eng::Vector3 target, float duration, eng::Delegate<eng::Vector3> onChange);
+    DoSmoothInstruction(eng::Vector3 current, eng::Vector3 target, float duration,
+                        eng::Delegate<eng::Vector3> onChange);
 
     // Fluent set-up; each returns this instruction.
     DoSmoothInstruction& SetUnscaleTime(bool unscaled);

@@ -8,7 +8,8 @@ namespace Quillo {
 
 void ObsoletedPrefabComponent::Start() {
     const std::string scene = eng::Engine::Current().Scenes().ActiveSceneInfo().name;
-    eng::Log::Error("Game object " + gameObject().Name() + " on scene " + scene + " are obsoleted: " + comment);
+    eng::Log::Error("Game object " + gameObject().Name() + " on scene " + scene +
+                    " are obsoleted: " + comment);
     gameObject().SetActive(false);
 }
 

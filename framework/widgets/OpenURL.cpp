@@ -6,9 +6,13 @@
 
 namespace Quillo {
 
-bool IsIOS() { return eng::Engine::Current().App().facts.platform == eng::RuntimePlatform::IPhonePlayer; }
+bool IsIOS() {
+    return eng::Engine::Current().App().facts.platform == eng::RuntimePlatform::IPhonePlayer;
+}
 
-void OpenAddress(const std::string& url) { eng::Engine::Current().App().OpenUrl(url); }
+void OpenAddress(const std::string& url) {
+    eng::Engine::Current().App().OpenUrl(url);
+}
 
 void OpenURL::Click(eng::PointerEventData& /*eventData*/) {
     OpenAddress(!overrideForIOS.empty() && IsIOS() ? overrideForIOS : URL);
@@ -24,6 +28,8 @@ void OpenPolicyURL::Start() {
     if (GetURL().empty()) gameObject().SetActive(false);
 }
 
-void OpenPolicyURL::Click(eng::PointerEventData& /*eventData*/) { OpenAddress(GetURL()); }
+void OpenPolicyURL::Click(eng::PointerEventData& /*eventData*/) {
+    OpenAddress(GetURL());
+}
 
 }  // namespace Quillo

@@ -4,7 +4,9 @@
 
 namespace Quillo {
 
-void PointerClickBase::Awake() { selectable = GetComponent<eng::Selectable>(); }
+void PointerClickBase::Awake() {
+    selectable = GetComponent<eng::Selectable>();
+}
 
 void PointerClickBase::OnPointerClick(eng::PointerEventData& eventData) {
     // A control that was there and is gone (destroyed) no longer vetoes the tap.

@@ -1,8 +1,8 @@
 #pragma once
 // A tap target that raises `click` with the tap's pointer data.
 #include "engine/core/Delegate.h"
-#include "framework/widgets/PointerClickBase.h"
 #include "framework/core/SafeEvent.h"
+#include "framework/widgets/PointerClickBase.h"
 
 namespace Quillo {
 

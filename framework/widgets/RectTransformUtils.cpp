@@ -24,7 +24,8 @@ eng::Vector2 RectTransformUtils::MultiplyV2(std::initializer_list<eng::Vector2> 
 }
 
 void RectTransformUtils::PrepareControl(eng::GameObject& object, eng::RectTransform* rect, bool centerPivot) {
-    if (auto* animator = object.GetComponent<eng::Animator>()) animator->updateMode = eng::AnimatorUpdateMode::UnscaledTime;
+    if (auto* animator = object.GetComponent<eng::Animator>())
+        animator->updateMode = eng::AnimatorUpdateMode::UnscaledTime;
     if (centerPivot && rect) CenterPivot(*rect);
 }
 

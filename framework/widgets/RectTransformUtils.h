@@ -7,7 +7,7 @@
 namespace eng {
 class GameObject;
 class RectTransform;
-}
+}  // namespace eng
 
 namespace Quillo {
 

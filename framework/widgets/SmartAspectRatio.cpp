@@ -25,7 +25,9 @@ void SmartAspectRatio::Awake() {
     const Aspect* row = nullptr;
     for (const Aspect& a : aspects) {
         if (a.y == 0) continue;  // a row without a height matches no screen
-        const float t = static_cast<float>(static_cast<int>(static_cast<float>(a.x) / static_cast<float>(a.y) * 100)) / 100.0f;
+        const float t =
+            static_cast<float>(static_cast<int>(static_cast<float>(a.x) / static_cast<float>(a.y) * 100)) /
+            100.0f;
         if (rounded > t || eng::math::Approximately(rounded, t)) {
             row = &a;
             break;
@@ -33,7 +35,8 @@ void SmartAspectRatio::Awake() {
     }
     if (row && row->type != 0) {
         if (eng::Camera* camera = GetComponent<eng::Camera>())
-            camera->orthographicSize = SizeForAspect(camera->orthographicSize, camera->Aspect(), row->type, d);
+            camera->orthographicSize =
+                SizeForAspect(camera->orthographicSize, camera->Aspect(), row->type, d);
         else
             eng::Log::Warning("SmartAspectRatio: '" + gameObject().Name() + "' has no camera to fit");
     }

@@ -9,7 +9,8 @@ namespace Quillo {
 void ToggleButton::Awake() {
     rectTransform = GetComponent<eng::RectTransform>();
     toggle = GetComponent<eng::Toggle>();
-    if (eng::Toggle* t = toggle.Get()) t->onValueChanged.AddListener(eng::Bind(this, &ToggleButton::OnValueChanged));
+    if (eng::Toggle* t = toggle.Get())
+        t->onValueChanged.AddListener(eng::Bind(this, &ToggleButton::OnValueChanged));
     RectTransformUtils::PrepareControl(gameObject(), rectTransform.Get(), center_pivot);
 }
 

@@ -1,12 +1,13 @@
 #include "framework/widgets/Widgets.h"
 
 #include "engine/reflect/Registry.h"
+#include "framework/versioncheck/NoInternetPlug.h"
+#include "framework/versioncheck/UpdateAppButton.h"
 #include "framework/widgets/Alignment.h"
 #include "framework/widgets/ButtonClickHandler.h"
 #include "framework/widgets/DestroyWithDelay.h"
 #include "framework/widgets/EndlessRotation.h"
 #include "framework/widgets/ExternalLinkComponent.h"
-#include "framework/versioncheck/NoInternetPlug.h"
 #include "framework/widgets/ObsoletedPrefabComponent.h"
 #include "framework/widgets/OpenURL.h"
 #include "framework/widgets/PointerClickBase.h"
@@ -14,7 +15,6 @@
 #include "framework/widgets/QualitySettingsMenu.h"
 #include "framework/widgets/SmartAspectRatio.h"
 #include "framework/widgets/ToggleButton.h"
-#include "framework/versioncheck/UpdateAppButton.h"
 
 namespace Quillo {
 
@@ -22,10 +22,12 @@ void RegisterWidgetTypes(eng::Registry& r) {
     // Bases first: a derived type takes over their fields and required components.
     r.Add<PointerClickBase>("PointerClickBase", {.fullName = "Quillo.PointerClickBase"})
         .Field("selectable", &PointerClickBase::selectable);
-    r.Add<PointerClickHandler>("PointerClickHandler", {.fullName = "Quillo.PointerClickHandler", .onePerObject = true})
+    r.Add<PointerClickHandler>("PointerClickHandler",
+                               {.fullName = "Quillo.PointerClickHandler", .onePerObject = true})
         .Base<PointerClickBase>();
-    r.Add<Linker::PointerClickHandler>("Quillo.Linker.PointerClickHandler",
-                                       {.fullName = "Quillo.Linker.PointerClickHandler", .onePerObject = true})
+    r.Add<Linker::PointerClickHandler>(
+         "Quillo.Linker.PointerClickHandler",
+         {.fullName = "Quillo.Linker.PointerClickHandler", .onePerObject = true})
         .Base<PointerClickHandler>();
     r.Add<ButtonClickHandler>("ButtonClickHandler", {.fullName = "Quillo.ButtonClickHandler"})
         .Requires<eng::Button>()
@@ -48,19 +50,23 @@ void RegisterWidgetTypes(eng::Registry& r) {
         .Field("yOffset", &Alignment::yOffset)
         .Method("SetAlignment", &Alignment::SetAlignment)
         .Method("GetRelativePosition", &Alignment::GetRelativePosition);
-    r.Add<Linker::Alignment>("Quillo.Linker.Alignment", {.fullName = "Quillo.Linker.Alignment", .onePerObject = true})
+    r.Add<Linker::Alignment>("Quillo.Linker.Alignment",
+                             {.fullName = "Quillo.Linker.Alignment", .onePerObject = true})
         .Base<Alignment>();
     r.Add<EndlessRotation>("EndlessRotation", {.fullName = "Quillo.EndlessRotation", .onePerObject = true})
         .Field("current_speed", &EndlessRotation::current_speed);
     // Before the components of default order, so that placement at creation sees the fitted camera.
-    r.Add<SmartAspectRatio>("SmartAspectRatio", {.fullName = "Quillo.SmartAspectRatio", .priority = -50, .onePerObject = true})
+    r.Add<SmartAspectRatio>("SmartAspectRatio",
+                            {.fullName = "Quillo.SmartAspectRatio", .priority = -50, .onePerObject = true})
         .Field("defaultAspectX", &SmartAspectRatio::defaultAspectX)
         .Field("defaultAspectY", &SmartAspectRatio::defaultAspectY)
         .Field("aspects", &SmartAspectRatio::aspects);
-    r.Add<Linker::SmartAspectRatio>("Quillo.Linker.SmartAspectRatio",
-                                    {.fullName = "Quillo.Linker.SmartAspectRatio", .priority = -50, .onePerObject = true})
+    r.Add<Linker::SmartAspectRatio>(
+         "Quillo.Linker.SmartAspectRatio",
+         {.fullName = "Quillo.Linker.SmartAspectRatio", .priority = -50, .onePerObject = true})
         .Base<SmartAspectRatio>();
-    r.Add<QualitySettingsMenu>("QualitySettingsMenu", {.fullName = "Quillo.QualitySettingsMenu", .onePerObject = true})
+    r.Add<QualitySettingsMenu>("QualitySettingsMenu",
+                               {.fullName = "Quillo.QualitySettingsMenu", .onePerObject = true})
         .Field("levelName", &QualitySettingsMenu::levelName)
         .Field("fillProgress", &QualitySettingsMenu::fillProgress)
         .Field("increaseLevel", &QualitySettingsMenu::increaseLevel)
@@ -88,7 +94,8 @@ void RegisterWidgetTypes(eng::Registry& r) {
         .Method("DestroyLink", &ExternalLinkComponent::DestroyLink)
         .Method("Show", &ExternalLinkComponent::Show);
 
-    r.Add<UpdateAppButton>("UpdateAppButton", {.fullName = "Quillo.UpdateAppButton"}).Base<PointerClickBase>();
+    r.Add<UpdateAppButton>("UpdateAppButton", {.fullName = "Quillo.UpdateAppButton"})
+        .Base<PointerClickBase>();
     r.Add<NoInternetPlug>("NoInternetPlug", {.fullName = "Quillo.NoInternetPlug"})
         .Field("plug", &NoInternetPlug::plug)
         .Field("forAssetBundlesOnly", &NoInternetPlug::forAssetBundlesOnly)

@@ -13,8 +13,8 @@
 #include "engine/testing/Harness.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/scenes/SceneLoaderBase.h"
-#include "framework/screen/ServiceFade.h"
 #include "framework/scenes/TransitionHandler.h"
+#include "framework/screen/ServiceFade.h"
 #include "services/AdsInterop.h"
 
 namespace {
@@ -33,7 +33,9 @@ public:
     bool IsEmpty() override { return false; }
     bool IsValid() override { return true; }
     int priority() const override { return -300; }
-    std::set<std::string> ScenesList() override { return {"None", "InitScene", "Quillo_Splash", "Push", "RateMeScene"}; }
+    std::set<std::string> ScenesList() override {
+        return {"None", "InitScene", "Quillo_Splash", "Push", "RateMeScene"};
+    }
     std::string OfferScene() override { return {}; }
     OfferReply TryShow(const std::string& current, const std::string& /*target*/) override {
         if (ScenesList().count(current) || !manager || AdsInterop::isFullscreenAdVisible() ||
@@ -65,7 +67,9 @@ protected:
 
     void SetUp() override {
         g_journal.clear();
-        h.DefineScene("Playground", {{"objects", nlohmann::json::array({{{"name", "Main Camera"}, {"tag", "MainCamera"}}})}});
+        h.DefineScene(
+            "Playground",
+            {{"objects", nlohmann::json::array({{{"name", "Main Camera"}, {"tag", "MainCamera"}}})}});
         eng::AdSdkStandIn& sdk = eng::Platform().AdsStandIn();
         sdk.loadSeconds = 0.5f;
         eng::AdManagerBuilder builder;
@@ -112,7 +116,8 @@ TEST_F(LaunchToSceneTest, FromTheLaunchSceneToTheMenuThenToASceneAfterAnAdAndPas
     TakeJournal(launch);
     // The language's text table, queued in the launch scene, loads in the resource phase while the
     // screen is dark (its own progress report), before the menu does.
-    EXPECT_EQ(launch, (V{"dark", "obscured", "progress 0.01", "progress 0.01", "progress 0.05", "progress 1.00", "visible"}));
+    EXPECT_EQ(launch, (V{"dark", "obscured", "progress 0.01", "progress 0.01", "progress 0.05",
+                         "progress 1.00", "visible"}));
     EXPECT_EQ(Quillo::LocalizationManager::GetString("play_btn"), "Play");
 
     // To a second scene: the interstitial shows while the screen is covered, and nothing loads until
@@ -127,7 +132,8 @@ TEST_F(LaunchToSceneTest, FromTheLaunchSceneToTheMenuThenToASceneAfterAnAdAndPas
     EXPECT_EQ(h.ActiveSceneName(), "Playground");
     V second;
     TakeJournal(second);
-    EXPECT_EQ(second, (V{"dark", "obscured", "ad shown", "ad closed", "progress 0.01", "progress 0.05", "progress 1.00"}));
+    EXPECT_EQ(second, (V{"dark", "obscured", "ad shown", "ad closed", "progress 0.01", "progress 0.05",
+                         "progress 1.00"}));
 
     // A scene that does not exist: the first scene instead (the ad closed by a tap this time).
     h.StepSeconds(1);
@@ -137,6 +143,7 @@ TEST_F(LaunchToSceneTest, FromTheLaunchSceneToTheMenuThenToASceneAfterAnAdAndPas
     ASSERT_TRUE(StepUntilIdle());
     EXPECT_EQ(h.ActiveSceneName(), "MainMenu");
     EXPECT_EQ(handler->target_scene, "MainMenu");
-    EXPECT_TRUE(h.log().Contains("Scene NoSuchScene is not in the application; loading the first scene MainMenu"));
+    EXPECT_TRUE(
+        h.log().Contains("Scene NoSuchScene is not in the application; loading the first scene MainMenu"));
     EXPECT_EQ(SceneLoaderBase::GetPreviousSceneName(), "Playground");
 }

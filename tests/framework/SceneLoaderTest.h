@@ -8,8 +8,8 @@
 
 #include "framework/scenes/SceneLoader.h"
 #include "framework/scenes/SceneLoaderBase.h"
-#include "framework/screen/ServiceFade.h"
 #include "framework/scenes/TransitionHandler.h"
+#include "framework/screen/ServiceFade.h"
 #include "services/AdsInterop.h"
 #include "tests/framework/FrameworkTest.h"
 
@@ -28,7 +28,8 @@ inline std::vector<std::string>& Journal() {
 // An offer that answers as it is told and notes each question.
 class ScriptedOffer : public ISceneOffer {
 public:
-    ScriptedOffer(std::string name_, int priority_, OfferReply reply_) : name(std::move(name_)), prio(priority_), reply(reply_) {}
+    ScriptedOffer(std::string name_, int priority_, OfferReply reply_)
+        : name(std::move(name_)), prio(priority_), reply(reply_) {}
     bool IsEmpty() override { return empty; }
     bool IsValid() override { return valid; }
     int priority() const override { return prio; }
@@ -71,7 +72,8 @@ protected:
     void SetUp() override {
         Journal().clear();
         for (const char* name : {"A", "B", "Offer"})
-            h.DefineScene(name, {{"objects", nlohmann::json::array({{{"name", std::string("Obj") + name}}})}});
+            h.DefineScene(name,
+                          {{"objects", nlohmann::json::array({{{"name", std::string("Obj") + name}}})}});
         h.Start("A");
         h.Step();
         SceneLoaderBase::OnLoadProgressChange += eng::Delegate<float>(

@@ -27,7 +27,8 @@ TEST_F(AdsInteropTest, EnabledKindsAreStoredOnChangeOnly) {
     StartInSceneA();
     EXPECT_EQ(AdsInterop::enabledAds(), AdTypeFlags::Everything);
     std::vector<AdTypeFlags> told;
-    AdsInterop::OnEnabledAdsChanged() += eng::Delegate<AdTypeFlags>([&](AdTypeFlags f) { told.push_back(f); });
+    AdsInterop::OnEnabledAdsChanged() +=
+        eng::Delegate<AdTypeFlags>([&](AdTypeFlags f) { told.push_back(f); });
     // The set-up narrows to what the SDK allows; minimum kinds can never be switched off.
     EXPECT_EQ(AdsInterop::InitAndGetAd(AdTypeFlags::Small | AdTypeFlags::Interstitial, AdTypeFlags::Small),
               AdTypeFlags::Small | AdTypeFlags::Interstitial);
@@ -35,7 +36,8 @@ TEST_F(AdsInteropTest, EnabledKindsAreStoredOnChangeOnly) {
     AdsInterop::enabledAds(AdTypeFlags::None);
     EXPECT_EQ(AdsInterop::enabledAds(), AdTypeFlags::Small);
     AdsInterop::enabledAds(AdTypeFlags::Native);  // not supported: Small again, no change
-    EXPECT_EQ(told, (std::vector<AdTypeFlags>{AdTypeFlags::Small | AdTypeFlags::Interstitial, AdTypeFlags::Small}));
+    EXPECT_EQ(told,
+              (std::vector<AdTypeFlags>{AdTypeFlags::Small | AdTypeFlags::Interstitial, AdTypeFlags::Small}));
     EXPECT_FALSE(AdsInterop::AllowAdditionalAd());
     const int before = h.storedPrefs().saves;
     h.Step();

@@ -16,9 +16,11 @@ constexpr const char* kKey = "0123456789abcdef0123456789ABCDEF";
 
 TEST(EncryptionToolTest, RoundTripsTextIntsAndFloats) {
     const EncryptionTool tool(kKey);
-    for (const std::string& text : std::vector<std::string>{"", "hello", "Пожалуйста, подождите", std::string(1000, 'x')})
+    for (const std::string& text :
+         std::vector<std::string>{"", "hello", "Пожалуйста, подождите", std::string(1000, 'x')})
         EXPECT_EQ(tool.DecryptString(tool.EncryptString(text)), text);
-    for (const std::int32_t v : {0, 1, -1, 2147483647, -2147483647 - 1}) EXPECT_EQ(tool.DecryptInt(tool.EncryptInt(v)), v);
+    for (const std::int32_t v : {0, 1, -1, 2147483647, -2147483647 - 1})
+        EXPECT_EQ(tool.DecryptInt(tool.EncryptInt(v)), v);
     for (const float v : {0.0f, -2.5f, 3.14159f}) EXPECT_EQ(tool.DecryptFloat(tool.EncryptFloat(v)), v);
     // A fresh nonce per message: the same text never gives the same cipher text.
     EXPECT_NE(tool.EncryptString("same"), tool.EncryptString("same"));
@@ -49,7 +51,8 @@ TEST(EncryptionToolTest, TheKeyIsASettingAndThereIsNoBuiltInOne) {
 }
 
 TEST(EncryptionToolTest, Base64Table) {
-    const std::pair<std::string, std::string> cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}};
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}};
     for (const auto& [plain, text] : cases) {
         EXPECT_EQ(EncryptionTool::ToBase64({plain.begin(), plain.end()}), text);
         const auto back = EncryptionTool::FromBase64(text);
@@ -113,8 +116,10 @@ TEST(WeightedRandomTest, DrawsFollowTheWeights) {
 
 TEST(WeightedRandomTest, BinarySearchTable) {
     const std::vector<float> lookups{0.25f, 0.5f, 1.0f};
-    const std::pair<float, int> cases[] = {{0.0f, 0}, {0.25f, 0}, {0.3f, 1}, {0.5f, 1}, {0.75f, 2}, {1.0f, 2}, {1.5f, 2}};
-    for (const auto& [needle, index] : cases) EXPECT_EQ(WeightedRandom::binary_search(needle, lookups), index) << needle;
+    const std::pair<float, int> cases[] = {{0.0f, 0},  {0.25f, 0}, {0.3f, 1}, {0.5f, 1},
+                                           {0.75f, 2}, {1.0f, 2},  {1.5f, 2}};
+    for (const auto& [needle, index] : cases)
+        EXPECT_EQ(WeightedRandom::binary_search(needle, lookups), index) << needle;
     EXPECT_EQ(WeightedRandom::binary_search(0.9f, {1.0f}), 0);
     EXPECT_EQ(WeightedRandom::CalcLookups({1, 1, 2}), (std::vector<float>{0.25f, 0.5f, 1.0f}));
 }

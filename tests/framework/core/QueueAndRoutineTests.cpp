@@ -107,7 +107,8 @@ TEST_F(QueueTest, OtherThreadsQueueInOrderAndTheMainThreadRunsEverything) {
     EXPECT_FALSE(offMain);
     for (int t = 0; t < kThreads; ++t) {
         ASSERT_EQ(seen[static_cast<std::size_t>(t)].size(), static_cast<std::size_t>(kEach));
-        for (int i = 0; i < kEach; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)], i);
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_EQ(seen[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)], i);
     }
 }
 
@@ -171,7 +172,8 @@ TEST_F(QueueTest, DelayedCallOfADestroyedTargetIsNotCalled) {
 TEST_F(QueueTest, RepeatingCallsFollowTheirClockAndRejectBadArguments) {
     StartInSceneA();
     h.ExpectError("CoroutineHandler");
-    EXPECT_THROW(DelayedCallHandler::InvokeRepeating(nullptr, eng::Delegate<>([] {}), 0.0f), ArgumentException);
+    EXPECT_THROW(DelayedCallHandler::InvokeRepeating(nullptr, eng::Delegate<>([] {}), 0.0f),
+                 ArgumentException);
     try {
         DelayedCallHandler::InvokeRepeating(nullptr, eng::Delegate<>([] {}), -1.0f);
     } catch (const ArgumentException& e) {
@@ -205,9 +207,11 @@ TEST_F(QueueTest, StopsAndPersistentRoutines) {
     CoroutineHandler::Stop(eng::RoutineHandle{});
     CoroutineHandler::StopAllOnScene();  // no host yet: nothing
     int n = 0;
-    auto handle = CoroutineHandler::Start(eng::Wait::Seconds(0.5f), eng::Delegate<>([&] { ++n; }), false, true);
+    auto handle =
+        CoroutineHandler::Start(eng::Wait::Seconds(0.5f), eng::Delegate<>([&] { ++n; }), false, true);
     ASSERT_TRUE(handle);
-    auto onScene = CoroutineHandler::Start(eng::Wait::Seconds(0.5f), eng::Delegate<>([&] { n += 100; }), true, true);
+    auto onScene =
+        CoroutineHandler::Start(eng::Wait::Seconds(0.5f), eng::Delegate<>([&] { n += 100; }), true, true);
     h.StepSeconds(1.1f);
     EXPECT_EQ(n, 202);
     CoroutineHandler::Stop(handle);

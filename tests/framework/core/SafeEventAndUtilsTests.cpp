@@ -127,7 +127,7 @@ TEST_F(SafeEventTest, InvokeAndClearKeepsWhatIsAddedMeanwhile) {
 
 TEST(UtilsTest, UnencodeHtmlRemovesReferences) {
     const std::pair<std::string, std::string> cases[] = {
-        {"a&#1;b&#x2F;c", "abc"}, {"&#abc", "&#abc"}, {"x&#y", "x&#y"}, {"&#1;&#2;", ""},
+        {"a&#1;b&#x2F;c", "abc"}, {"&#abc", "&#abc"}, {"x&#y", "x&#y"},   {"&#1;&#2;", ""},
         {"a&#1;b&#c", "ab&#c"},   {"", ""},           {"plain", "plain"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(Utils::UnencodeHtml(in), out) << in;
@@ -183,7 +183,8 @@ protected:
         Utils::now = saved_;
         FrameworkTest::TearDown();
     }
-    std::chrono::system_clock::time_point clock = std::chrono::sys_days{std::chrono::year{2026} / 3 / 1} + std::chrono::hours(9);
+    std::chrono::system_clock::time_point clock =
+        std::chrono::sys_days{std::chrono::year{2026} / 3 / 1} + std::chrono::hours(9);
 
 private:
     std::function<std::chrono::system_clock::time_point()> saved_;

@@ -2,15 +2,15 @@
 // exception wrapper.
 #include <stdexcept>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/AgentObject.h"
 #include "framework/core/ApplicationEventAgent.h"
 #include "framework/core/AwakeStatic.h"
 #include "framework/core/CatchedException.h"
 #include "framework/core/QuilloSettings.h"
 #include "framework/core/ServiceContainer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -94,16 +94,21 @@ TEST_F(ServiceHostTest, TemplateAgentsAndTheMissingTemplateWarning) {
     // UI agents go into the service canvas; `first` puts the copy beneath the earlier children.
     eng::GameObject::Create("Earlier", ServiceContainer::canvas_container());
     h.engine().Templates().Define(
-        "UI/Service", {{"objects", nlohmann::json::array({{{"name", "ServiceUI"},
-                                                           {"components", nlohmann::json::array({{{"type", "RectTransform"}, {"fields", {{"anchoredPosition", {12, -30}}}}},
-                                                                                                 {{"type", "TestService"}}})}}})}});
+        "UI/Service",
+        {{"objects",
+          nlohmann::json::array(
+              {{{"name", "ServiceUI"},
+                {"components", nlohmann::json::array({{{"type", "RectTransform"},
+                                                       {"fields", {{"anchoredPosition", {12, -30}}}}},
+                                                      {{"type", "TestService"}}})}}})}});
     EXPECT_TRUE(TestService::CheckUIAgent("UI/Service", true));
     ASSERT_TRUE(TestService::HasAgent());
     eng::GameObject* canvas = ServiceContainer::canvas_container();
     ASSERT_EQ(canvas->ChildCount(), 2);
     EXPECT_EQ(canvas->Child(0)->Name(), "ServiceUI");
     EXPECT_EQ(&TestService::Agent()->gameObject(), canvas->Child(0));
-    EXPECT_EQ(canvas->Child(0)->GetComponent<eng::RectTransform>()->anchoredPosition, (eng::Vector2{12, -30}));
+    EXPECT_EQ(canvas->Child(0)->GetComponent<eng::RectTransform>()->anchoredPosition,
+              (eng::Vector2{12, -30}));
     EXPECT_TRUE(TestService::CheckUIAgent("UI/Service", true));  // already there: no second copy
     EXPECT_EQ(canvas->ChildCount(), 2);
 }
@@ -130,7 +135,8 @@ TEST_F(ServiceHostTest, PauseAndFocusNoticesReachTheHandlersOnce) {
     auto onPause = eng::Delegate<bool>([&](bool p) { seen.push_back(p ? "pause" : "resume"); });
     ApplicationEventAgent::OnPause += onPause;
     ApplicationEventAgent::OnPause += onPause;  // held once
-    ApplicationEventAgent::OnFocus += eng::Delegate<bool>([&](bool f) { seen.push_back(f ? "focus" : "blur"); });
+    ApplicationEventAgent::OnFocus +=
+        eng::Delegate<bool>([&](bool f) { seen.push_back(f ? "focus" : "blur"); });
     h.engine().App().PostPause(true);
     h.engine().App().PostFocus(false);
     h.Step();
@@ -230,7 +236,9 @@ private:
 
 TEST(CatchedExceptionTest, MessageAndTrimmedStack) {
     eng::RegisterTypeName(typeid(StackedError), "Quillo.Tests.StackedError");
-    const StackedError caught("at A.B () (at <00000000000000000000000000000000>:0)\nat C.D () (at <00000000000000000000000000000000>:0)");
+    const StackedError caught(
+        "at A.B () (at <00000000000000000000000000000000>:0)\nat C.D () (at "
+        "<00000000000000000000000000000000>:0)");
     const CatchedException wrapped("SafeEvent", caught);
     EXPECT_EQ(wrapped.Message(), "SafeEvent StackedError - boom");
     EXPECT_EQ(wrapped.StackTrace(), "at A.B ()\nat C.D ()\n^^^");

@@ -18,7 +18,8 @@ void ExpectDefaults(const QuilloSettingsData& s) {
     EXPECT_FLOAT_EQ(s.transition_duration, 0.5f);
     EXPECT_TRUE(s.static_awake_initialization);
     EXPECT_EQ(s.click_btn_sound, "Button - Click");
-    EXPECT_EQ(s.audio_groups, (std::vector<AudioGroupSettings>{{false, false, 0.8f}, {false, false, 1.0f}, {true, true, 0.3f}}));
+    EXPECT_EQ(s.audio_groups, (std::vector<AudioGroupSettings>{
+                                  {false, false, 0.8f}, {false, false, 1.0f}, {true, true, 0.3f}}));
     EXPECT_EQ(s.available_languages, (std::vector<L>{L::English, L::Russian}));
     EXPECT_EQ(s.audio_standard_lang, L::Russian);
     EXPECT_EQ(s.transition_method, TransitionMethod::Tween);
@@ -72,7 +73,8 @@ TEST_F(NoRecordTest, BadFieldsAreNamedAndKeepTheirDefaults) {
     EXPECT_EQ(s.custom_global_assets_version, 0xFFFFFFFFu);
     EXPECT_EQ(s.audio_groups.size(), 3u);
     EXPECT_EQ(s.click_btn_sound, "Tap");
-    EXPECT_TRUE(h.log().ContainsExact("ProjectSettings.json: field 'first_scene_name' must be a text; the default is used"));
+    EXPECT_TRUE(h.log().ContainsExact(
+        "ProjectSettings.json: field 'first_scene_name' must be a text; the default is used"));
     EXPECT_TRUE(h.log().Contains("field 'available_languages' [0] names no member: \"Klingon\""));
     EXPECT_EQ(h.log().Count("ProjectSettings.json: field"), 5u);
 }
@@ -81,7 +83,8 @@ TEST_F(NoRecordTest, AMalformedRecordGivesTheDefaultsWithAnError) {
     h.ExpectError("ProjectSettings");
     h.engine().Assets().Override("ProjectSettings", R"({"first_scene_name": "Jukebox",)");
     ExpectDefaults(QuilloSettings::settings());
-    EXPECT_TRUE(h.log().Contains("ProjectSettings: the settings record cannot be read; the defaults are used"));
+    EXPECT_TRUE(
+        h.log().Contains("ProjectSettings: the settings record cannot be read; the defaults are used"));
 }
 
 TEST_F(NoRecordTest, ARecordThatIsNoObjectGivesTheDefaults) {
@@ -98,8 +101,8 @@ TEST(AssetsVersion, FolderTable) {
         std::uint32_t version;
     };
     const Case cases[] = {
-        {0xFFFFFFFFu, "2.1.7", "", 1}, {0, "2.1.7", "217", 217}, {0, "", "1", 1},
-        {0, "v.x", "1", 1},            {0, "99999.99999", "1", 1}, {5, "2.1.7", "5", 5},
+        {0xFFFFFFFFu, "2.1.7", "", 1}, {0, "2.1.7", "217", 217}, {0, "", "1", 1}, {0, "v.x", "1", 1},
+        {0, "99999.99999", "1", 1},    {5, "2.1.7", "5", 5},
     };
     for (const Case& c : cases) {
         eng::testing::HarnessOptions o{.assetsDir = EmptyAssetsDir()};

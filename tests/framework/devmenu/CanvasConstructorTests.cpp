@@ -31,7 +31,8 @@ TEST_F(CanvasConstructorTest, TheSimpleCanvasIsAnOverlayScaledFromSevenHundredSq
     EXPECT_EQ(c->sortingOrder, -500);
     const auto* scaler = canvas->GetComponent<eng::CanvasScaler>();
     EXPECT_EQ(scaler->screenMatchMode, eng::CanvasScaler::MatchMode::Expand);
-    EXPECT_EQ(canvas->Size(), (eng::Vector2{1400, 700})) << "expand: the smaller ratio (700/700) sets the scale";
+    EXPECT_EQ(canvas->Size(), (eng::Vector2{1400, 700}))
+        << "expand: the smaller ratio (700/700) sets the scale";
 
     // A window made on it is stretched over it.
     CanvasConstructor window("Window", canvas);
@@ -51,7 +52,8 @@ TEST_F(CanvasConstructorTest, AButtonIsAnAlmostWhiteImageWithABlackLabelAndCalls
     EXPECT_EQ(label->alignment, eng::TextAnchor::MiddleCenter);
     EXPECT_TRUE(label->bestFit);
     EXPECT_EQ(label->font, "Arial.ttf");
-    EXPECT_EQ(label->Rect()->Size(), o.GetComponent<eng::RectTransform>()->Size()) << "stretched over the button";
+    EXPECT_EQ(label->Rect()->Size(), o.GetComponent<eng::RectTransform>()->Size())
+        << "stretched over the button";
     ASSERT_TRUE(eng::testing::TapObject(h, &o));
     EXPECT_EQ(clicks, 1);
 }
@@ -93,7 +95,8 @@ TEST_F(CanvasConstructorTest, RowsViewsAndTextsTakeTheirFixedPlaces) {
     EXPECT_EQ(row->sizeDelta, (eng::Vector2{0, 70}));
     const auto* layout = row->GetComponent<eng::HorizontalLayoutGroup>();
     EXPECT_EQ(layout->spacing, 10);
-    EXPECT_EQ(layout->padding.left + layout->padding.right + layout->padding.top + layout->padding.bottom, 20);
+    EXPECT_EQ(layout->padding.left + layout->padding.right + layout->padding.top + layout->padding.bottom,
+              20);
 
     eng::RectTransform* view = nullptr;
     eng::RectTransform* content = CanvasConstructor::AddRectView(canvas, 1000, view);

@@ -14,17 +14,17 @@
 #include "engine/testing/Touch.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "framework/core/QuilloSettings.h"
+#include "framework/core/ServiceContainer.h"
+#include "framework/core/Utils.h"
 #include "framework/devmenu/AccessGateWindow.h"
 #include "framework/devmenu/HiddenInformation.h"
 #include "framework/devmenu/HiddenMenuExtension.h"
 #include "framework/devmenu/HiddenWindow.h"
-#include "framework/localization/Languages.h"
-#include "framework/core/QuilloSettings.h"
-#include "framework/core/ServiceContainer.h"
 #include "framework/devmenu/StoreReloads.h"
 #include "framework/devmenu/TestHelper.h"
-#include "framework/core/Utils.h"
 #include "framework/dialogs/WarningPanel.h"
+#include "framework/localization/Languages.h"
 #include "services/AdsInterop.h"
 #include "tests/framework/FrameworkTest.h"
 
@@ -51,9 +51,10 @@ nlohmann::json GameScene(bool uiTrigger) {
                         {{"type", "Image"}},
                         {{"type", "HiddenInformation"}}}}}}}};
     else
-        trigger = {{"name", "Trigger"},
-                   {"components",
-                    {{{"type", "BoxCollider2D"}, {"fields", {{"size", {2, 2}}}}}, {{"type", "HiddenInformation"}}}}};
+        trigger = {
+            {"name", "Trigger"},
+            {"components",
+             {{{"type", "BoxCollider2D"}, {"fields", {{"size", {2, 2}}}}}, {{"type", "HiddenInformation"}}}}};
     return {{"objects", {camera, trigger}}};
 }
 
@@ -104,7 +105,8 @@ protected:
     void OpenMenu() {
         TapTrigger(6);
         EnterCode("7392");
-        ASSERT_TRUE(h.StepUntil([&] { return h.Find("HiddenMenu/RectView") && !h.Find("HiddenMenu/RectView/Loading"); }, 20));
+        ASSERT_TRUE(h.StepUntil(
+            [&] { return h.Find("HiddenMenu/RectView") && !h.Find("HiddenMenu/RectView/Loading"); }, 20));
     }
     // The object at `path`; fails the test when it is missing.
     eng::GameObject* Must(const std::string& path) {
@@ -284,7 +286,8 @@ TEST_F(HiddenMenuTest, AnEmptyAccessCodeNeverOpensTheGate) {
     StartGame();
     h.ExpectError("AccessGate: no access code is set");
     int opened = 0;
-    AccessGateWindow gate("", [&](const std::string&) { ++opened; }, "", true);
+    AccessGateWindow gate(
+        "", [&](const std::string&) { ++opened; }, "", true);
     EXPECT_FALSE(gate.CheckValidPassword(""));
     EXPECT_FALSE(gate.CheckValidPassword("7392"));
     EXPECT_EQ(opened, 0);
@@ -292,16 +295,17 @@ TEST_F(HiddenMenuTest, AnEmptyAccessCodeNeverOpensTheGate) {
 
 TEST_F(HiddenMenuTest, AScenarioScriptOpensTheMenuAsTheWindowsInputWould) {
     StartGame();
-    const auto result = eng::testing::RunScenario(h,
-                                                  "tap Trigger\ntap Trigger\ntap Trigger\n"
-                                                  "tap Trigger\ntap Trigger\ntap Trigger\n"
-                                                  "expect scene HiddenMenu\n"
-                                                  "type 7392\n"
-                                                  "key return\n"
-                                                  "wait until object SimpleCanvas/HiddenMenu/RectView/Content/Vertical exists "
-                                                  "within 10 frames\n"
-                                                  "expect no errors\n",
-                                                  "open-menu.txt");
+    const auto result = eng::testing::RunScenario(
+        h,
+        "tap Trigger\ntap Trigger\ntap Trigger\n"
+        "tap Trigger\ntap Trigger\ntap Trigger\n"
+        "expect scene HiddenMenu\n"
+        "type 7392\n"
+        "key return\n"
+        "wait until object SimpleCanvas/HiddenMenu/RectView/Content/Vertical exists "
+        "within 10 frames\n"
+        "expect no errors\n",
+        "open-menu.txt");
     EXPECT_TRUE(result.passed) << result.message;
 }
 
@@ -322,7 +326,8 @@ TEST_F(HiddenMenuTest, WithoutExtensionsTheWindowShowsTheInfoAndOneRowOfFourCont
     ASSERT_NE(column, nullptr);
     ASSERT_EQ(column->ChildCount(), 1);
     std::vector<std::string> names;
-    for (int i = 0; i < column->Child(0)->ChildCount(); ++i) names.push_back(column->Child(0)->Child(i)->Name());
+    for (int i = 0; i < column->Child(0)->ChildCount(); ++i)
+        names.push_back(column->Child(0)->Child(i)->Name());
     EXPECT_THAT(names, ::testing::ElementsAre("Button", "Toggle", "Button", "Button"));
     EXPECT_NE(Control("Rate app"), nullptr);
     EXPECT_NE(Control("Test Helper"), nullptr);
@@ -346,16 +351,20 @@ TEST_F(HiddenMenuTest, TheFrameworksUnlockProgressToggleShowsAndSetsTheFlagForTh
 TEST_F(HiddenMenuTest, ExtensionsRunByPriorityAndAFailingOneIsLoggedAndSkipped) {
     StartGame();
     std::vector<std::string> closed;
-    auto append = [](const char* line) { return BuildInfoExtension([line](std::string& t) { t.append(line).append("\n"); }); };
+    auto append = [](const char* line) {
+        return BuildInfoExtension([line](std::string& t) { t.append(line).append("\n"); });
+    };
     HiddenMenuExtensions::Declare({HiddenMenuExtension::BuildInfo, 0}, "Tests.Ext", "Low", append("low"));
     HiddenMenuExtensions::Declare({HiddenMenuExtension::BuildInfo, 5}, "Tests.Ext", "High", append("high"));
-    HiddenMenuExtensions::Declare({HiddenMenuExtension::BuildInfo, 3}, "Tests.Ext", "Broken",
-                                  BuildInfoExtension([](std::string&) { throw std::runtime_error("no info"); }));
+    HiddenMenuExtensions::Declare(
+        {HiddenMenuExtension::BuildInfo, 3}, "Tests.Ext", "Broken",
+        BuildInfoExtension([](std::string&) { throw std::runtime_error("no info"); }));
     // Declared for one kind with the argument list of another.
     HiddenMenuExtensions::Declare({HiddenMenuExtension::GUIBlock, 2}, "Tests.Ext", "Misfit",
                                   ControlsExtension([](eng::RectTransform&) {}));
-    HiddenMenuExtensions::Declare({HiddenMenuExtension::GUIBlock, 1}, "Tests.Ext", "Block",
-                                  BlockExtension([](eng::RectTransform&, float height) { return height + 100; }));
+    HiddenMenuExtensions::Declare(
+        {HiddenMenuExtension::GUIBlock, 1}, "Tests.Ext", "Block",
+        BlockExtension([](eng::RectTransform&, float height) { return height + 100; }));
     HiddenMenuExtensions::Declare({HiddenMenuExtension::GUILine, 0}, "Tests.Ext", "Line",
                                   ControlsExtension([](eng::RectTransform& column) {
                                       CanvasConstructor::AddText("a line", &column, 70, 0);
@@ -367,9 +376,12 @@ TEST_F(HiddenMenuTest, ExtensionsRunByPriorityAndAFailingOneIsLoggedAndSkipped) 
 
     ASSERT_NE(h.Find("HiddenMenu/RectView/Content/Text"), nullptr);
     const std::string info = h.Find("HiddenMenu/RectView/Content/Text")->GetComponent<eng::Text>()->text;
-    EXPECT_THAT(info, ::testing::EndsWith("GPU: 0\nhigh\nlow")) << "priority 5 before 0; the broken one adds nothing";
-    EXPECT_TRUE(h.log().ContainsExact("Hidden menu attach BuildInfo extension failed. Target: Tests.Ext.Broken"));
-    EXPECT_TRUE(h.log().ContainsExact("Hidden menu attach GUIBlock extension failed. Target: Tests.Ext.Misfit"));
+    EXPECT_THAT(info, ::testing::EndsWith("GPU: 0\nhigh\nlow"))
+        << "priority 5 before 0; the broken one adds nothing";
+    EXPECT_TRUE(
+        h.log().ContainsExact("Hidden menu attach BuildInfo extension failed. Target: Tests.Ext.Broken"));
+    EXPECT_TRUE(
+        h.log().ContainsExact("Hidden menu attach GUIBlock extension failed. Target: Tests.Ext.Misfit"));
     EXPECT_NE(Control("a line"), nullptr);
     // 5 + info (5 lines: 150) + lines (fixed row, "Unlock progress" row, one GUILine: 210) + the block (100).
     EXPECT_EQ(h.Find("HiddenMenu/RectView/Content")->GetComponent<eng::RectTransform>()->sizeDelta.y, 465);
@@ -395,7 +407,8 @@ TEST(HiddenMenuRowsTest, UtilityExtensionsFillRowsOfSevenOrFourAndAFailureDoesNo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        eng::testing::Harness h(FrameworkOptions({.facts = {.screenWidth = c.width, .screenHeight = c.height}}));
+        eng::testing::Harness h(
+            FrameworkOptions({.facts = {.screenWidth = c.width, .screenHeight = c.height}}));
         h.ExpectError("Hidden menu attach Utility extension failed. Target: Tests.Ext.0U");
         h.DefineScene("Game", GameScene(false));
         h.Start("Game");
@@ -415,7 +428,8 @@ TEST(HiddenMenuRowsTest, UtilityExtensionsFillRowsOfSevenOrFourAndAFailureDoesNo
         std::vector<int> sizes;
         for (int r = 1; r < column->ChildCount(); ++r) sizes.push_back(column->Child(r)->ChildCount());
         EXPECT_EQ(sizes, c.rowSizes);
-        EXPECT_EQ(column->GetComponent<eng::RectTransform>()->sizeDelta.y, 70.0f * static_cast<float>(1 + c.rowSizes.size()));
+        EXPECT_EQ(column->GetComponent<eng::RectTransform>()->sizeDelta.y,
+                  70.0f * static_cast<float>(1 + c.rowSizes.size()));
         EXPECT_EQ(h.UnexpectedErrorsText(), "");
     }
 }
@@ -426,7 +440,9 @@ TEST_F(HiddenMenuTest, OnCreateGuiHandlersCountALineEachUnlessOneThrows) {
     auto columnHeight = [&] {
         const auto window = Window::Open("Game");
         h.Step(6);
-        return window->baseObject->FindChild("RectView/Content/Vertical")->GetComponent<eng::RectTransform>()->sizeDelta.y;
+        return window->baseObject->FindChild("RectView/Content/Vertical")
+            ->GetComponent<eng::RectTransform>()
+            ->sizeDelta.y;
     };
     HiddenInformation::onCreateGUI += [](eng::RectTransform&) {};
     HiddenInformation::onCreateGUI += [](eng::RectTransform&) {};
@@ -486,8 +502,10 @@ TEST_F(HiddenMenuTest, ClearDataAsksFirstThenDeletesEveryStoredSettingAndReloads
     EXPECT_FALSE(prefs.HasKey("Coins"));
     EXPECT_FALSE(h.storedPrefs().stored.contains("Coins")) << "the deletion is written at once";
     EXPECT_EQ(reloads, 1) << "reloaded after the deletion";
-    EXPECT_EQ(ADS::Core::AdsInterop::enabledAds(), ADS::AdTypeFlags::Everything) << "the ad kinds as at a fresh start";
-    EXPECT_EQ(Languages::GetLanguage(), Languages::Language::English) << "the device's language, as at a first launch";
+    EXPECT_EQ(ADS::Core::AdsInterop::enabledAds(), ADS::AdTypeFlags::Everything)
+        << "the ad kinds as at a fresh start";
+    EXPECT_EQ(Languages::GetLanguage(), Languages::Language::English)
+        << "the device's language, as at a first launch";
     h.Step();
     EXPECT_EQ(h.Find("SimpleCanvas/ClearDataConfirm"), nullptr);
 }

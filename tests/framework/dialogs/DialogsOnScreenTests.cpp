@@ -6,8 +6,8 @@
 
 #include "engine/window/DesktopWindow.h"
 #include "framework/dialogs/WarningPanel.h"
-#include "tests/framework/FrameworkTest.h"
 #include "support/ScreenPixels.h"
+#include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
 
@@ -26,14 +26,17 @@ TEST_F(OnScreenTest, AMessageBoxIsDrawnOverTheSceneUntilItCloses) {
     def.height = 600;
     def.offscreen = true;
     ASSERT_TRUE(window.Open(h.engine(), def)) << h.log().Dump();
-    h.DefineScene("S", {{"objects",
-                         {{{"name", "Main Camera"},
-                           {"tag", "MainCamera"},
-                           {"position", {0, 0, -10}},
-                           {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#FFFFFF"}}}}}}}}}});
+    h.DefineScene(
+        "S", {{"objects",
+               {{{"name", "Main Camera"},
+                 {"tag", "MainCamera"},
+                 {"position", {0, 0, -10}},
+                 {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#FFFFFF"}}}}}}}}}});
     h.Start("S");
-    WarningPanel* box =
-        WarningPanel::Show("Do you want to quit ?", false, true)->SetTitle("Quillo")->OnAccept({}, false)->OnCancel({}, true);
+    WarningPanel* box = WarningPanel::Show("Do you want to quit ?", false, true)
+                            ->SetTitle("Quillo")
+                            ->OnAccept({}, false)
+                            ->OnCancel({}, true);
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
             window.PumpEvents();

@@ -5,10 +5,10 @@
 
 #include "engine/testing/Touch.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/widgets/EndlessRotation.h"
-#include "framework/screen/PauseManager.h"
 #include "framework/dialogs/ServiceMessage.h"
 #include "framework/dialogs/WarningPanel.h"
+#include "framework/screen/PauseManager.h"
+#include "framework/widgets/EndlessRotation.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -54,9 +54,9 @@ TEST_F(MessageBoxTest, TheTemplateBoxShowsOnlyWhatItsSettersAskFor) {
     EXPECT_TRUE(box->warning_text->gameObject().ActiveSelf());
     EXPECT_EQ(box->warning_text->text, "Hello");
     EXPECT_EQ(box->tigle_text->text, "Title");
-    for (eng::Component* hidden : std::vector<eng::Component*>{box->accept_button.Get(), box->cancel_button.Get(),
-                                                                box->toggle.Get(), box->image.Get(),
-                                                                box->process_indicator.Get()})
+    for (eng::Component* hidden :
+         std::vector<eng::Component*>{box->accept_button.Get(), box->cancel_button.Get(), box->toggle.Get(),
+                                      box->image.Get(), box->process_indicator.Get()})
         EXPECT_FALSE(hidden->gameObject().ActiveSelf()) << hidden->gameObject().Name();
     h.Step();
     EXPECT_EQ(State(box), "Show");
@@ -92,9 +92,9 @@ TEST_F(MessageBoxTest, CancelAndBackgroundCloseOnceWithTheCloseAfterEveryOtherAc
     EXPECT_EQ(box->cancel_button->onClick.ListenerCount(), 1u);  // the close is listed once
 
     // The close asked by the first background action still runs last.
-    box->OnFadeClick(Record("a"), true)->OnFadeClick(eng::Delegate<>([&] {
-        calls.push_back(box->disposed ? "b after close" : "b");
-    }), false);
+    box->OnFadeClick(Record("a"), true)
+        ->OnFadeClick(eng::Delegate<>([&] { calls.push_back(box->disposed ? "b after close" : "b"); }),
+                      false);
     h.Step();
     // The panel frame swallows its clicks; the background around it is the box's own.
     eng::testing::Tap(h, CentreOf(box->panel.Get()));
@@ -159,8 +159,9 @@ TEST_F(MessageBoxTest, ANewerOrderedBoxCoversTheOlderWhichComesBackAsTheCurrentO
 
 TEST_F(MessageBoxTest, ToggleStartsSilentlyAndReportsUserChanges) {
     std::vector<bool> told;
-    WarningPanel* box = WarningPanel::Show(true, false)->SetToggle(
-        "Don't ask again", eng::Delegate<bool>([&](bool on) { told.push_back(on); }), true);
+    WarningPanel* box =
+        WarningPanel::Show(true, false)
+            ->SetToggle("Don't ask again", eng::Delegate<bool>([&](bool on) { told.push_back(on); }), true);
     bool value = false;
     EXPECT_TRUE(box->TryGetToggleValue(value));
     EXPECT_TRUE(value);
@@ -268,7 +269,9 @@ protected:
 }  // namespace
 
 TEST_F(AndroidMessageBoxTest, TheUpdateBoxOpensTheStoreAndStaysOpen) {
-    WarningPanel::applicationMarketUrl = [] { return std::string("https://store.example/app?id=com.quillo.kidsgame"); };
+    WarningPanel::applicationMarketUrl = [] {
+        return std::string("https://store.example/app?id=com.quillo.kidsgame");
+    };
     WarningPanel* box = WarningPanel::ShowUpdateApplication();
     TapUi(box->accept_button.Get());
     EXPECT_FALSE(box->disposed);
@@ -329,9 +332,10 @@ TEST_F(MessageBoxTest, StatusLinePositionsAtTheNinePointsOfItsParent) {
         eng::TextAnchor anchor;
         eng::Vector2 point;
     };
-    for (const Case& c : {Case{eng::TextAnchor::UpperLeft, {0, 1}}, Case{eng::TextAnchor::UpperCenter, {0.5f, 1}},
-                          Case{eng::TextAnchor::MiddleRight, {1, 0.5f}}, Case{eng::TextAnchor::LowerCenter, {0.5f, 0}},
-                          Case{eng::TextAnchor::LowerRight, {1, 0}}}) {
+    for (const Case& c :
+         {Case{eng::TextAnchor::UpperLeft, {0, 1}}, Case{eng::TextAnchor::UpperCenter, {0.5f, 1}},
+          Case{eng::TextAnchor::MiddleRight, {1, 0.5f}}, Case{eng::TextAnchor::LowerCenter, {0.5f, 0}},
+          Case{eng::TextAnchor::LowerRight, {1, 0}}}) {
         line->SetPosition(c.anchor)->SetAlligment(c.anchor);
         EXPECT_EQ(rect->pivot, c.point);
         EXPECT_EQ(rect->anchorMin, c.point);
@@ -375,7 +379,8 @@ TEST_F(NoTemplatesTest, AnEmptyBoxAndAnEmptyStatusLineTakeEveryCallAndShowNothin
     EXPECT_FALSE(ref);  // the component only, at once
     EXPECT_TRUE(ServiceContainer::HasContainer());
 
-    ServiceMessage* line = ServiceMessage::Show("status", 1)->SetMessage("m")->SetPosition(eng::TextAnchor::LowerLeft);
+    ServiceMessage* line =
+        ServiceMessage::Show("status", 1)->SetMessage("m")->SetPosition(eng::TextAnchor::LowerLeft);
     EXPECT_TRUE(line->is_empty_prefab);
     EXPECT_TRUE(h.log().ContainsExact("Quillo.ServiceMessage: Prefab not found to path ServiceMessage"));
     EXPECT_EQ(ServiceMessage::Show("again", 0), line);  // one instance for the run

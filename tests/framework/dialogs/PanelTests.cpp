@@ -6,13 +6,13 @@
 #include "engine/input/Input.h"
 #include "engine/testing/Touch.h"
 #include "framework/dialogs/DialoguePanel.h"
-#include "framework/localization/LocalizationManager.h"
 #include "framework/dialogs/OrderedGameObject.h"
-#include "framework/screen/PauseManager.h"
 #include "framework/dialogs/PausePanel.h"
 #include "framework/dialogs/QuitMenu.h"
-#include "framework/scenes/SceneLoaderBase.h"
 #include "framework/dialogs/WarningPanel.h"
+#include "framework/localization/LocalizationManager.h"
+#include "framework/scenes/SceneLoaderBase.h"
+#include "framework/screen/PauseManager.h"
 #include "services/AdsInterop.h"
 #include "tests/framework/FrameworkTest.h"
 
@@ -26,7 +26,10 @@ namespace {
 json PanelScene(const std::string& panelType, json fields = json::object()) {
     fields["pannel"] = {{"path", "Canvas/Dialog/Panel"}};
     fields["blocker"] = {{"path", "Canvas/Dialog/Blocker"}};
-    auto full = [] { return json{{"type", "RectTransform"}, {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}}; };
+    auto full = [] {
+        return json{{"type", "RectTransform"},
+                    {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}};
+    };
     return {{"objects",
              {{{"name", "Canvas"},
                {"components", {{{"type", "Canvas"}}}},
@@ -34,7 +37,8 @@ json PanelScene(const std::string& panelType, json fields = json::object()) {
                 {{{"name", "Dialog"},
                   {"components", {full(), {{"type", panelType}, {"fields", fields}}}},
                   {"children",
-                   {{{"name", "Blocker"}, {"components", {full(), {{"type", "Image"}, {"fields", {{"color", "#00000080"}}}}}}},
+                   {{{"name", "Blocker"},
+                     {"components", {full(), {{"type", "Image"}, {"fields", {{"color", "#00000080"}}}}}}},
                     {{"name", "Panel"},
                      {"components",
                       {{{"type", "RectTransform"}, {"fields", {{"sizeDelta", {300, 200}}}}},
@@ -294,7 +298,8 @@ TEST_F(QuitMenuTest, TheQuestionComesFromTheTextTableAndCancelOrTheBackgroundClo
 }
 
 TEST_F(PanelTest, AnOrderedObjectHidesWhileCoveredAndStaysRegistered) {
-    h.DefineScene("Menu", {{"objects", {{{"name", "Banner"}, {"components", {{{"type", "OrderedGameObject"}}}}}}}});
+    h.DefineScene("Menu",
+                  {{"objects", {{{"name", "Banner"}, {"components", {{{"type", "OrderedGameObject"}}}}}}}});
     h.LoadScene("Menu");
     eng::GameObject* banner = h.Find("Banner");
     auto* ordered = banner->GetComponent<OrderedGameObject>();

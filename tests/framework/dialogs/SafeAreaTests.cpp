@@ -37,12 +37,16 @@ protected:
         h.Step();
     }
     static json Fitted(const std::string& name, bool ignoreX, bool ignoreY) {
-        return {{"name", name},
-                {"components",
-                 {{{"type", "RectTransform"}, {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}},
-                  {{"type", "SafeAreaContainer"}, {"fields", {{"ignoreX", ignoreX}, {"ignoreY", ignoreY}}}}}}};
+        return {
+            {"name", name},
+            {"components",
+             {{{"type", "RectTransform"},
+               {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}},
+              {{"type", "SafeAreaContainer"}, {"fields", {{"ignoreX", ignoreX}, {"ignoreY", ignoreY}}}}}}};
     }
-    eng::RectTransform* Rect(const std::string& name) { return h.Find("Canvas/" + name)->GetComponent<eng::RectTransform>(); }
+    eng::RectTransform* Rect(const std::string& name) {
+        return h.Find("Canvas/" + name)->GetComponent<eng::RectTransform>();
+    }
 };
 
 }  // namespace
@@ -50,7 +54,8 @@ protected:
 TEST_F(SafeAreaTest, AnchorsCoverTheSafeAreaAndFollowItsChangesOnce) {
     Load({{{"name", "Canvas"},
            {"components", {{{"type", "Canvas"}}}},
-           {"children", {Fitted("Safe", false, false), Fitted("Wide", true, false), Fitted("Tall", false, true)}}}});
+           {"children",
+            {Fitted("Safe", false, false), Fitted("Wide", true, false), Fitted("Tall", false, true)}}}});
     EXPECT_EQ(Rect("Safe")->anchorMin, (eng::Vector2{0.04f, 0}));
     EXPECT_EQ(Rect("Safe")->anchorMax, (eng::Vector2{0.96f, 1}));
     EXPECT_EQ(Rect("Wide")->anchorMin, (eng::Vector2{0, 0}));
@@ -76,7 +81,9 @@ TEST_F(SafeAreaTest, AnchorsCoverTheSafeAreaAndFollowItsChangesOnce) {
 }
 
 TEST_F(SafeAreaTest, AnUnknownScreenSizeIsRetriedEveryFrameUntilKnown) {
-    Load({{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {Fitted("Safe", false, false)}}}});
+    Load({{{"name", "Canvas"},
+           {"components", {{{"type", "Canvas"}}}},
+           {"children", {Fitted("Safe", false, false)}}}});
     eng::RectTransform* rect = Rect("Safe");
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     facts().screenWidth = 0;
@@ -99,10 +106,8 @@ TEST_F(SafeAreaTest, AlignmentPlacesAtTheSafeAreaOrTheCameraViewWithOffsets) {
     // The safe area spans x -9.2..9.2 (80 pixels of 100 per unit cut on each side), y -5..5; the view
     // x -10..10.
     const Case cases[] = {
-        {"right", "none", -1, 0, true, {8.2f, 2, 1}},
-        {"right", "none", -1, 0, false, {9, 2, 1}},
-        {"left", "top", 0.5f, -0.5f, true, {-8.7f, 4.5f, 1}},
-        {"center", "bottom", 0, 1, true, {0, -4, 1}},
+        {"right", "none", -1, 0, true, {8.2f, 2, 1}},         {"right", "none", -1, 0, false, {9, 2, 1}},
+        {"left", "top", 0.5f, -0.5f, true, {-8.7f, 4.5f, 1}}, {"center", "bottom", 0, 1, true, {0, -4, 1}},
         {"none", "center", 0, 0, false, {3, 0, 1}},
     };
     json objects = json::array();
@@ -129,7 +134,8 @@ TEST_F(SafeAreaTest, AlignmentPlacesAtTheSafeAreaOrTheCameraViewWithOffsets) {
 
     // The offsets that would keep a point where it is, against the camera view.
     const eng::Vector2 offset = SafeAreaAlignment::CalculateOffsetForPosition(
-        {9, -4, 0}, eng::Camera::Main(), SafeAreaAlignment::hAlignment::right, SafeAreaAlignment::vAlignment::bottom);
+        {9, -4, 0}, eng::Camera::Main(), SafeAreaAlignment::hAlignment::right,
+        SafeAreaAlignment::vAlignment::bottom);
     EXPECT_NEAR(offset.x, -1, 1e-4f);
     EXPECT_NEAR(offset.y, 1, 1e-4f);
 }

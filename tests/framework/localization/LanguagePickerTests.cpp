@@ -8,8 +8,8 @@
 #include "framework/localization/LangToggle.h"
 #include "framework/localization/Languages.h"
 #include "framework/localization/LocalizationManager.h"
-#include "framework/screen/PauseManager.h"
 #include "framework/localization/SlidingPanel.h"
+#include "framework/screen/PauseManager.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -19,14 +19,17 @@ using nlohmann::json;
 
 namespace {
 
-json Rect(json size) { return {{"type", "RectTransform"}, {"fields", {{"sizeDelta", std::move(size)}}}}; }
+json Rect(json size) {
+    return {{"type", "RectTransform"}, {"fields", {{"sizeDelta", std::move(size)}}}};
+}
 
 json ToggleObject(const std::string& language) {
     return {{"name", language},
             {"components",
              {Rect({200, 80}),
               {{"type", "Image"}},
-              {{"type", "Toggle"}, {"fields", {{"isOn", false}, {"group", {{"path", "Canvas/Settings/Panel/Scroll/Content"}}}}}},
+              {{"type", "Toggle"},
+               {"fields", {{"isOn", false}, {"group", {{"path", "Canvas/Settings/Panel/Scroll/Content"}}}}}},
               {{"type", "LangToggle"}, {"fields", {{"lang", language}}}}}}};
 }
 
@@ -44,13 +47,15 @@ json PickerScene(const json& flags) {
         {"name", "Scroll"},
         {"components",
          {Rect({200, 100}),
-          {{"type", "ScrollRect"}, {"fields", {{"content", {{"path", panel + "/Scroll/Content"}}}, {"horizontal", false}}}}}},
+          {{"type", "ScrollRect"},
+           {"fields", {{"content", {{"path", panel + "/Scroll/Content"}}}, {"horizontal", false}}}}}},
         {"children", {content}}};
     const json sliding = {
         {"name", "Panel"},
         {"components",
          {Rect({200, 300}),
-          {{"type", "SlidingPanel"}, {"fields", {{"Rotator", {{"path", panel + "/Arrow"}}}, {"slide_direction", {0, 1}}}}}}},
+          {{"type", "SlidingPanel"},
+           {"fields", {{"Rotator", {{"path", panel + "/Arrow"}}}, {"slide_direction", {0, 1}}}}}}},
         {"children", {{{"name", "Arrow"}, {"components", {Rect({20, 20})}}}, scroll}}};
     const json button = {
         {"name", "Button"},
@@ -62,16 +67,20 @@ json PickerScene(const json& flags) {
              {"parentSettings", {{"path", "Canvas/Settings"}}},
              {"language_text", {{"path", "Canvas/Settings/Button/Caption"}}}}}}}},
         {"children", {{{"name", "Caption"}, {"components", {Rect({200, 40}), {{"type", "Text"}}}}}}}};
-    const json settings = {{"name", "Settings"}, {"components", {Rect({400, 600})}}, {"children", {button, sliding}}};
-    return {{"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {settings}}}}}};
+    const json settings = {
+        {"name", "Settings"}, {"components", {Rect({400, 600})}}, {"children", {button, sliding}}};
+    return {{"objects",
+             {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {settings}}}}}};
 }
 
 class PickerTest : public FrameworkTest {
 protected:
     void StartPicker(const char* device, const char* available,
-                     const json& flags = json::array({"English", "russian", "Flag", "", "French", "Spanish"})) {
+                     const json& flags = json::array({"English", "russian", "Flag", "", "French",
+                                                      "Spanish"})) {
         h.engine().App().facts.systemLanguage = device;
-        h.engine().Assets().Override("ProjectSettings", std::string(R"({"available_languages": )") + available + "}");
+        h.engine().Assets().Override("ProjectSettings",
+                                     std::string(R"({"available_languages": )") + available + "}");
         h.DefineScene("Menu", PickerScene(flags));
         LocalizationManager::OnLanguageLoaded() += eng::Delegate<L>([this](L l) { loaded.push_back(l); });
         h.Start("Menu");
@@ -128,7 +137,7 @@ TEST_F(PickerTest, TheCurrentLanguagesToggleIsOnWithoutAReloadAndAnotherSwitches
     EXPECT_TRUE(ToggleOf("French")->isOn);
     EXPECT_FALSE(ToggleOf("English")->isOn);
     EXPECT_FALSE(ToggleOf("Italian")->gameObject().ActiveSelf());  // not offered
-    EXPECT_EQ(loaded, std::vector<L>{L::French});  // the start-up's load only
+    EXPECT_EQ(loaded, std::vector<L>{L::French});                  // the start-up's load only
 
     ToggleOf("Spanish")->SetIsOn(true);
     EXPECT_EQ(LocalizationManager::GetLanguage(), L::Spanish);
@@ -186,13 +195,15 @@ TEST_F(PickerTest, ASecondPressTurnsTheSlideBackFromWhereItStandsAndAPauseHoldsI
 TEST_F(PickerTest, SpawningTogglesMakesOneCopyPerFlagInTheParentsGroup) {
     StartPicker("English", kFive, json::array({"English", "German", "english", "Russian"}));
     h.engine().Templates().Define(
-        "LangToggle", {{"objects", {{{"name", "LangToggle"},
-                                     {"scale", 0.5},
-                                     {"components",
-                                      {Rect({200, 80}),
-                                       {{"type", "Image"}},
-                                       {{"type", "Toggle"}, {"fields", {{"isOn", false}, {"targetGraphic", {{"path", "LangToggle"}}}}}},
-                                       {{"type", "LangToggle"}}}}}}}});
+        "LangToggle", {{"objects",
+                        {{{"name", "LangToggle"},
+                          {"scale", 0.5},
+                          {"components",
+                           {Rect({200, 80}),
+                            {{"type", "Image"}},
+                            {{"type", "Toggle"},
+                             {"fields", {{"isOn", false}, {"targetGraphic", {{"path", "LangToggle"}}}}}},
+                            {{"type", "LangToggle"}}}}}}}});
     LangButton* button = Button();
     eng::GameObject* content = h.Find("Canvas/Settings/Panel")->FindChild("Scroll/Content");
     button->toggles_parrent = content;

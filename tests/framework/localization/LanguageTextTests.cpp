@@ -10,9 +10,9 @@
 #include "framework/localization/LanguageTextKey.h"
 #include "framework/localization/Languages.h"
 #include "framework/localization/LoadableLangText.h"
-#include "framework/scenes/LoadableQueue.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/localization/LocalizationStorage.h"
+#include "framework/scenes/LoadableQueue.h"
 #include "tests/engine/platform/LoopbackServer.h"
 #include "tests/framework/FrameworkTest.h"
 
@@ -22,7 +22,8 @@ using L = Languages::Language;
 
 namespace {
 
-const char* kEnglishJson = R"({"data": [{"key": "play_btn", "text": "Play"}, {"key": "quit_dialogue", "text": "Quit?"}]})";
+const char* kEnglishJson =
+    R"({"data": [{"key": "play_btn", "text": "Play"}, {"key": "quit_dialogue", "text": "Quit?"}]})";
 const char* kRussianJson = R"({"data": [{"key": "play_btn", "text": "Играть"}]})";
 
 std::vector<LocalTextData> Entries(std::initializer_list<std::pair<const char*, const char*>> pairs) {
@@ -34,7 +35,8 @@ std::vector<LocalTextData> Entries(std::initializer_list<std::pair<const char*, 
 }  // namespace
 
 TEST(LanguageTextParsing, EachFormReadsItsTablesAndRefusesWhatIsNotOne) {
-    const std::string big = R"({"data": [{"key": "k", "text": ")" + std::string(LocalizationText::kMaxContentBytes, 'x') + "\"}]}";
+    const std::string big = R"({"data": [{"key": "k", "text": ")" +
+                            std::string(LocalizationText::kMaxContentBytes, 'x') + "\"}]}";
     struct Case {
         const char* what;
         std::string content;
@@ -44,15 +46,30 @@ TEST(LanguageTextParsing, EachFormReadsItsTablesAndRefusesWhatIsNotOne) {
         const char* error;  // part of the reason given for a refusal
     };
     const Case cases[] = {
-        {"json", R"({"data": [{"key": "a", "text": "A"}, {"key": "b", "text": ""}, {"key": "a", "text": "A2"}]})",
+        {"json",
+         R"({"data": [{"key": "a", "text": "A"}, {"key": "b", "text": ""}, {"key": "a", "text": "A2"}]})",
          TextFormat::JsonSingleRoot, true, Entries({{"a", "A"}, {"b", ""}, {"a", "A2"}}), ""},
-        {"json, other root form", "\xEF\xBB\xBF{\"data\": [{\"key\": \"a\"}], \"extra\": 1}", TextFormat::JsonSeveralRoot,
-         true, Entries({{"a", ""}}), ""},
+        {"json, other root form", "\xEF\xBB\xBF{\"data\": [{\"key\": \"a\"}], \"extra\": 1}",
+         TextFormat::JsonSeveralRoot, true, Entries({{"a", ""}}), ""},
         {"json without data", R"({"other": []})", TextFormat::JsonSingleRoot, true, {}, ""},
-        {"json cut short", R"({"data": [{"key": "a", )", TextFormat::JsonSingleRoot, false, {}, "not valid JSON"},
+        {"json cut short",
+         R"({"data": [{"key": "a", )",
+         TextFormat::JsonSingleRoot,
+         false,
+         {},
+         "not valid JSON"},
         {"json not an object", R"([1, 2])", TextFormat::JsonSingleRoot, false, {}, "not an object"},
-        {"json data not a list", R"({"data": {"key": "a"}})", TextFormat::JsonSingleRoot, false, {}, "not a list"},
-        {"json text of another kind", R"({"data": [{"key": "a", "text": 5}]})", TextFormat::JsonSingleRoot, false, {},
+        {"json data not a list",
+         R"({"data": {"key": "a"}})",
+         TextFormat::JsonSingleRoot,
+         false,
+         {},
+         "not a list"},
+        {"json text of another kind",
+         R"({"data": [{"key": "a", "text": 5}]})",
+         TextFormat::JsonSingleRoot,
+         false,
+         {},
          "\"text\" is not a text"},
         {"json too large", big, TextFormat::JsonSingleRoot, false, {}, "larger than"},
         {"xml", R"(<?xml version="1.0" encoding="utf-8"?>
@@ -63,15 +80,36 @@ TEST(LanguageTextParsing, EachFormReadsItsTablesAndRefusesWhatIsNotOne) {
         {"xml with an entity of its own",
          R"(<?xml version="1.0"?><!DOCTYPE LocalizationText [<!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;">]>
             <LocalizationText><data><String key="a" text="&lol2;"/></data></LocalizationText>)",
-         TextFormat::XmlSingleRoot, false, {}, "document type declaration"},
+         TextFormat::XmlSingleRoot,
+         false,
+         {},
+         "document type declaration"},
         {"xml with an external entity",
          R"(<!DOCTYPE r [<!ENTITY x SYSTEM "file:///etc/passwd">]><LocalizationText><data><String key="a" text="&x;"/></data></LocalizationText>)",
-         TextFormat::XmlSingleRoot, false, {}, "document type declaration"},
-        {"xml of another root", "<Texts><data/></Texts>", TextFormat::XmlSingleRoot, false, {}, "root element is <Texts>"},
-        {"xml cut short", "<LocalizationText><data><String key=", TextFormat::XmlSingleRoot, false, {}, "not valid XML"},
+         TextFormat::XmlSingleRoot,
+         false,
+         {},
+         "document type declaration"},
+        {"xml of another root",
+         "<Texts><data/></Texts>",
+         TextFormat::XmlSingleRoot,
+         false,
+         {},
+         "root element is <Texts>"},
+        {"xml cut short",
+         "<LocalizationText><data><String key=",
+         TextFormat::XmlSingleRoot,
+         false,
+         {},
+         "not valid XML"},
         {"csv", "Keys,English,Russian\nplay_btn, Play ,Играть\n,skipped,row\r\nquit,\"Quit, now?\",Выйти\n",
          TextFormat::Obsolete, true, Entries({{"play_btn", "Play"}, {"quit", "Quit, now?"}}), ""},
-        {"csv without the language's column", "Keys,German\na,b\n", TextFormat::Obsolete, false, {}, "column English"},
+        {"csv without the language's column",
+         "Keys,German\na,b\n",
+         TextFormat::Obsolete,
+         false,
+         {},
+         "column English"},
         {"csv without a data row", "Keys,English\n", TextFormat::Obsolete, false, {}, "no data row"},
         {"csv row without its cell", "Keys,English\na,b\nc\n", TextFormat::Obsolete, false, {}, "data row 2"},
         {"no form", kEnglishJson, TextFormat::none, false, {}, "no text format"},
@@ -118,7 +156,8 @@ protected:
 
     static std::filesystem::path cacheDir() {
         return std::filesystem::temp_directory_path() /
-               ("quillo-text-cache-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("quillo-text-cache-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     }
     static eng::testing::HarnessOptions CacheOptions() {
         std::filesystem::remove_all(cacheDir());
@@ -133,11 +172,15 @@ protected:
         h.engine().App().facts.systemLanguage = device;
         h.engine().Assets().Override("ProjectSettings", settings);
         h.DefineScene("A", {{"objects", nlohmann::json::array()}});
-        h.DefineScene("B", {{"objects", nlohmann::json::array({{{"name", "Label"},
-                                                              {"components", nlohmann::json::array({
-                                                                  {{"type", "Text"}, {"fields", {{"text", "Authored"}}}},
-                                                                  {{"type", "LanguageTextKey"}, {"fields", {{"text_key", "play_btn"}}}},
-                                                              })}}})}});
+        h.DefineScene(
+            "B",
+            {{"objects",
+              nlohmann::json::array(
+                  {{{"name", "Label"},
+                    {"components", nlohmann::json::array({
+                                       {{"type", "Text"}, {"fields", {{"text", "Authored"}}}},
+                                       {{"type", "LanguageTextKey"}, {"fields", {{"text_key", "play_btn"}}}},
+                                   })}}})}});
         h.Start("A");
         h.Step();
     }
@@ -153,7 +196,8 @@ TEST_F(LanguageTextTest, WithoutATextFormatNoTableIsAskedForAndDefaultsComeBackS
     StartWith(R"({"locale_text_format": "none"})");
     EXPECT_FALSE(LoadableQueue::IsResourcesAreWaiting());
     EXPECT_EQ(LocalizationManager::localization_text(), nullptr);
-    EXPECT_EQ(LocalizationManager::GetString("quit_dialogue", "Do you want to quit ?"), "Do you want to quit ?");
+    EXPECT_EQ(LocalizationManager::GetString("quit_dialogue", "Do you want to quit ?"),
+              "Do you want to quit ?");
     EXPECT_EQ(LocalizationManager::GetString("quit_dialogue"), "####");
     EXPECT_EQ(Label(), "Authored");
     EXPECT_EQ(h.log().Count("LocalizationManager"), 0u);
@@ -165,7 +209,8 @@ TEST_F(LanguageTextTest, LookupsFollowTheTableAndBeforeItArrivesLogTheEarlyError
     h.ExpectError("LocalizationManager: You try to get the string [play_btn] early.");
     EXPECT_EQ(LocalizationManager::GetString("play_btn", "Play?"), "Play?");
     EXPECT_TRUE(h.log().ContainsExact(
-        "LocalizationManager: You try to get the string [play_btn] early. Resources are still being analyzed. "
+        "LocalizationManager: You try to get the string [play_btn] early. Resources are still being "
+        "analyzed. "
         "Everything should be ready during the transition from the initialization scene."));
 
     LocalizationText table;
@@ -210,9 +255,12 @@ TEST_F(LanguageTextTest, ASwitchBringsTheOtherLanguagesClipsAndTexts) {
 
 TEST_F(LanguageTextTest, AMissingOrMalformedTextFallsBackToTheMainLanguagesTable) {
     h.engine().Assets().Override("LanguageText/Textrussian", R"({"data": [{"key": "play_btn", )");
-    h.ExpectError("LoadableLangText: the packed text LanguageText/Textrussian is not a JsonSingleRoot text table: the text is not valid JSON");
-    StartWith(R"({"locale_text_format": "JsonSingleRoot", "available_languages": ["English", "Russian", "German"]})",
-              "Russian");
+    h.ExpectError(
+        "LoadableLangText: the packed text LanguageText/Textrussian is not a JsonSingleRoot text table: the "
+        "text is not valid JSON");
+    StartWith(
+        R"({"locale_text_format": "JsonSingleRoot", "available_languages": ["English", "Russian", "German"]})",
+        "Russian");
     EXPECT_EQ(Languages::GetLanguage(), L::Russian);
     EXPECT_TRUE(h.log().ContainsExact("LocalizationManager: Text file for Russian not found !"));
     EXPECT_EQ(LocalizationManager::loaded_text_lang(), L::English);
@@ -268,18 +316,19 @@ namespace {
 class DownloadedTextTest : public LanguageTextTest {
 protected:
     DownloadedTextTest() {
-        server.server.Get(R"(/texts/Text(\w+)\.json)", [this](const httplib::Request& req, httplib::Response& res) {
-            const std::string lang = req.matches[1];
-            ++hits;
-            if (lang == "russian")
-                while (holdRussian) server.Hold(0.01);
-            const auto it = bodies.find(lang);
-            if (it == bodies.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "application/json");
-        });
+        server.server.Get(R"(/texts/Text(\w+)\.json)",
+                          [this](const httplib::Request& req, httplib::Response& res) {
+                              const std::string lang = req.matches[1];
+                              ++hits;
+                              if (lang == "russian")
+                                  while (holdRussian) server.Hold(0.01);
+                              const auto it = bodies.find(lang);
+                              if (it == bodies.end()) {
+                                  res.status = 404;
+                                  return;
+                              }
+                              res.set_content(it->second, "application/json");
+                          });
         eng::Web().settings.allowLoopbackHttp = true;
     }
 
@@ -297,7 +346,9 @@ protected:
         }
         return done();
     }
-    std::optional<std::string> Cached(const std::string& name) { return eng::Cache().ReadText("CachedText/" + name); }
+    std::optional<std::string> Cached(const std::string& name) {
+        return eng::Cache().ReadText("CachedText/" + name);
+    }
 
     std::map<std::string, std::string> bodies = {{"english", kEnglishJson}, {"russian", kRussianJson}};
     std::atomic<int> hits{0};
@@ -340,12 +391,15 @@ TEST_F(DownloadedTextTest, ADownloadIsUsedThenCachedAndTheCacheServesTheSameVers
 
 TEST_F(DownloadedTextTest, ABrokenCacheIsReplacedAndABrokenDownloadIsNeverCached) {
     ASSERT_TRUE(std::filesystem::create_directories(cacheDir() / "CachedText"));
-    ASSERT_TRUE(eng::WriteFileAtomically(cacheDir() / "CachedText" / "Textenglish1.0.0.t", "{not json").empty());
+    ASSERT_TRUE(
+        eng::WriteFileAtomically(cacheDir() / "CachedText" / "Textenglish1.0.0.t", "{not json").empty());
     bodies["russian"] = "<html>maintenance</html>";
-    h.ExpectError("the download from " + server.Url("/texts/Textrussian.json") + " is not a JsonSingleRoot text table");
+    h.ExpectError("the download from " + server.Url("/texts/Textrussian.json") +
+                  " is not a JsonSingleRoot text table");
     StartWith(Settings());
     ASSERT_TRUE(StepUntilWith([] { return LocalizationManager::localization_text() != nullptr; }));
-    EXPECT_TRUE(h.log().Contains("LoadableLangText: the cached text CachedText/Textenglish1.0.0.t is not a JsonSingleRoot"));
+    EXPECT_TRUE(h.log().Contains(
+        "LoadableLangText: the cached text CachedText/Textenglish1.0.0.t is not a JsonSingleRoot"));
     EXPECT_EQ(hits, 1);
     h.Step();
     EXPECT_EQ(Cached("Textenglish1.0.0.t"), kEnglishJson);
@@ -376,7 +430,8 @@ TEST_F(DownloadedTextTest, ATableThatArrivesAfterTheLanguageChangedBackIsNotUsed
     Languages::SetLanguage(L::Russian);
     Languages::SetLanguage(L::English);  // its table is loaded: nothing to ask for
     holdRussian = false;
-    ASSERT_TRUE(StepUntilWith([&] { return h.log().Contains("Text file for Russian came after the language changed"); }));
+    ASSERT_TRUE(StepUntilWith(
+        [&] { return h.log().Contains("Text file for Russian came after the language changed"); }));
     EXPECT_EQ(LocalizationManager::loaded_text_lang(), L::English);
     EXPECT_EQ(LocalizationManager::GetString("play_btn"), "Play");
     EXPECT_EQ(Label(), "Play");

@@ -23,7 +23,8 @@ struct Launch {
 
 void StartLaunch(eng::testing::Harness& h, const Launch& launch) {
     h.engine().App().facts.systemLanguage = launch.device;
-    h.engine().Assets().Override("ProjectSettings", std::string(R"({"available_languages": )") + launch.available + "}");
+    h.engine().Assets().Override("ProjectSettings",
+                                 std::string(R"({"available_languages": )") + launch.available + "}");
     if (launch.stored != 0) h.engine().Settings().SetInt(Languages::settings_lang_pref, launch.stored);
     h.DefineScene("A", {{"objects", nlohmann::json::array()}});
     h.Start("A");
@@ -61,7 +62,7 @@ TEST(LanguageDetection, FirstLaunchMapsTheDeviceLanguageAndStoresIt) {
         {{"Belarusian", R"(["English", "Russian"])", 0}, L::Russian},
         {{"Catalan", R"(["English", "Spanish"])", 0}, L::Spanish},
         {{"Catalan", R"(["English", "Russian"])", 0}, L::English},
-        {{"Catalan", R"(["Catalan", "Spanish"])", 0}, L::Catalan},   // offered itself: no override
+        {{"Catalan", R"(["Catalan", "Spanish"])", 0}, L::Catalan},    // offered itself: no override
         {{"Esperanto", R"(["English", "Russian"])", 0}, L::English},  // no member
         {{"Esperanto", R"(["Russian", "German"])", 0}, L::Russian},   // no English: the first offered
         {{"German", R"(["Russian", "German"])", 0}, L::German},
@@ -98,7 +99,8 @@ TEST(LanguageDetection, AStoredChoiceThatIsNoLongerOfferedOrNoLanguageIsDetected
         SCOPED_TRACE(c.stored);
         EXPECT_EQ(Languages::GetLanguage(), L::Russian);
         EXPECT_EQ(StoredLanguage(h), 30);
-        EXPECT_TRUE(h.log().ContainsExact(std::string("LocalizationManager: ") + c.warning)) << h.log().Dump();
+        EXPECT_TRUE(h.log().ContainsExact(std::string("LocalizationManager: ") + c.warning))
+            << h.log().Dump();
         // The voice clips are there again.
         EXPECT_NE(LocalizationManager::GetSound("qv-47"), nullptr);
     }
@@ -147,7 +149,8 @@ TEST_F(LocalizationTest, CallsBeforeStartUpAndWithTheGateShutLogTheEarlyErrors) 
     EXPECT_TRUE(h.log().Contains("LocalizationManager: You try to set the language [English] early."));
     EXPECT_EQ(Languages::GetLanguage(), L::Russian);
     EXPECT_TRUE(h.log().ContainsExact(
-        "LocalizationManager: You try to get the AudioClip [qv-47] early. Resources are still being analyzed. "
+        "LocalizationManager: You try to get the AudioClip [qv-47] early. Resources are still being "
+        "analyzed. "
         "Everything should be ready during the transition from the initialization scene."));
     EXPECT_TRUE(h.log().ContainsExact(
         "LocalizationManager: You try to add the AudioClip [x] early. Resources are still being analyzed. "
@@ -228,7 +231,8 @@ TEST_F(LocalizationTest, TheEventIsOneEventUnderBothNamesAndDropsAFailingHandler
 }
 
 TEST_F(LocalizationTest, ADuplicateClipNameKeepsTheFirstAndAnEmptyFolderStillLoads) {
-    h.engine().Assets().Override("Sounds/MultiLanguage/English/ClipList", R"({"clips": {"Hello": 1, "hello": 2}})");
+    h.engine().Assets().Override("Sounds/MultiLanguage/English/ClipList",
+                                 R"({"clips": {"Hello": 1, "hello": 2}})");
     h.ExpectError("LocalizationManager: Can't add sound [hello]");
     StartIn("English", R"(["English", "Hindi"])");
     EXPECT_EQ(LocalizationManager::GetSound("HELLO")->Path(), "Sounds/MultiLanguage/English/Hello");

@@ -6,12 +6,12 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/core/CoroutineHandler.h"
 #include "framework/core/DelayedCallHandler.h"
+#include "framework/core/QuilloSettings.h"
+#include "framework/dialogs/ServiceMessage.h"
 #include "framework/scenes/LoadableAsyncOperation.h"
 #include "framework/scenes/LoadableObject.h"
 #include "framework/scenes/LoadableQueue.h"
-#include "framework/core/QuilloSettings.h"
 #include "framework/scenes/SceneLoaderBase.h"
-#include "framework/dialogs/ServiceMessage.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -323,11 +323,13 @@ TEST_F(LoadableTest, TheDownloadMessageShowsByteCountsWithTheWaitingTextAndHides
     StartPhase();
     const std::string wait = " Пожалуйста, подождите, скачивается обновление.";
     std::vector<std::string> shown;
-    ASSERT_TRUE(h.StepUntil([&] {
-        if (ServiceMessage* m = ServiceMessage::Agent(); m && m->gameObject().ActiveSelf() && m->message)
-            if (shown.empty() || shown.back() != m->message->text) shown.push_back(m->message->text);
-        return PhaseEnded();
-    }, 60));
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            if (ServiceMessage* m = ServiceMessage::Agent(); m && m->gameObject().ActiveSelf() && m->message)
+                if (shown.empty() || shown.back() != m->message->text) shown.push_back(m->message->text);
+            return PhaseEnded();
+        },
+        60));
     EXPECT_EQ(shown, (std::vector<std::string>{"0/2 Kb" + wait, "0.67/2 Kb" + wait, "1.33/2 Kb" + wait}));
     ASSERT_TRUE(ServiceMessage::HasAgent());
     EXPECT_FALSE(ServiceMessage::Agent()->gameObject().ActiveSelf());
@@ -350,7 +352,9 @@ TEST_F(LoadableTest, OperationsAsLoadablesAndCompletionCallbacks) {
     EXPECT_FLOAT_EQ(at_once->progress(), 1.0f);
     // No operation at all: called back at once with none.
     bool calledWithNone = false;
-    EXPECT_TRUE(LoadableExtensions::OnComplete(nullptr, [&](const auto& op) { calledWithNone = op == nullptr; })->isDone());
+    EXPECT_TRUE(LoadableExtensions::OnComplete(nullptr, [&](const auto& op) {
+                    calledWithNone = op == nullptr;
+                })->isDone());
     EXPECT_TRUE(calledWithNone);
 
     auto running = std::make_shared<FakeOperation>();
@@ -390,7 +394,8 @@ TEST_F(LoadableTest, ASceneLoadCallsBackWhenItCompletes) {
     auto op = h.engine().Scenes().LoadSceneAsync("B");
     ASSERT_TRUE(op);
     std::string loadedWhenCalled;
-    auto loadable = LoadableExtensions::OnComplete(op, [&](const auto&) { loadedWhenCalled = h.ActiveSceneName(); });
+    auto loadable =
+        LoadableExtensions::OnComplete(op, [&](const auto&) { loadedWhenCalled = h.ActiveSceneName(); });
     ASSERT_TRUE(h.StepUntil([&] { return loadable->isDone(); }, 30));
     EXPECT_EQ(loadedWhenCalled, "B");
 }

@@ -3,11 +3,11 @@
 #include "engine/testing/Touch.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/scenes/GoToSceneButton.h"
-#include "framework/screen/KeyListener.h"
 #include "framework/scenes/LoadingIndicator.h"
 #include "framework/scenes/SceneLoader.h"
-#include "framework/screen/ServiceFade.h"
 #include "framework/scenes/SwitchBackToScene.h"
+#include "framework/screen/KeyListener.h"
+#include "framework/screen/ServiceFade.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -15,7 +15,9 @@ using namespace Quillo::SceneManagement;
 
 namespace {
 
-eng::testing::HarnessOptions ScreenOptions() { return {.facts = {.screenWidth = 800, .screenHeight = 600}}; }
+eng::testing::HarnessOptions ScreenOptions() {
+    return {.facts = {.screenWidth = 800, .screenHeight = 600}};
+}
 
 class LoadingDisplayTest : public FrameworkTest {
 protected:
@@ -43,10 +45,12 @@ TEST_F(LoadingDisplayTest, TheOverlaysDisplaysFollowEachTransitionFromItsStart) 
     auto* bar = loading->FindChild("Bar")->GetComponent<eng::RectTransform>();
 
     std::vector<float> fills;
-    ASSERT_TRUE(h.StepUntil([&] {
-        fills.push_back(indicator->fillAmount);
-        return !SceneLoaderBase::IsLoadingLevel();
-    }, 120));
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            fills.push_back(indicator->fillAmount);
+            return !SceneLoaderBase::IsLoadingLevel();
+        },
+        120));
     EXPECT_EQ(h.ActiveSceneName(), "B");
     EXPECT_GT(fills.size(), 2u);
     EXPECT_FLOAT_EQ(indicator->fillAmount, 1.0f);
@@ -86,7 +90,8 @@ TEST_F(LoadingDisplayTest, EnabledDisplaysShowTheirStartThenEachReportAndDisable
     EXPECT_EQ(rect->anchorMax, (eng::Vector2{0, 1}));
     EXPECT_EQ(rect->anchorMin, (eng::Vector2{0, 0.2f}));
 
-    const std::pair<float, const char*> reports[] = {{0.01f, "1.0 %"}, {0.5f, "50.0 %"}, {0.1234f, "12.3 %"}, {1, "100.0 %"}};
+    const std::pair<float, const char*> reports[] = {
+        {0.01f, "1.0 %"}, {0.5f, "50.0 %"}, {0.1234f, "12.3 %"}, {1, "100.0 %"}};
     for (const auto& [p, shown] : reports) {
         SceneLoaderBase::ChangeLoadProgress(p);
         EXPECT_EQ(text->text, shown);
@@ -121,13 +126,17 @@ protected:
 
 TEST_P(GoToSceneButtonTest, ATapSwitchesToTheSafeTargetElseToTheTargetsScene) {
     const ButtonCase c = GetParam();
-    h.DefineScene("Menu", {{"objects", {{{"name", "Canvas"},
-                                          {"components", {{{"type", "Canvas"}}}},
-                                          {"children", {{{"name", "Go"},
-                                                         {"components", {{{"type", "RectTransform"}, {"fields", {{"sizeDelta", {100, 100}}}}},
-                                                                         {{"type", "Image"}},
-                                                                         {{"type", "GoToSceneButton"},
-                                                                          {"fields", {{"safeTarget", c.safeTarget}, {"target", c.target}}}}}}}}}}}}});
+    h.DefineScene("Menu",
+                  {{"objects",
+                    {{{"name", "Canvas"},
+                      {"components", {{{"type", "Canvas"}}}},
+                      {"children",
+                       {{{"name", "Go"},
+                         {"components",
+                          {{{"type", "RectTransform"}, {"fields", {{"sizeDelta", {100, 100}}}}},
+                           {{"type", "Image"}},
+                           {{"type", "GoToSceneButton"},
+                            {"fields", {{"safeTarget", c.safeTarget}, {"target", c.target}}}}}}}}}}}}});
     h.DefineScene("B", {{"objects", nlohmann::json::array()}});
     h.Start("Menu");
     h.Step();
@@ -143,7 +152,8 @@ TEST_P(GoToSceneButtonTest, ATapSwitchesToTheSafeTargetElseToTheTargetsScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, GoToSceneButtonTest,
-                         ::testing::Values(ButtonCase{"B", "MainMenu", "B"}, ButtonCase{"", "MainMenu", "MainMenu"},
+                         ::testing::Values(ButtonCase{"B", "MainMenu", "B"},
+                                           ButtonCase{"", "MainMenu", "MainMenu"},
                                            ButtonCase{"", "None", nullptr}));
 
 TEST_F(LoadingDisplayTest, OneBackKeyInTwoSwitchersMakesTwoRequestsAndTheSecondIsRefused) {
@@ -178,7 +188,9 @@ TEST_F(LoadingDisplayTest, ADisabledSwitcherStopsListeningButTheKeyStaysWatched)
     eng::Input::InjectKeyPress(eng::KeyCode::Escape);
     h.Step();
     EXPECT_FALSE(SceneLoaderBase::IsLoadingLevel());
-    EXPECT_EQ(std::count(KeyListener::keys_to_check().begin(), KeyListener::keys_to_check().end(), KeyListener::Escape), 1);
+    EXPECT_EQ(std::count(KeyListener::keys_to_check().begin(), KeyListener::keys_to_check().end(),
+                         KeyListener::Escape),
+              1);
 
     // Action() is also there for a button.
     back->SetActive(true);

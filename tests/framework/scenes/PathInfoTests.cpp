@@ -1,8 +1,9 @@
-// Asset paths: language resources under a shared, own or local root, and bundle paths per platform and version.
+// Asset paths: language resources under a shared, own or local root, and bundle paths per platform and
+// version.
 #include <unordered_set>
 
-#include "framework/scenes/PathInfo.h"
 #include "framework/core/QuilloSettings.h"
+#include "framework/scenes/PathInfo.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -15,9 +16,10 @@ protected:
     PathInfoTest() : FrameworkTest({.assetsDir = EmptyAssetsDir()}) {}
     // The shared root ends in the folder "b/"; English is stored locally only when asked.
     void Settings(bool englishLocal) {
-        h.engine().Assets().Override("ProjectSettings", std::string(R"({"global_bundle_storage_path": "https://cdn.example.org/a/b/",)") +
-                                                            R"("localized_local_storage": )" +
-                                                            (englishLocal ? R"(["English"]})" : "[]}"));
+        h.engine().Assets().Override(
+            "ProjectSettings",
+            std::string(R"({"global_bundle_storage_path": "https://cdn.example.org/a/b/",)") +
+                R"("localized_local_storage": )" + (englishLocal ? R"(["English"]})" : "[]}"));
         QuilloSettings::Init();
     }
 };
@@ -72,7 +74,8 @@ TEST_F(PathInfoTest, BundlePathsPutPlatformAndVersionUnderARootButNoVersionUnder
               "/data/AndroidBundles/english/pack");
     EXPECT_EQ(PathInfo("main", "/pack").Path(L::English, "/data", android, "7", false, true),
               "https://cdn.example.org/a/b/AndroidBundles/7/english/pack");
-    EXPECT_EQ(PathInfo("main", "/pack").Path(L::None, "/data", "", "", false, true), "https://cdn.example.org/a/b//pack");
+    EXPECT_EQ(PathInfo("main", "/pack").Path(L::None, "/data", "", "", false, true),
+              "https://cdn.example.org/a/b//pack");
     EXPECT_EQ(PathInfo("", "pack").Path(L::None, "", "", "7", false, true), "pack");
     // The short form: the packed content folder, this platform (Linux here) and no version folder.
     EXPECT_EQ(PathInfo("", "/pack").Path(L::English),
@@ -88,7 +91,8 @@ TEST_F(PathInfoTest, PlatformFoldersUniquenessAndEquality) {
                                                  {P::IPhonePlayer, "iOSBundles"},
                                                  {P::Android, "AndroidBundles"},
                                                  {P::LinuxPlayer, "LinuxPlayerBundles"}};
-    for (const auto& [platform, folder] : folders) EXPECT_EQ(PathInfo::GetPlatformFolderName(platform), folder);
+    for (const auto& [platform, folder] : folders)
+        EXPECT_EQ(PathInfo::GetPlatformFolderName(platform), folder);
 
     PathInfo p("x", true);
     EXPECT_EQ(p.prefix, "");

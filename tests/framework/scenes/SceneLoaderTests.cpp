@@ -2,9 +2,9 @@
 // activation hold, the fallback to the first scene, queries and the scene-changed event.
 #include "engine/input/Input.h"
 #include "engine/render/RenderModule.h"
-#include "framework/screen/KeyListener.h"
 #include "framework/scenes/LoadableObject.h"
 #include "framework/scenes/LoadableQueue.h"
+#include "framework/screen/KeyListener.h"
 #include "tests/framework/SceneLoaderTest.h"
 
 using namespace loader_test;
@@ -62,7 +62,8 @@ TEST_F(SceneLoaderTest, ADefaultTransitionDarkensAsksLoadsActivatesThenClears) {
 
 TEST_F(SceneLoaderTest, OneTransitionAtATime) {
     auto first = SceneLoaderBase::SwitchToScene("B", -1);
-    h.ExpectError("SceneLoader ► There is still a transition to the scene, so the next transition is impossible!");
+    h.ExpectError(
+        "SceneLoader ► There is still a transition to the scene, so the next transition is impossible!");
     auto second = SceneLoader::SwitchToScene(Scenes::MainMenu, -1);
     EXPECT_EQ(second, first);
     EXPECT_EQ(h.log().Count("There is still a transition to the scene"), 1u);
@@ -103,10 +104,21 @@ TEST_F(SceneLoaderTest, FadeDurationsFollowTheRequest) {
         {[] { return SceneLoaderBase::SwitchToScene("B", -1); }, 0.5f},
         {[] { return SceneLoaderBase::SwitchToScene("B", 0); }, 0.0f},
         {[] { return SceneLoaderBase::SwitchToScene("B", 0.2f, eng::LoadSceneMode::Additive); }, 0.2f},
-        {[] { return SceneLoaderBase::SwitchToScene("B", TransitionMethod::None, 3, eng::LoadSceneMode::Single); }, 0.0f},
-        {[] { return SceneLoaderBase::SwitchToScene("B", TransitionMethod::Default, 0.3f, eng::LoadSceneMode::Single); },
+        {[] {
+             return SceneLoaderBase::SwitchToScene("B", TransitionMethod::None, 3,
+                                                   eng::LoadSceneMode::Single);
+         },
+         0.0f},
+        {[] {
+             return SceneLoaderBase::SwitchToScene("B", TransitionMethod::Default, 0.3f,
+                                                   eng::LoadSceneMode::Single);
+         },
          0.3f},
-        {[] { return SceneLoaderBase::SwitchToScene("B", TransitionMethod::Tween, -1, eng::LoadSceneMode::Single); }, 0.5f},
+        {[] {
+             return SceneLoaderBase::SwitchToScene("B", TransitionMethod::Tween, -1,
+                                                   eng::LoadSceneMode::Single);
+         },
+         0.5f},
     };
     for (const Case& c : cases) {
         auto handler = c.request();
@@ -146,7 +158,8 @@ TEST_F(SceneLoaderTest, AnUnknownTargetLoadsTheFirstScene) {
     ASSERT_TRUE(StepUntilIdle());
     EXPECT_EQ(h.ActiveSceneName(), "MainMenu");
     EXPECT_EQ(handler->target_scene, "MainMenu");
-    EXPECT_TRUE(h.log().Contains("Scene NoSuchScene is not in the application; loading the first scene MainMenu"));
+    EXPECT_TRUE(
+        h.log().Contains("Scene NoSuchScene is not in the application; loading the first scene MainMenu"));
 }
 
 TEST_F(SceneLoaderTest, CurrentSceneAsAMember) {
@@ -309,7 +322,8 @@ TEST_F(BareLoaderTest, WhenNoSceneCanLoadTheLoaderIsReleasedNotStuck) {
     SceneLoaderBase::SwitchToScene("Nowhere", -1);
     h.Step(5);
     EXPECT_TRUE(h.log().Contains("SceneLoader ► First scene MainMenu are not found."));
-    EXPECT_TRUE(h.log().Contains("Prefab not found to path WarningPanel")) << "the no-connection warning was asked for";
+    EXPECT_TRUE(h.log().Contains("Prefab not found to path WarningPanel"))
+        << "the no-connection warning was asked for";
     EXPECT_FALSE(SceneLoaderBase::IsLoadingLevel());
     EXPECT_EQ(h.ActiveSceneName(), "A");
     // A later request gets out.
@@ -342,7 +356,8 @@ TEST_F(LaunchTest, TheLaunchSceneClearsToBlackAndPassesToTheFirstSceneAtTheEndOf
     eng::testing::Harness h(Options(nullptr));
     h.Start("InitScene");
     EXPECT_EQ(Clears(h), 1);
-    EXPECT_EQ(dynamic_cast<eng::NullRenderBackend&>(eng::Rendering().Backend()).LastClearColor(), eng::Color(0, 0, 0, 1));
+    EXPECT_EQ(dynamic_cast<eng::NullRenderBackend&>(eng::Rendering().Backend()).LastClearColor(),
+              eng::Color(0, 0, 0, 1));
     EXPECT_FALSE(SceneLoaderBase::IsLoadingLevel());
     h.Step();
     EXPECT_TRUE(SceneLoaderBase::IsLoadingLevel());

@@ -41,7 +41,9 @@ struct EmptyMarkedOffer : ScriptedOffer {
     EmptyMarkedOffer() : ScriptedOffer("empty", 20, OfferReply::Skipped) { empty = true; }
 };
 struct BrokenOffer : ScriptedOffer {
-    BrokenOffer() : ScriptedOffer("broken", 0, OfferReply::Skipped) { throw std::runtime_error("no offer today"); }
+    BrokenOffer() : ScriptedOffer("broken", 0, OfferReply::Skipped) {
+        throw std::runtime_error("no offer today");
+    }
 };
 
 }  // namespace
@@ -104,14 +106,16 @@ TEST_F(SceneOfferTest, TheRegistryIsBuiltFromMarkedClassesOnFirstNeed) {
     auto first = Add("first", -5, OfferReply::Skipped);
     ASSERT_EQ(SceneLoaderBase::offers_list().size(), 2u);
     EXPECT_EQ(SceneLoaderBase::offers_list().front(), first);
-    EXPECT_EQ(SceneLoaderBase::FindOffer<ScriptedOffer>(), first) << "the first of the class in ascending order";
+    EXPECT_EQ(SceneLoaderBase::FindOffer<ScriptedOffer>(), first)
+        << "the first of the class in ascending order";
 
     SceneLoaderBase::RemoveOffers<MarkedOffer>();
     EXPECT_EQ(SceneLoaderBase::offers_list().size(), 1u);
     SceneLoaderBase::RemoveOffer(first);
     EXPECT_TRUE(SceneLoaderBase::offers_list().empty());
     SwitchAndWait("B");
-    EXPECT_EQ(SceneLoaderBase::GetPreviousSceneName(), "A") << "an empty registry still records the scene left";
+    EXPECT_EQ(SceneLoaderBase::GetPreviousSceneName(), "A")
+        << "an empty registry still records the scene left";
     EXPECT_EQ(MarkedOffer::made, 1) << "the registry is built once";
 }
 
@@ -130,7 +134,8 @@ TEST_F(SceneOfferTest, ARedirectShowsTheOfferSceneThenGoesOnToTheSuspendedScene)
     EXPECT_EQ(SceneLoaderBase::GetTargetSceneName(), "B");
     ASSERT_TRUE(StepUntilIdle());
     EXPECT_EQ(h.ActiveSceneName(), "B");
-    EXPECT_EQ(SceneLoaderBase::GetPreviousSceneName(), "A") << "the offer's own scene is never the previous one";
+    EXPECT_EQ(SceneLoaderBase::GetPreviousSceneName(), "A")
+        << "the offer's own scene is never the previous one";
 }
 
 TEST_F(SceneOfferTest, ARedirectOfferShowsOncePerIntervalOfGameTimeAndOnlyOnline) {
@@ -162,7 +167,8 @@ TEST_F(SceneOfferTest, ARedirectOfferShowsOncePerIntervalOfGameTimeAndOnlyOnline
 
 TEST_F(SceneOfferTest, ADirectRequestForTheOfferSceneDoesNotTriggerTheOffer) {
     AddRedirect();
-    h.ExpectError("You can't call transition to Offer! You must configure offer handler in CustomSettings scripts.");
+    h.ExpectError(
+        "You can't call transition to Offer! You must configure offer handler in CustomSettings scripts.");
     SwitchAndWait("Offer");
     EXPECT_EQ(Entries("redirect"), V{});
     EXPECT_EQ(h.ActiveSceneName(), "Offer");
@@ -204,7 +210,8 @@ TEST_F(SceneOfferTest, AFullScreenAdHoldsTheLoadUntilItCloses) {
     AdsInterop::isFullscreenAdVisible(false);
     ASSERT_TRUE(StepUntilIdle());
     EXPECT_EQ(h.ActiveSceneName(), "B");
-    EXPECT_EQ(AdsInterop::OnFullscreenAdVisibilityChanged().Count(), listeners) << "the transition unsubscribed";
+    EXPECT_EQ(AdsInterop::OnFullscreenAdVisibilityChanged().Count(), listeners)
+        << "the transition unsubscribed";
 }
 
 TEST_F(SceneOfferTest, AnAdThatClosesWhileTheOfferIsAskedDoesNotLeaveTheTransitionWaiting) {
@@ -243,7 +250,9 @@ TEST_F(SceneOfferTest, AnAdThatNeverClosesIsReportedAfterAMinute) {
     h.StepSeconds(59);
     EXPECT_FALSE(h.log().Contains("still waits for the full-screen ad"));
     h.StepSeconds(2);
-    EXPECT_EQ(h.log().Count("SceneLoader ► The transition still waits for the full-screen ad to close after 60 s."), 1u);
+    EXPECT_EQ(
+        h.log().Count("SceneLoader ► The transition still waits for the full-screen ad to close after 60 s."),
+        1u);
     EXPECT_TRUE(SceneLoaderBase::IsLoadingLevel()) << "it still waits: the ad layer decides when the ad ends";
     AdsInterop::isFullscreenAdVisible(false);
     ASSERT_TRUE(StepUntilIdle());

@@ -21,7 +21,8 @@ protected:
     // The action for the dark moment: notes the loader's state and the fade when it runs.
     static eng::Delegate<> Changed() {
         return eng::Delegate<>([] {
-            Journal().push_back(std::string("changed busy=") + (SceneLoaderBase::IsLoadingLevel() ? "1" : "0") +
+            Journal().push_back(std::string("changed busy=") +
+                                (SceneLoaderBase::IsLoadingLevel() ? "1" : "0") +
                                 " dark=" + (ServiceFade::CurrentAlpha() > 0.99f ? "1" : "0"));
         });
     }
@@ -82,8 +83,9 @@ TEST_F(SimulatedTransitionTest, WithOffersThatSkipItIsAPlainSimulationThatReport
 }
 
 TEST_F(SimulatedTransitionTest, WithARedirectTheOfferSceneShowsOnTopUntilItCompletes) {
-    h.DefineScene("Offer", {{"objects", nlohmann::json::array({{{"name", "OfferCamera"},
-                                                                 {"components", {{{"type", "AudioListener"}}}}}})}});
+    h.DefineScene("Offer",
+                  {{"objects", nlohmann::json::array({{{"name", "OfferCamera"},
+                                                       {"components", {{{"type", "AudioListener"}}}}}})}});
     auto offer = std::make_shared<RedirectOffer>();
     offer->scenes = {"Break"};
     SceneLoaderBase::AddOffer(offer);
@@ -109,7 +111,8 @@ TEST_F(SimulatedTransitionTest, WithARedirectTheOfferSceneShowsOnTopUntilItCompl
 
 TEST_F(SimulatedTransitionTest, AFailingActionIsLoggedAfterTheTransitionCompleted) {
     h.ExpectError("SceneLoader ► On Screen Changed");
-    SceneLoaderBase::SimulateTransition(eng::Delegate<>([] { throw std::runtime_error("action broke"); }), {}, 0);
+    SceneLoaderBase::SimulateTransition(eng::Delegate<>([] { throw std::runtime_error("action broke"); }), {},
+                                        0);
     ASSERT_TRUE(StepUntilIdle(5));
     EXPECT_TRUE(h.log().Contains("action broke"));
     EXPECT_TRUE(SceneLoaderBase::SwitchToScene("B", -1));

@@ -75,7 +75,8 @@ TEST_F(OverlayTest, ALowOrderViewIsHiddenUntilTheHigherOnesGo) {
     EXPECT_EQ(Told(), (V{"a:1", "b:1"}));
     OrderedViewsManager::AddView(low, 5);
     EXPECT_EQ(Told(), V{"low:0"});  // told hidden with force
-    EXPECT_TRUE(h.log().Contains("Ordered Views: You added new View with low order and call hide.\nYour order: 5 < top order: 7 of "));
+    EXPECT_TRUE(h.log().Contains(
+        "Ordered Views: You added new View with low order and call hide.\nYour order: 5 < top order: 7 of "));
     OrderedViewsManager::RemoveView(a);
     EXPECT_EQ(Told(), V{});
     OrderedViewsManager::RemoveView(b);
@@ -113,7 +114,9 @@ TEST_F(OverlayTest, LostAndThrowingViewsAreUnregistered) {
     Told();
     eng::Destroy(a->gameObject().Root());  // without RemoveView
     OrderedViewsManager::Refresh();
-    EXPECT_TRUE(h.log().Contains("Ordered Views: The view with order 2 was removed from memory before `this.RemoveView()` was called."));
+    EXPECT_TRUE(
+        h.log().Contains("Ordered Views: The view with order 2 was removed from memory before "
+                         "`this.RemoveView()` was called."));
     EXPECT_EQ(Told(), V{"b:1"});
     EXPECT_EQ(OrderedViewsManager::Count(), 1);
 
@@ -202,7 +205,7 @@ TEST_F(PauseTest, WhilePausedTheTimeScaleReturnsToZeroAndResumeSetsOne) {
     PauseManager::SetPause(true);
     h.Step();
     h.engine().Time().SetTimeScale(1.0f);  // some other code
-    h.Step(2);                              // the next physics step sets it back
+    h.Step(2);                             // the next physics step sets it back
     EXPECT_EQ(h.engine().Time().TimeScale(), 0.0f);
     PauseManager::SetPause(false);
     EXPECT_EQ(h.engine().Time().TimeScale(), 1.0f);  // not the 0.5 from before

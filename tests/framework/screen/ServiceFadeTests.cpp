@@ -28,7 +28,9 @@ protected:
         ServiceFade::AddReceiver(receiver);
         ServiceFade::AddReceiver(receiver);  // told once
     }
-    eng::GameObject* Overlay() { return ServiceFade::HasAgent() ? &ServiceFade::Agent()->gameObject() : nullptr; }
+    eng::GameObject* Overlay() {
+        return ServiceFade::HasAgent() ? &ServiceFade::Agent()->gameObject() : nullptr;
+    }
     using V = std::vector<std::string>;
     Receiver* receiver = nullptr;
     int calls = 0;
@@ -69,7 +71,8 @@ TEST_F(FadeTest, ANewFadeInterruptsTheRunningOneWhichCallsBackAtOnce) {
     ServiceFade::FadeScreen(0, 1.0f, Count());
     h.StepSeconds(0.5f);
     ServiceFade::FadeScreen(1, 1.0f, Count());
-    EXPECT_TRUE(h.log().ContainsExact("ServieFade ► The current dimming operation is interrupted to start a new one."));
+    EXPECT_TRUE(h.log().ContainsExact(
+        "ServieFade ► The current dimming operation is interrupted to start a new one."));
     EXPECT_EQ(calls, 2);
     // The new fade takes its whole duration from where the alpha stood.
     h.StepSeconds(0.9f);

@@ -1,8 +1,8 @@
 // The wait for an allowed network: which state lets it end, and the message box it shows meanwhile.
 #include <gmock/gmock.h>
 
-#include "framework/versioncheck/WaitAllowInternet.h"
 #include "framework/dialogs/WarningPanel.h"
+#include "framework/versioncheck/WaitAllowInternet.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -13,7 +13,8 @@ namespace {
 class NetworkWaitTest : public FrameworkTest {
 protected:
     explicit NetworkWaitTest(std::string language = "English")
-        : FrameworkTest({.facts = {.systemLanguage = std::move(language), .reachability = R::NotReachable}}) {}
+        : FrameworkTest({.facts = {.systemLanguage = std::move(language), .reachability = R::NotReachable}}) {
+    }
     void SetUp() override {
         WaitAllowInternet::isUseWiFiOnly = false;
         StartInSceneA();
@@ -86,7 +87,8 @@ TEST_F(NetworkWaitTest, OnCarrierDataWithWiFiOnlyTheBoxOffersToAllowIt) {
 TEST_F(NetworkWaitTest, AChangeOfStateSwapsTheBoxAndTheConditionsCanSilenceOrEndIt) {
     WaitAllowInternet::isUseWiFiOnly = true;
     bool display = true, keepWaiting = true;
-    auto wait = NetworkReachabilityHandler::WaitAllowLoading([&] { return keepWaiting; }, [&] { return display; });
+    auto wait =
+        NetworkReachabilityHandler::WaitAllowLoading([&] { return keepWaiting; }, [&] { return display; });
     Step(*wait);
     Step(*wait);
     WarningPanel* offline = wait->panel.Get();

@@ -9,11 +9,11 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/testing/Touch.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/core/Utils.h"
+#include "framework/dialogs/WarningPanel.h"
 #include "framework/versioncheck/CheckVersionModule.h"
 #include "framework/versioncheck/NoInternetPlug.h"
 #include "framework/versioncheck/UpdateAppButton.h"
-#include "framework/core/Utils.h"
-#include "framework/dialogs/WarningPanel.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -29,19 +29,24 @@ constexpr const char* kRequired = "requereVersionUpdateStr";
 // The part of a store page that the check reads, with some of the markup around it.
 std::string StorePage(const std::string& version) {
     return "<html><body><div class=\"hAyfc\"><div class=\"BgcNfc\">Updated</div></div>"
-           "<div class=\"hAyfc\"><div class=\"BgcNfc\">Current Version</div><span class=\"htlgb\"><div class=\"IQ1z0d\">"
+           "<div class=\"hAyfc\"><div class=\"BgcNfc\">Current Version</div><span class=\"htlgb\"><div "
+           "class=\"IQ1z0d\">"
            "<span class=\"htlgb\">" +
            version + "</span></div></span></div></body></html>";
 }
 
 eng::ApplicationFacts AndroidFacts(std::string version = "1.2.3") {
-    return {.identifier = "com.quillo.kidsgame", .version = std::move(version), .platform = eng::RuntimePlatform::Android,
-            .screenWidth = 800, .screenHeight = 600};
+    return {.identifier = "com.quillo.kidsgame",
+            .version = std::move(version),
+            .platform = eng::RuntimePlatform::Android,
+            .screenWidth = 800,
+            .screenHeight = 600};
 }
 
 class VersionCheckTest : public FrameworkTest {
 protected:
-    explicit VersionCheckTest(eng::ApplicationFacts facts = AndroidFacts()) : FrameworkTest({.facts = std::move(facts)}) {
+    explicit VersionCheckTest(eng::ApplicationFacts facts = AndroidFacts())
+        : FrameworkTest({.facts = std::move(facts)}) {
         savedNow_ = Utils::now;
         Utils::now = [this] { return clock; };
         eng::Web().settings.allowLoopbackHttp = true;
@@ -56,8 +61,8 @@ protected:
         });
     }
     void SetUp() override {
-        CheckVersionModule::OnVersionChecked += eng::Delegate<const std::string&>(
-            [this](const std::string& v) { checked.push_back(v); });
+        CheckVersionModule::OnVersionChecked +=
+            eng::Delegate<const std::string&>([this](const std::string& v) { checked.push_back(v); });
     }
     void TearDown() override {
         Utils::now = savedNow_;
@@ -98,7 +103,8 @@ protected:
         return box->disposed;
     }
 
-    std::chrono::system_clock::time_point clock = std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + 10h;
+    std::chrono::system_clock::time_point clock =
+        std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + 10h;
     std::vector<std::string> checked;
     std::atomic<int> hits{0};
     std::string query, agent;
@@ -231,14 +237,16 @@ TEST_F(VersionCheckTest, OnlyAStrictVersionAfterTheMarkerCountsAndTheRestIsRepor
     } cases[] = {
         {"<html>no marker here</html>", false, "9.9", ""},
         {">Current Version</div><span>2.0</span>", false, "9.9", ""},  // the marker must not open the page
-        {marker + "/div><span>1.3.10</span>", true, "1.3.10", "need update"},  // six characters: still a version
+        {marker + "/div><span>1.3.10</span>", true, "1.3.10",
+         "need update"},  // six characters: still a version
         {marker + "/div><span>1.2.a</span>", true, "9.9", "'1.2.a' is not a version"},
         {marker + "/div><span>7</span>", true, "9.9", "wrong version size 1 chars."},
         {marker + "/div><span>0.99999.1</span>", true, "", "no update required"},  // long but older
         {marker + "/div><span>Varies with device</span>", false, "9.9", "not found version"},
-        {marker + "/div><span>2.0", true, "9.9", ""},                    // no closing "<": nothing compared
-        {marker + std::string(130, 'x') + "<b>2.0</b>", false, "9.9", "not found version"},  // past the excerpt
-        {marker + "/div>", false, "9.9", "not found version"},           // ">" last in the excerpt
+        {marker + "/div><span>2.0", true, "9.9", ""},  // no closing "<": nothing compared
+        {marker + std::string(130, 'x') + "<b>2.0</b>", false, "9.9",
+         "not found version"},                                  // past the excerpt
+        {marker + "/div>", false, "9.9", "not found version"},  // ">" last in the excerpt
     };
     for (const auto& c : cases) {
         h.log().Clear();
@@ -265,14 +273,15 @@ TEST(StoreVersions, PartsCompareFromTheLeftAndAMissingPartIsLower) {
     using V = CheckVersionModule::Version;
     const struct {
         const char *a, *b;
-    } older[] = {{"1.2", "1.2.0"}, {"1.9", "1.10"}, {"2.0.0", "2.0.0.1"}, {"1.2.3", "1.2.4"}, {"0.9.9.9", "1.0"}};
+    } older[] = {
+        {"1.2", "1.2.0"}, {"1.9", "1.10"}, {"2.0.0", "2.0.0.1"}, {"1.2.3", "1.2.4"}, {"0.9.9.9", "1.0"}};
     for (const auto& c : older) {
         EXPECT_TRUE(*V::Parse(c.a) < *V::Parse(c.b)) << c.a << " < " << c.b;
         EXPECT_FALSE(*V::Parse(c.b) < *V::Parse(c.a)) << c.b;
     }
     EXPECT_FALSE(*V::Parse("1.2.3") < *V::Parse("1.2.3"));
-    for (const char* bad : {"", "1", "1.", ".1", "1..2", "1.2.3.4.5", "1.-2", "+1.2", " 1.2", "1.2 ", "1.2a", "1,2",
-                            "99999999999.1", "\xD9\xA1.2"})
+    for (const char* bad : {"", "1", "1.", ".1", "1..2", "1.2.3.4.5", "1.-2", "+1.2", " 1.2", "1.2 ", "1.2a",
+                            "1,2", "99999999999.1", "\xD9\xA1.2"})
         EXPECT_FALSE(V::Parse(bad).has_value()) << bad;
 }
 
@@ -280,7 +289,8 @@ namespace {
 
 class DesktopVersionCheckTest : public VersionCheckTest {
 protected:
-    DesktopVersionCheckTest() : VersionCheckTest({.version = "1.2.3", .screenWidth = 800, .screenHeight = 600}) {}
+    DesktopVersionCheckTest()
+        : VersionCheckTest({.version = "1.2.3", .screenWidth = 800, .screenHeight = 600}) {}
 };
 
 // An update button on an 800x600 overlay canvas, at the centre.
@@ -290,7 +300,8 @@ nlohmann::json ButtonScene() {
                {"components", {{{"type", "Canvas"}}}},
                {"children",
                 {{{"name", "Update"},
-                  {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "UpdateAppButton"}}}}}}}}}}};
+                  {"components",
+                   {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "UpdateAppButton"}}}}}}}}}}};
 }
 
 }  // namespace
@@ -308,7 +319,9 @@ TEST_F(DesktopVersionCheckTest, OffAndroidNothingIsCheckedAndTheButtonNeverShows
 }
 
 TEST_F(VersionCheckTest, TheUpdateButtonAppearsWhenACheckFindsANewerVersionAndOpensTheStore) {
-    WarningPanel::applicationMarketUrl = [] { return std::string("market://details?id=com.quillo.kidsgame"); };
+    WarningPanel::applicationMarketUrl = [] {
+        return std::string("market://details?id=com.quillo.kidsgame");
+    };
     Serve(StorePage("1.3.0"));
     h.DefineScene("Menu", ButtonScene());
     h.Start("Menu");

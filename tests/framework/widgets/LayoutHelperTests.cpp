@@ -24,7 +24,10 @@ namespace {
 nlohmann::json Camera(float size, nlohmann::json extra = nlohmann::json::array()) {
     nlohmann::json components = {{{"type", "Camera"}, {"fields", {{"orthographicSize", size}}}}};
     for (auto& c : extra) components.push_back(c);
-    return {{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", {2, 1, -10}}, {"components", components}};
+    return {{"name", "Main Camera"},
+            {"tag", "MainCamera"},
+            {"position", {2, 1, -10}},
+            {"components", components}};
 }
 
 }  // namespace
@@ -43,8 +46,10 @@ TEST(SmartAspectRatioFit, TheCameraSizeFollowsTheFirstRowNotWiderThanTheScreen) 
         {1350, 1080, 1, "5:4, narrower than every row"},
         {1920, 1200, d / 1.6f, "16:10 keeps the default width"},
         {2000, 1080, 1, "1.85 rounds to 1.85, the 16:9 row keeps the height"},
-        {2340, 1080, d / (2340.0f / 1080 + 0.5f * (d - 2340.0f / 1080)), "19.5:9 rounds to 2.17, the 13:6 row"},
-        {2220, 1080, d / (2220.0f / 1080 + 0.5f * (d - 2220.0f / 1080)), "2.0556 rounds to 2.06, the 37:18 row"},
+        {2340, 1080, d / (2340.0f / 1080 + 0.5f * (d - 2340.0f / 1080)),
+         "19.5:9 rounds to 2.17, the 13:6 row"},
+        {2220, 1080, d / (2220.0f / 1080 + 0.5f * (d - 2220.0f / 1080)),
+         "2.0556 rounds to 2.06, the 37:18 row"},
     };
     for (const auto& c : cases) {
         eng::testing::Harness h(FrameworkOptions({.facts = {.screenWidth = c.w, .screenHeight = c.h}}));
@@ -55,18 +60,19 @@ TEST(SmartAspectRatioFit, TheCameraSizeFollowsTheFirstRowNotWiderThanTheScreen) 
         EXPECT_NEAR(camera->orthographicSize, 5 * c.factor, 1e-4) << c.what;
         EXPECT_TRUE(h.UnexpectedErrorsText().empty()) << h.UnexpectedErrorsText();
     }
-    EXPECT_NEAR(SmartAspectRatio::SizeForAspect(5, 2, 0, d), 5, 1e-5);                  // keeps the height
-    EXPECT_NEAR(SmartAspectRatio::SizeForAspect(5, 2, 2, d), 5 * d / 2, 1e-5);          // keeps the width
+    EXPECT_NEAR(SmartAspectRatio::SizeForAspect(5, 2, 0, d), 5, 1e-5);          // keeps the height
+    EXPECT_NEAR(SmartAspectRatio::SizeForAspect(5, 2, 2, d), 5 * d / 2, 1e-5);  // keeps the width
 }
 
 TEST(SmartAspectRatioFit, PlacementAtCreationAlreadySeesTheFittedCamera) {
     // 4:3: size 5 becomes 5.714, so the right edge is 2 + 5.714 * 4/3 instead of 2 + 6.667. The
     // placed object comes first in the file: the camera and its fit still come before it.
     eng::testing::Harness h(FrameworkOptions({.facts = {.screenWidth = 1440, .screenHeight = 1080}}));
-    h.DefineScene("S", {{"objects",
-                         {{{"name", "Edge"},
-                           {"components", {{{"type", "Alignment"}, {"fields", {{"hAlign", "right"}}}}}}},
-                          Camera(5, {{{"type", "SmartAspectRatio"}}})}}});
+    h.DefineScene(
+        "S",
+        {{"objects",
+          {{{"name", "Edge"}, {"components", {{{"type", "Alignment"}, {"fields", {{"hAlign", "right"}}}}}}},
+           Camera(5, {{{"type", "SmartAspectRatio"}}})}}});
     h.Start("S");
     h.Step();
     const float size = 5 * (16.0f / 9) / (4.0f / 3 + 0.5f * (16.0f / 9 - 4.0f / 3));
@@ -133,11 +139,12 @@ TEST_F(AlignmentTest, TheObjectIsPlacedOnceWhenCreatedOrAtItsFirstFrame) {
     EXPECT_EQ(now->transform().Position(), eng::Vector3(-6, 5.5f, 0));
 
     // Not at creation: at the first frame, and a later camera move does not move it again.
-    h.DefineScene("Later", {{"objects",
-                             {Camera(4.5f), {{"name", "Late"},
-                                             {"components",
-                                              {{{"type", "Alignment"},
-                                                {"fields", {{"awakeApply", false}, {"vAlign", "top"}}}}}}}}}});
+    h.DefineScene(
+        "Later", {{"objects",
+                   {Camera(4.5f),
+                    {{"name", "Late"},
+                     {"components",
+                      {{{"type", "Alignment"}, {"fields", {{"awakeApply", false}, {"vAlign", "top"}}}}}}}}}});
     h.LoadScene("Later");
     eng::GameObject* late = h.Find("Late");
     EXPECT_EQ(late->transform().Position().y, 5.5f);
@@ -177,9 +184,10 @@ TEST_F(AlignmentTest, TheSpinnerTurnsByItsSpeedEveryFrameWhateverTheFrameTime) {
 }
 
 TEST_F(AlignmentTest, DestroyWithDelayRemovesItsObjectAfterGameTime) {
-    h.DefineScene("D", {{"objects",
-                         {{{"name", "Gone"},
-                           {"components", {{{"type", "DestroyWithDelay"}, {"fields", {{"seconds", 1}}}}}}}}}});
+    h.DefineScene("D",
+                  {{"objects",
+                    {{{"name", "Gone"},
+                      {"components", {{{"type", "DestroyWithDelay"}, {"fields", {{"seconds", 1}}}}}}}}}});
     h.LoadScene("D");
     h.StepSeconds(2);
     EXPECT_NE(h.Find("Gone"), nullptr);  // nothing happens until a scene event calls OnStart
@@ -192,10 +200,12 @@ TEST_F(AlignmentTest, DestroyWithDelayRemovesItsObjectAfterGameTime) {
 
 TEST_F(AlignmentTest, AnObsoletedObjectReportsItselfAndSwitchesOff) {
     h.ExpectError("are obsoleted");
-    h.DefineScene("Old", {{"objects",
-                           {{{"name", "Legacy"},
-                             {"components",
-                              {{{"type", "ObsoletedPrefabComponent"}, {"fields", {{"comment", "use the new panel"}}}}}}}}}});
+    h.DefineScene(
+        "Old",
+        {{"objects",
+          {{{"name", "Legacy"},
+            {"components",
+             {{{"type", "ObsoletedPrefabComponent"}, {"fields", {{"comment", "use the new panel"}}}}}}}}}});
     h.LoadScene("Old");
     EXPECT_TRUE(h.log().ContainsExact("Game object Legacy on scene Old are obsoleted: use the new panel"));
     EXPECT_EQ(h.Find("Legacy"), nullptr);  // inactive objects are not found globally
@@ -220,7 +230,8 @@ protected:
                              {{{"name", "Canvas"},
                                {"components", {{{"type", "Canvas"}}}},
                                {"children",
-                                {button("Down", -200), button("Up", 200),
+                                {button("Down", -200),
+                                 button("Up", 200),
                                  {{"name", "Fill"}, {"components", {{{"type", "RectTransform"}}}}},
                                  {{"name", "Name"}, {"components", {{{"type", "Text"}}}}},
                                  {{"name", "Menu"},

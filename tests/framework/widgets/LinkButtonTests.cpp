@@ -31,25 +31,29 @@ nlohmann::json LinkScene() {
     auto link = [](const char* name, float x, nlohmann::json component) {
         return nlohmann::json{{"name", name},
                               {"components",
-                               {{{"type", "RectTransform"}, {"fields", {{"anchoredPosition", {x - 400, 0}}, {"sizeDelta", {80, 80}}}}},
+                               {{{"type", "RectTransform"},
+                                 {"fields", {{"anchoredPosition", {x - 400, 0}}, {"sizeDelta", {80, 80}}}}},
                                 {{"type", "Image"}},
                                 component}}};
     };
-    return {{"objects",
-             {{{"name", "Canvas"},
-               {"components", {{{"type", "Canvas"}}}},
-               {"children",
-                {link("Site", 100, {{"type", "OpenURL"}}),
-                 link("Both", 200,
-                      {{"type", "OpenURL"},
-                       {"fields", {{"URL", "https://quillo.example/a"}, {"overrideForIOS", "https://quillo.example/i"}}}}),
-                 link("Policy", 300, {{"type", "OpenPolicyURL"}}),
-                 link("Terms", 400, {{"type", "OpenPolicyURL"}, {"fields", {{"openTermsOfUse", true}}}})}}}}}};
+    return {
+        {"objects",
+         {{{"name", "Canvas"},
+           {"components", {{{"type", "Canvas"}}}},
+           {"children",
+            {link("Site", 100, {{"type", "OpenURL"}}),
+             link("Both", 200,
+                  {{"type", "OpenURL"},
+                   {"fields",
+                    {{"URL", "https://quillo.example/a"}, {"overrideForIOS", "https://quillo.example/i"}}}}),
+             link("Policy", 300, {{"type", "OpenPolicyURL"}}),
+             link("Terms", 400, {{"type", "OpenPolicyURL"}, {"fields", {{"openTermsOfUse", true}}}})}}}}}};
 }
 
 std::vector<std::string> TapAll(eng::RuntimePlatform platform) {
-    eng::testing::Harness h(FrameworkOptions(
-        {.assetsDir = LinkAssets(), .facts = {.platform = platform, .screenWidth = 800, .screenHeight = 600}}));
+    eng::testing::Harness h(
+        FrameworkOptions({.assetsDir = LinkAssets(),
+                          .facts = {.platform = platform, .screenWidth = 800, .screenHeight = 600}}));
     h.DefineScene("Links", LinkScene());
     h.Start("Links");
     h.Step();
@@ -62,15 +66,17 @@ std::vector<std::string> TapAll(eng::RuntimePlatform platform) {
 
 TEST(LinkButtons, EachPlatformOpensItsOwnAddressesAndALinkWithoutOneIsHidden) {
     // Android: the plain address, the policy; the terms button has no address and hid itself.
-    EXPECT_THAT(TapAll(eng::RuntimePlatform::Android),
-                ElementsAre(OpenURL::developerSite, "https://quillo.example/a", "https://quillo.example/privacy"));
+    EXPECT_THAT(
+        TapAll(eng::RuntimePlatform::Android),
+        ElementsAre(OpenURL::developerSite, "https://quillo.example/a", "https://quillo.example/privacy"));
     // iOS: the override where there is one, and the iOS pair of the record.
     EXPECT_THAT(TapAll(eng::RuntimePlatform::IPhonePlayer),
-                ElementsAre(OpenURL::developerSite, "https://quillo.example/i", "https://quillo.example/ios/privacy",
-                            "https://quillo.example/ios/terms"));
+                ElementsAre(OpenURL::developerSite, "https://quillo.example/i",
+                            "https://quillo.example/ios/privacy", "https://quillo.example/ios/terms"));
     // Desktop counts as "every other platform".
-    EXPECT_THAT(TapAll(eng::RuntimePlatform::LinuxPlayer),
-                ElementsAre(OpenURL::developerSite, "https://quillo.example/a", "https://quillo.example/privacy"));
+    EXPECT_THAT(
+        TapAll(eng::RuntimePlatform::LinuxPlayer),
+        ElementsAre(OpenURL::developerSite, "https://quillo.example/a", "https://quillo.example/privacy"));
 }
 
 namespace {
@@ -89,15 +95,17 @@ TEST(ExternalLinks, ShowRaisesOnlyTheBoundSceneEvent) {
         SetupFramework(e);
         e.Types().Add<Hooks>("Hooks").Method("Shown", &Hooks::Shown).Method("Hidden", &Hooks::Hidden);
     }});
-    h.DefineScene("L", {{"objects",
-                         {{{"name", "Link"},
-                           {"components",
-                            {{{"type", "Hooks"}},
-                             {{"type", "ExternalLinkComponent"},
-                              {"fields",
-                               {{"is_static", true},
-                                {"OnExternalLinkShow",
-                                 {{{"target", {{"path", "Link"}}}, {"component", "Hooks"}, {"method", "Shown"}}}}}}}}}}}}});
+    h.DefineScene(
+        "L",
+        {{"objects",
+          {{{"name", "Link"},
+            {"components",
+             {{{"type", "Hooks"}},
+              {{"type", "ExternalLinkComponent"},
+               {"fields",
+                {{"is_static", true},
+                 {"OnExternalLinkShow",
+                  {{{"target", {{"path", "Link"}}}, {"component", "Hooks"}, {"method", "Shown"}}}}}}}}}}}}});
     h.Start("L");
     h.Step();
     auto* link = h.Find("Link")->GetComponent<ExternalLinkComponent>();

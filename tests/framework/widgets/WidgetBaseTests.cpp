@@ -10,8 +10,8 @@
 #include "engine/testing/Touch.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "framework/widgets/ButtonClickHandler.h"
 #include "framework/core/CoroutineHandler.h"
+#include "framework/widgets/ButtonClickHandler.h"
 #include "framework/widgets/DoSmoothInstruction.h"
 #include "framework/widgets/GetScreen.h"
 #include "framework/widgets/PointerClickHandler.h"
@@ -37,13 +37,12 @@ public:
 };
 
 eng::testing::HarnessOptions WidgetOptions(float delta = 1.0f / 60.0f) {
-    return eng::testing::HarnessOptions({.delta = delta,
-                             .facts = {.screenWidth = 800, .screenHeight = 600},
-                             .setup = [](eng::Engine& e) {
-                                 Quillo::SetupFramework(e);
-                                 e.Types().Add<CountingButton>("CountingButton").Base<ButtonClickHandler>();
-                                 e.Types().Add<RecordingToggle>("RecordingToggle").Base<ToggleButton>();
-                             }});
+    return eng::testing::HarnessOptions(
+        {.delta = delta, .facts = {.screenWidth = 800, .screenHeight = 600}, .setup = [](eng::Engine& e) {
+             Quillo::SetupFramework(e);
+             e.Types().Add<CountingButton>("CountingButton").Base<ButtonClickHandler>();
+             e.Types().Add<RecordingToggle>("RecordingToggle").Base<ToggleButton>();
+         }});
 }
 
 // An overlay canvas of 800x600 pixels with one 100x100 element "Canvas/Target" at the centre.
@@ -83,7 +82,10 @@ TEST_F(WidgetBaseTest, ATapReachesTheTapTargetAndTheButtonBesideIt) {
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->selectable.Get(), target->GetComponent<eng::Selectable>());
     std::vector<std::string> heard;
-    handler->OnClick([&heard](eng::PointerEventData& d) { heard.push_back("tap@" + std::to_string(int(d.position.x))); })
+    handler
+        ->OnClick([&heard](eng::PointerEventData& d) {
+            heard.push_back("tap@" + std::to_string(int(d.position.x)));
+        })
         .OnClick([&heard](eng::PointerEventData&) { heard.push_back("second"); });
     target->GetComponent<eng::Button>()->onClick.AddListener([&heard] { heard.push_back("button"); });
 
@@ -159,7 +161,8 @@ TEST_F(WidgetBaseTest, CentringThePivotKeepsAnUnstretchedRectInPlace) {
         RectTransformUtils::CenterPivot(*rect);
         rect->GetWorldCorners(after);
         EXPECT_EQ(rect->pivot, eng::Vector2(0.5f, 0.5f));
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(before[i], after[i]) << "pivot " << c.pivot.x << "," << c.pivot.y;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(before[i], after[i]) << "pivot " << c.pivot.x << "," << c.pivot.y;
     }
     EXPECT_EQ(RectTransformUtils::MultiplyV2({}), eng::Vector2(1, 1));
     EXPECT_EQ(RectTransformUtils::MultiplyV2({{2, 3}, {-1, 0.5f}, {4, 2}}), eng::Vector2(-8, 3));
@@ -223,8 +226,8 @@ protected:
     void SetUp() override { Start(nlohmann::json::array()); }
 
     std::shared_ptr<DoSmoothInstruction> Number(float from, float to, float duration) {
-        return std::make_shared<DoSmoothInstruction>(from, to, duration,
-                                                     eng::Delegate<float>([this](float v) { seen.push_back(v); }));
+        return std::make_shared<DoSmoothInstruction>(
+            from, to, duration, eng::Delegate<float>([this](float v) { seen.push_back(v); }));
     }
     // Runs the instruction as a routine (its first step inside the call), then `frames` more frames.
     eng::RoutineHandle Run(const std::shared_ptr<DoSmoothInstruction>& s, int frames) {
