@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "engine/Engine.h"
+#include "audio/Audio.h"
 #include "framework/Framework.h"
 
 namespace quillo {
@@ -8,6 +9,7 @@ namespace quillo {
 void SetupGame(eng::Engine& engine) {
     // One line per layer, lowest first.
     Quillo::SetupFramework(engine);
+    Quillo::SetupAudio(engine);
 }
 
 }  // namespace quillo
