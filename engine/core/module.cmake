@@ -6,4 +6,5 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Math.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Object.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TypeName.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/TypeName.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Utf8.cpp)

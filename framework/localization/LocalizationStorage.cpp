@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "framework/core/AwakeStatic.h"
 #include "framework/core/DelayedCallHandler.h"
 #include "framework/core/Utils.h"
@@ -10,28 +11,6 @@
 namespace Quillo::Localization {
 namespace {
 
-void AppendUtf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-char32_t LowerCodePoint(char32_t c) {
-    if (c >= U'A' && c <= U'Z') return c + 0x20;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;     // Latin-1 letters
-    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;  // Greek
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // Cyrillic А..Я
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;                // Cyrillic Ѐ..Џ
-    return c;
-}
-
 bool IsDevelopmentRun() {
     return eng::Engine::HasCurrent() && eng::Engine::Current().App().facts.isDevelopment;
 }
@@ -39,30 +18,11 @@ bool IsDevelopmentRun() {
 }  // namespace
 
 void AppendLowerCase(std::string_view name, std::string& out) {
-    for (std::size_t i = 0; i < name.size();) {
-        const auto b = static_cast<unsigned char>(name[i]);
-        // Two- and three-byte sequences hold every letter that changes; anything else is copied as it is.
-        if (b >= 0xC2 && b <= 0xDF && i + 1 < name.size() &&
-            (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80) {
-            const char32_t c =
-                (static_cast<char32_t>(b & 0x1F) << 6) | (static_cast<unsigned char>(name[i + 1]) & 0x3F);
-            AppendUtf8(LowerCodePoint(c), out);
-            i += 2;
-        } else if (b < 0x80) {
-            out.push_back(static_cast<char>(LowerCodePoint(b)));
-            ++i;
-        } else {
-            out.push_back(name[i]);
-            ++i;
-        }
-    }
+    eng::Utf8::AppendLower(name, out);
 }
 
 std::string LowerCase(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    AppendLowerCase(name, out);
-    return out;
+    return eng::Utf8::ToLower(name);
 }
 
 Languages::Language LocalizationStorage::GetLoadedLang() const {

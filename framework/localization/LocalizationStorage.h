@@ -11,8 +11,8 @@
 
 namespace Quillo::Localization {
 
-// The lower-case form of a clip name, for letters of the Latin, Greek and Cyrillic alphabets (so
-// names compare ignoring case whatever their script); other bytes stay. Appended to `out`.
+// The lower-case form of a clip name, character by character (so names compare ignoring case
+// whatever their script); bytes that are no character stay. Appended to `out`.
 void AppendLowerCase(std::string_view name, std::string& out);
 std::string LowerCase(std::string_view name);
 

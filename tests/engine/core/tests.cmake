@@ -1,1 +1,2 @@
 target_sources(engine_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CoreTests.cpp)
+target_sources(engine_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Utf8Tests.cpp)
