@@ -12,32 +12,26 @@ template <class T>
 class CyclicList {
 public:
     // Throws std::invalid_argument for fewer than 2 elements.
-    explicit CyclicList(std::vector<T> elementsList) : _elemAll(std::move(elementsList)) {
-        detail::RequireTwo(_elemAll.size());
-        _elemLeft.reserve(_elemAll.size());
-    }
+    explicit CyclicList(std::vector<T> elementsList) : contents_(std::move(elementsList)) {}
     explicit CyclicList(std::span<const T> elementsList)
         : CyclicList(std::vector<T>(elementsList.begin(), elementsList.end())) {}
     CyclicList(std::initializer_list<T> elementsList) : CyclicList(std::vector<T>(elementsList)) {}
 
     T Get() {
-        if (_elemLeft.empty()) _elemLeft.assign(_elemAll.begin(), _elemAll.end());
-        T value = std::move(_elemLeft.back());
-        _elemLeft.pop_back();
+        auto& left = contents_._elemLeft;
+        if (left.empty()) left.assign(contents_._elemAll.begin(), contents_._elemAll.end());
+        T value = std::move(left.back());
+        left.pop_back();
         return value;
     }
     // During a pass the added element is the very next one handed out.
-    void Add(T element) {
-        _elemAll.push_back(element);
-        _elemLeft.push_back(std::move(element));
-    }
+    void Add(T element) { contents_.Add(std::move(element)); }
     // Refused (to the log front) when the list holds 2 elements or fewer.
-    void Remove(const T& element) { detail::Remove(_elemAll, _elemLeft, element); }
-    int Count() const { return static_cast<int>(_elemAll.size()); }
+    void Remove(const T& element) { contents_.Remove(element); }
+    int Count() const { return contents_.Count(); }
 
 private:
-    std::vector<T> _elemAll;
-    std::vector<T> _elemLeft;
+    detail::Contents<T> contents_;
 };
 
 }  // namespace Extensions

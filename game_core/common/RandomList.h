@@ -44,24 +44,37 @@ T Draw(const std::vector<T>& all, std::vector<T>& left, std::optional<T>& last) 
     return value;
 }
 
-// Refuses to shrink a bag below two elements; otherwise removes the first equal element of each list.
+// The contents both bags share: the whole list and what is left of the current pass.
 template <class T>
-void Remove(std::vector<T>& all, std::vector<T>& left, const T& element) {
-    if (all.size() <= 2) {
-        Logger::Error("Can't remove an element because list will contain one item or none.");
-        return;
+struct Contents {
+    // Throws std::invalid_argument for fewer than 2 elements.
+    explicit Contents(std::vector<T> elements) : _elemAll(std::move(elements)) {
+        if (_elemAll.size() < 2) throw std::invalid_argument("Received list contains one or none elements.");
+        _elemLeft.reserve(_elemAll.size());
     }
-    for (auto* list : {&all, &left})
-        for (auto it = list->begin(); it != list->end(); ++it)
-            if (*it == element) {
-                list->erase(it);
-                break;
-            }
-}
+    // Joins the current pass as well.
+    void Add(T element) {
+        _elemAll.push_back(element);
+        _elemLeft.push_back(std::move(element));
+    }
+    // Refuses to shrink below two elements; otherwise removes the first equal element of each list.
+    void Remove(const T& element) {
+        if (_elemAll.size() <= 2) {
+            Logger::Error("Can't remove an element because list will contain one item or none.");
+            return;
+        }
+        for (auto* list : {&_elemAll, &_elemLeft})
+            for (auto it = list->begin(); it != list->end(); ++it)
+                if (*it == element) {
+                    list->erase(it);
+                    break;
+                }
+    }
+    int Count() const { return static_cast<int>(_elemAll.size()); }
 
-inline void RequireTwo(std::size_t count) {
-    if (count < 2) throw std::invalid_argument("Received list contains one or none elements.");
-}
+    std::vector<T> _elemAll;
+    std::vector<T> _elemLeft;
+};
 }  // namespace detail
 
 // Elements are compared with T's own equality (identity for object handles).
@@ -69,28 +82,21 @@ template <class T>
 class RandomList {
 public:
     // Throws std::invalid_argument for fewer than 2 elements.
-    explicit RandomList(std::vector<T> elementsList) : _elemAll(std::move(elementsList)) {
-        detail::RequireTwo(_elemAll.size());
-        _elemLeft.reserve(_elemAll.size());
-    }
+    explicit RandomList(std::vector<T> elementsList) : contents_(std::move(elementsList)) {}
     explicit RandomList(std::span<const T> elementsList)
         : RandomList(std::vector<T>(elementsList.begin(), elementsList.end())) {}
     RandomList(std::initializer_list<T> elementsList) : RandomList(std::vector<T>(elementsList)) {}
 
-    T Get() { return detail::Draw(_elemAll, _elemLeft, _lastRandomGot); }
+    T Get() { return detail::Draw(contents_._elemAll, contents_._elemLeft, _lastRandomGot); }
     // Joins the current pass as well, so it can still come up in it.
-    void Add(T element) {
-        _elemAll.push_back(element);
-        _elemLeft.push_back(std::move(element));
-    }
+    void Add(T element) { contents_.Add(std::move(element)); }
     // Refused (to the log front) when the bag holds 2 elements or fewer.
-    void Remove(const T& element) { detail::Remove(_elemAll, _elemLeft, element); }
+    void Remove(const T& element) { contents_.Remove(element); }
     // The whole bag, not what is left of the pass.
-    int Count() const { return static_cast<int>(_elemAll.size()); }
+    int Count() const { return contents_.Count(); }
 
 private:
-    std::vector<T> _elemAll;
-    std::vector<T> _elemLeft;
+    detail::Contents<T> contents_;
     std::optional<T> _lastRandomGot = detail::InitialLast<T>();
 };
 

@@ -7,6 +7,7 @@
 #include "audio/core/Logger.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "game_core/common/MemberName.h"
 
 const std::vector<std::pair<LocationType, std::string_view>>& eng::EnumNames<LocationType>::Get() {
     static const std::vector<std::pair<LocationType, std::string_view>> names{
@@ -30,12 +31,6 @@ namespace {
 
 eng::Prefs& Stored() {
     return eng::Engine::Current().Settings();
-}
-
-std::string_view MemberName(LocationType location) {
-    for (const auto& [value, name] : eng::EnumNames<LocationType>::Get())
-        if (value == location) return name;
-    return {};
 }
 
 bool Contains(const std::vector<GameType>& list, GameType g) {
@@ -65,7 +60,7 @@ DataController::LocationInfo::LocationInfo(LocationType loc) : location(loc) {
 }
 
 std::string DataController::LocationInfo::Key(std::string_view suffix) const {
-    std::string key(MemberName(location));
+    std::string key(Extensions::MemberName(location));
     key += suffix;
     return key;
 }

@@ -3,6 +3,7 @@
 #include "audio/core/Logger.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
+#include "game_core/common/MemberName.h"
 
 const std::vector<std::pair<BufferKey, std::string_view>>& eng::EnumNames<BufferKey>::Get() {
     static const std::vector<std::pair<BufferKey, std::string_view>> names{
@@ -19,9 +20,8 @@ const std::vector<std::pair<BufferKey, std::string_view>>& eng::EnumNames<Buffer
 
 namespace {
 std::string KeyName(BufferKey key) {
-    for (const auto& [value, name] : eng::EnumNames<BufferKey>::Get())
-        if (value == key) return std::string(name);
-    return std::to_string(static_cast<int>(key));
+    const std::string_view name = Extensions::MemberName(key);
+    return name.empty() ? std::to_string(static_cast<int>(key)) : std::string(name);
 }
 }  // namespace
 

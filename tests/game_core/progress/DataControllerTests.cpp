@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game_core/common/MemberName.h"
 #include "game_core/progress/DataController.h"
 #include "tests/game_core/GameCoreTest.h"
 
@@ -45,11 +46,7 @@ protected:
             events.push_back("close " + Name(l) + " " + std::to_string(static_cast<int>(g)));
         });
     }
-    static std::string Name(LocationType l) {
-        for (const auto& [v, n] : eng::EnumNames<LocationType>::Get())
-            if (v == l) return std::string(n);
-        return "?";
-    }
+    static std::string Name(LocationType l) { return std::string(Extensions::MemberName(l)); }
     // Every stored progress key with its value as text.
     std::map<std::string, std::string> ProgressKeys() {
         std::map<std::string, std::string> out;
