@@ -1,7 +1,7 @@
 #include "app/GameSetup.h"
 
-#include "engine/Engine.h"
 #include "audio/Audio.h"
+#include "engine/Engine.h"
 #include "framework/Framework.h"
 #include "services/Services.h"
 

@@ -49,18 +49,23 @@ void ConnectFrameworkHooks() {
 void RegisterServicesTypes(eng::Registry& registry) {
     using namespace ADS::Core;
     registry.Add<BannerListener>("BannerListener", {.fullName = "Quillo.ADS.Core.BannerListener"});
-    registry.Add<BannerPannelCollider>("BannerPannelCollider", {.fullName = "Quillo.ADS.Core.BannerPannelCollider"})
+    registry
+        .Add<BannerPannelCollider>("BannerPannelCollider",
+                                   {.fullName = "Quillo.ADS.Core.BannerPannelCollider"})
         .Base<BannerListener>()
         .Field("margin", &BannerPannelCollider::margin)
         .Field("collider2d", &BannerPannelCollider::collider2d)
         .Field("mainCamera", &BannerPannelCollider::mainCamera);
     registry.Add<SmallBannerAdLifecycle>("SmallBannerAdLifecycle",
                                          {.fullName = "Quillo.ADS.Core.SmallBannerAdLifecycle"});
-    registry.Add<ADS::SmallBannerLifecycle>("SmallBannerLifecycle", {.fullName = "Quillo.ADS.SmallBannerLifecycle"})
+    registry
+        .Add<ADS::SmallBannerLifecycle>("SmallBannerLifecycle",
+                                        {.fullName = "Quillo.ADS.SmallBannerLifecycle"})
         .Base<SmallBannerAdLifecycle>();
     eng::RegisterTypeName(typeid(SceneManagement::InterstitialAdsOffer),
                           "Quillo.SceneManagement.InterstitialAdsOffer");
-    eng::RegisterTypeName(typeid(SceneManagement::PremiumInterAdOffer), "Quillo.SceneManagement.PremiumInterAdOffer");
+    eng::RegisterTypeName(typeid(SceneManagement::PremiumInterAdOffer),
+                          "Quillo.SceneManagement.PremiumInterAdOffer");
 }
 
 void SetupServices(eng::Engine& engine) {
@@ -70,7 +75,8 @@ void SetupServices(eng::Engine& engine) {
     ConnectFrameworkHooks();
     engine.AddStartupHook(eng::StartupMoment::BeforeFirstScene, "Quillo.EngineAnalyticsSink",
                           &EngineAnalyticsSink::Subscrbe);
-    engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.AdsManager", &AdsManager::AwakeManager);
+    engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.AdsManager",
+                          &AdsManager::AwakeManager);
     engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.MobileAnalyticsSink",
                           &MobileAnalyticsSink::Subscribe);
     engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.ADS.SmallBannerLifecycle",

@@ -40,10 +40,11 @@ void AdsManager::LogError(std::string_view message) {
 std::string AdsManager::FlagsName(AdTypeFlags flags) {
     if (flags == AdTypeFlags::None) return "None";
     if (flags == AdTypeFlags::Everything) return "Everything";
-    static constexpr std::pair<AdTypeFlags, const char*> kNames[] = {{AdTypeFlags::Small, "Small"},
-                                                                     {AdTypeFlags::Interstitial, "Interstitial"},
-                                                                     {AdTypeFlags::Rewarded, "Rewarded"},
-                                                                     {AdTypeFlags::Native, "Native"}};
+    static constexpr std::pair<AdTypeFlags, const char*> kNames[] = {
+        {AdTypeFlags::Small, "Small"},
+        {AdTypeFlags::Interstitial, "Interstitial"},
+        {AdTypeFlags::Rewarded, "Rewarded"},
+        {AdTypeFlags::Native, "Native"}};
     std::string out;
     int rest = static_cast<int>(flags);
     for (const auto& [flag, name] : kNames) {
@@ -158,7 +159,8 @@ void AdsManager::CreateManager() {
 }
 
 void AdsManager::SubscribeFullscreenEvents(eng::IAdManager& manager) {
-    manager.interstitialFailedToShow += eng::Delegate<const std::string&>(&AdsManager::InterstitialFailedToShow);
+    manager.interstitialFailedToShow +=
+        eng::Delegate<const std::string&>(&AdsManager::InterstitialFailedToShow);
     manager.interstitialClosed += eng::Delegate<>(&AdsManager::InterstitialClosed);
 }
 

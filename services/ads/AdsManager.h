@@ -80,7 +80,9 @@ public:
     static SafeEvent<>& OnRewardedClosed() { return onRewardedClosed_; }
     static SafeEvent<>& OnRewardedComplete() { return onRewardedComplete_; }
     // Adds and removes handlers of the shared state's enabled-kinds event.
-    static SafeEvent<AdTypeFlags>& OnEnabledAdsChanged() { return ADS::Core::AdsInterop::OnEnabledAdsChanged(); }
+    static SafeEvent<AdTypeFlags>& OnEnabledAdsChanged() {
+        return ADS::Core::AdsInterop::OnEnabledAdsChanged();
+    }
 
     // The SDK manager of this app (none until the set-up succeeded) and the promotional one.
     static const std::shared_ptr<eng::IAdManager>& current() { return current_; }

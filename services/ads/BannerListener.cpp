@@ -15,13 +15,20 @@ void BannerListener::UpdateBannerPanel() {
 
 eng::Vector2 BannerListener::GetAnchor(eng::BannerPosition position) {
     switch (position) {
-        case eng::BannerPosition::TopCenter: return {0.5f, 1};
-        case eng::BannerPosition::TopLeft: return {0, 1};
-        case eng::BannerPosition::TopRight: return {1, 1};
-        case eng::BannerPosition::BottomCenter: return {0.5f, 0};
-        case eng::BannerPosition::BottomLeft: return {0, 0};
-        case eng::BannerPosition::BottomRight: return {1, 0};
-        default: return {0, 0};
+        case eng::BannerPosition::TopCenter:
+            return {0.5f, 1};
+        case eng::BannerPosition::TopLeft:
+            return {0, 1};
+        case eng::BannerPosition::TopRight:
+            return {1, 1};
+        case eng::BannerPosition::BottomCenter:
+            return {0.5f, 0};
+        case eng::BannerPosition::BottomLeft:
+            return {0, 0};
+        case eng::BannerPosition::BottomRight:
+            return {1, 0};
+        default:
+            return {0, 0};
     }
 }
 

@@ -18,8 +18,9 @@ void BannerPannelCollider::BannerUpdated(eng::Vector2 size, eng::Vector2 anchor)
         const eng::Vector3 corner = camera->ScreenToWorldPoint({size.x, size.y, 0});
         const eng::Vector3 origin = camera->ScreenToWorldPoint({0, 0, 0});
         world = {corner.x - origin.x, corner.y - origin.y};
-        const eng::Vector3 at = camera->ScreenToWorldPoint(
-            {anchor.x * static_cast<float>(camera->PixelWidth()), anchor.y * static_cast<float>(camera->PixelHeight()), 0});
+        const eng::Vector3 at =
+            camera->ScreenToWorldPoint({anchor.x * static_cast<float>(camera->PixelWidth()),
+                                        anchor.y * static_cast<float>(camera->PixelHeight()), 0});
         point = {at.x, at.y};
     }
     const float w = world.x, h = world.y;

@@ -46,8 +46,8 @@ bool BaseBannerLifecycle::EnabledCheck() const {
 }
 
 bool BaseBannerLifecycle::SceneHasOwnBanner() {
-    return eng::Engine::Current().Scenes().FindComponent<eng::AdBannerComponent>(eng::FindScope::ActiveScene) !=
-           nullptr;
+    return eng::Engine::Current().Scenes().FindComponent<eng::AdBannerComponent>(
+               eng::FindScope::ActiveScene) != nullptr;
 }
 
 void BaseBannerLifecycle::OnScreenBecameFullyVisible() {

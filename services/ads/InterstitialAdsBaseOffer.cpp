@@ -14,8 +14,10 @@ bool InterstitialAdsBaseOffer::CanBeShown(const std::string& current_scene) {
 
 void InterstitialAdsBaseOffer::OnShow(const std::string& /*current_scene*/) {}
 
-OfferReply InterstitialAdsBaseOffer::TryShow(const std::string& current_scene, const std::string& /*target_scene*/) {
-    if (!CanBeShown(current_scene) || !AdsManager::ShowInternal(eng::AdFormat::Interstitial, AdsManager::current()))
+OfferReply InterstitialAdsBaseOffer::TryShow(const std::string& current_scene,
+                                             const std::string& /*target_scene*/) {
+    if (!CanBeShown(current_scene) ||
+        !AdsManager::ShowInternal(eng::AdFormat::Interstitial, AdsManager::current()))
         return OfferReply::Skipped;
     OnShow(current_scene);
     return OfferReply::ShowWithAds;

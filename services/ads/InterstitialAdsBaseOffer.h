@@ -16,7 +16,8 @@ public:
     bool IsValid() override { return true; }
     int priority() const override { return kPriority; }
     // ShowWithAds when an interstitial started; the target scene is not consulted.
-    SceneManagement::OfferReply TryShow(const std::string& current_scene, const std::string& target_scene) override;
+    SceneManagement::OfferReply TryShow(const std::string& current_scene,
+                                        const std::string& target_scene) override;
     std::string OfferScene() override { return {}; }
     // The scenes after which no interstitial is shown.
     std::set<std::string> ScenesList() override = 0;

@@ -15,8 +15,10 @@ bool PremiumInterAdBaseOffer::CanBeShown(const std::string& current_scene) {
 
 void PremiumInterAdBaseOffer::OnShow(const std::string& /*current_scene*/) {}
 
-OfferReply PremiumInterAdBaseOffer::TryShow(const std::string& current_scene, const std::string& /*target_scene*/) {
-    if (!CanBeShown(current_scene) || !AdsManager::ShowInternal(eng::AdFormat::Interstitial, AdsManager::promo()))
+OfferReply PremiumInterAdBaseOffer::TryShow(const std::string& current_scene,
+                                            const std::string& /*target_scene*/) {
+    if (!CanBeShown(current_scene) ||
+        !AdsManager::ShowInternal(eng::AdFormat::Interstitial, AdsManager::promo()))
         return OfferReply::Skipped;
     OnShow(current_scene);
     return OfferReply::ShowWithAds;

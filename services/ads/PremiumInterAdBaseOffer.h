@@ -15,7 +15,8 @@ public:
     bool IsEmpty() override { return ScenesList().empty(); }
     bool IsValid() override { return true; }
     int priority() const override { return kPriority; }
-    SceneManagement::OfferReply TryShow(const std::string& current_scene, const std::string& target_scene) override;
+    SceneManagement::OfferReply TryShow(const std::string& current_scene,
+                                        const std::string& target_scene) override;
     std::string OfferScene() override { return {}; }
     // The scenes after which the promotional interstitial is shown.
     std::set<std::string> ScenesList() override = 0;

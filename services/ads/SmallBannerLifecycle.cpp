@@ -6,15 +6,16 @@
 namespace Quillo::ADS {
 
 SmallBannerLifecycle::SmallBannerLifecycle() {
-    for (Scenes s : {Scenes::None, Scenes::Quillo_Splash, Scenes::Push, Scenes::MainMenu, Scenes::LevelSelection,
-                     Scenes::FairFind, Scenes::CircusCooking, Scenes::FairCooking, Scenes::CafeCooking,
-                     Scenes::BeachFind, Scenes::CircusFind, Scenes::CafeFind, Scenes::ForestSorter, Scenes::Jukebox,
-                     Scenes::CircusSorter, Scenes::CafeFeeding, Scenes::BeachSorter, Scenes::FairSorter,
-                     Scenes::CafeSorter})
+    for (Scenes s : {Scenes::None, Scenes::Quillo_Splash, Scenes::Push, Scenes::MainMenu,
+                     Scenes::LevelSelection, Scenes::FairFind, Scenes::CircusCooking, Scenes::FairCooking,
+                     Scenes::CafeCooking, Scenes::BeachFind, Scenes::CircusFind, Scenes::CafeFind,
+                     Scenes::ForestSorter, Scenes::Jukebox, Scenes::CircusSorter, Scenes::CafeFeeding,
+                     Scenes::BeachSorter, Scenes::FairSorter, Scenes::CafeSorter})
         not_allowed_scenes.insert(std::string(SceneName(s)));
-    position_override_scenes = {{std::string(SceneName(Scenes::CafeFind)), eng::BannerPosition::BottomRight},
-                                {std::string(SceneName(Scenes::CafeSorter)), eng::BannerPosition::BottomRight},
-                                {std::string(SceneName(Scenes::CircusSorter)), eng::BannerPosition::BottomLeft}};
+    position_override_scenes = {
+        {std::string(SceneName(Scenes::CafeFind)), eng::BannerPosition::BottomRight},
+        {std::string(SceneName(Scenes::CafeSorter)), eng::BannerPosition::BottomRight},
+        {std::string(SceneName(Scenes::CircusSorter)), eng::BannerPosition::BottomLeft}};
 }
 
 void SmallBannerLifecycle::StaticAwake() {

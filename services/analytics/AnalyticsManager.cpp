@@ -15,15 +15,24 @@ namespace Quillo {
 
 std::string_view AnalyticsEventName(AnalyticsEvents event) {
     switch (event) {
-        case AnalyticsEvents::StartApplication: return "StartApplication";
-        case AnalyticsEvents::CloseApplication: return "CloseApplication";
-        case AnalyticsEvents::LogScreen: return "LogScreen";
-        case AnalyticsEvents::Promo: return "Promo";
-        case AnalyticsEvents::VersionApplication: return "VersionApplication";
-        case AnalyticsEvents::Custom: return "Custom";
-        case AnalyticsEvents::LevelComplete: return "LevelComplete";
-        case AnalyticsEvents::DownloadFromServer: return "DownloadFromServer";
-        case AnalyticsEvents::Notification: return "Notification";
+        case AnalyticsEvents::StartApplication:
+            return "StartApplication";
+        case AnalyticsEvents::CloseApplication:
+            return "CloseApplication";
+        case AnalyticsEvents::LogScreen:
+            return "LogScreen";
+        case AnalyticsEvents::Promo:
+            return "Promo";
+        case AnalyticsEvents::VersionApplication:
+            return "VersionApplication";
+        case AnalyticsEvents::Custom:
+            return "Custom";
+        case AnalyticsEvents::LevelComplete:
+            return "LevelComplete";
+        case AnalyticsEvents::DownloadFromServer:
+            return "DownloadFromServer";
+        case AnalyticsEvents::Notification:
+            return "Notification";
     }
     return {};
 }
@@ -112,11 +121,16 @@ std::string AnalyticsManager::ValueText(const Value& value) {
     return std::visit(
         [](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return {};
-            else if constexpr (std::is_same_v<T, bool>) return v ? "True" : "False";
-            else if constexpr (std::is_same_v<T, std::string>) return v;
-            else if constexpr (std::is_floating_point_v<T>) return fmt::format("{}", v);
-            else return std::to_string(v);
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return {};
+            else if constexpr (std::is_same_v<T, bool>)
+                return v ? "True" : "False";
+            else if constexpr (std::is_same_v<T, std::string>)
+                return v;
+            else if constexpr (std::is_floating_point_v<T>)
+                return fmt::format("{}", v);
+            else
+                return std::to_string(v);
         },
         value);
 }

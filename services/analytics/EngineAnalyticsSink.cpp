@@ -42,10 +42,14 @@ void EngineAnalyticsSink::Log(const std::string& name, const AnalyticsManager::O
             map[key] = std::visit(
                 [&](const auto& v) -> eng::AnalyticsValue {
                     using T = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<T, std::string>) return v;
-                    else if constexpr (std::is_same_v<T, float>) return static_cast<double>(v);
-                    else if constexpr (std::is_same_v<T, int>) return static_cast<std::int64_t>(v);
-                    else return AnalyticsManager::ValueText(value);
+                    if constexpr (std::is_same_v<T, std::string>)
+                        return v;
+                    else if constexpr (std::is_same_v<T, float>)
+                        return static_cast<double>(v);
+                    else if constexpr (std::is_same_v<T, int>)
+                        return static_cast<std::int64_t>(v);
+                    else
+                        return AnalyticsManager::ValueText(value);
                 },
                 value);
         }

@@ -34,10 +34,11 @@ std::pair<std::string, eng::AnalyticsValue> MobileAnalyticsSink::GetParameter(
                          // 64-bit values pass whole: the SDK takes 64-bit integers.
                          else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>)
                              return static_cast<std::int64_t>(v);
-                         else if constexpr (std::is_floating_point_v<T>) return static_cast<double>(v);
+                         else if constexpr (std::is_floating_point_v<T>)
+                             return static_cast<double>(v);
                          else
-                             return AnalyticsManager::FirstCharacters(Trim(AnalyticsManager::ValueText(value)),
-                                                                      kMaxTextLength);
+                             return AnalyticsManager::FirstCharacters(
+                                 Trim(AnalyticsManager::ValueText(value)), kMaxTextLength);
                      },
                      value)};
 }
