@@ -1,8 +1,9 @@
 #include "app/GameSetup.h"
 
-#include "engine/Engine.h"
 #include "audio/Audio.h"
+#include "engine/Engine.h"
 #include "framework/Framework.h"
+#include "services/Services.h"
 
 namespace quillo {
 
@@ -10,6 +11,7 @@ void SetupGame(eng::Engine& engine) {
     // One line per layer, lowest first.
     Quillo::SetupFramework(engine);
     Quillo::SetupAudio(engine);
+    Quillo::SetupServices(engine);
 }
 
 }  // namespace quillo
