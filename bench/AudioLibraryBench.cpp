@@ -33,7 +33,8 @@ eng::AudioClip* Tone(const char* name, float seconds, int channels, float hz) {
     const auto frames = static_cast<std::size_t>(seconds * def.frequency);
     def.samples.resize(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < def.samples.size(); ++i)
-        def.samples[i] = 0.2f * std::sin(static_cast<float>(i / static_cast<std::size_t>(channels)) * hz * 1.4e-4f);
+        def.samples[i] =
+            0.2f * std::sin(static_cast<float>(i / static_cast<std::size_t>(channels)) * hz * 1.4e-4f);
     return eng::AudioSystem::Find()->Clips().Create(std::move(def));
 }
 
@@ -61,11 +62,13 @@ struct World {
                             .Start();
                     break;
                 case 2:  // a sequence in the middle of its first clip
-                    h = AudioController::PlaySound(std::vector<eng::AudioClip*>{part, part}, Quillo::StreamGroup::FX,
-                                                   {0.0f, 0.5f}, 1.0f, false);
+                    h = AudioController::PlaySound(std::vector<eng::AudioClip*>{part, part},
+                                                   Quillo::StreamGroup::FX, {0.0f, 0.5f}, 1.0f, false);
                     break;
                 default:  // an effect heard while the game is paused
-                    h = AudioControllerBase::Play(std::vector<eng::AudioClip*>{line}).IgnorePause(true).Start();
+                    h = AudioControllerBase::Play(std::vector<eng::AudioClip*>{line})
+                            .IgnorePause(true)
+                            .Start();
                     break;
             }
             // Fades that outlast the measurement: up and down, per frame.
@@ -107,4 +110,6 @@ BENCHMARK(BM_SteadyAudioLibraryFrameAllocations)->Iterations(600)->Unit(benchmar
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::RunBenchmarks(argc, argv);
+}

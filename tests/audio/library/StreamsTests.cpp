@@ -212,6 +212,10 @@ TEST_F(StreamsTest, AGroupThatFollowsTheTimeScaleHoldsItsClipWhileTheScaleIsZero
     auto click = AudioControllerBase::Play(std::vector<std::string>{"tick"}).IgnorePause(true).Start();
     h.Step(2);
     EXPECT_FLOAT_EQ(SourceOf(click)->Pitch(), 1.0f);
+    // A sound of its own pitch 0 has no end: its length stands, not an infinite time.
+    click->Pitch(0);
+    EXPECT_FLOAT_EQ(click->TimeLeft(), 1.0f);
+    EXPECT_FLOAT_EQ(click->Length(), 1.0f);
     h.engine().Time().SetTimeScale(1);
     h.StepSeconds(1.1f);
     EXPECT_FALSE(handle->Bound());
