@@ -8,10 +8,10 @@ class GameObject;
 }
 
 struct Logger {
-    template <class Message>
-    static void Message(const Message&, const eng::GameObject* = nullptr) {}
-    template <class Message>
-    static void Warning(const Message&, const eng::GameObject* = nullptr) {}
-    template <class Message>
-    static void Error(const Message&, const eng::GameObject* = nullptr) {}
+    template <class Text>
+    static void Message(const Text&, const eng::GameObject* = nullptr) {}
+    template <class Text>
+    static void Warning(const Text&, const eng::GameObject* = nullptr) {}
+    template <class Text>
+    static void Error(const Text&, const eng::GameObject* = nullptr) {}
 };
