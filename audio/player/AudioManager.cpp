@@ -4,12 +4,12 @@
 
 #include "audio/core/Logger.h"
 #include "audio/player/AudioPlayer.h"
+#include "audio/player/PrototypeHelpers.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
-#include "audio/player/PrototypeHelpers.h"
 #include "framework/scenes/SceneLoader.h"
 
 eng::Ref<AudioManager> AudioManager::_instance;
@@ -34,7 +34,8 @@ void AudioManager::Awake() {
     }
     _instance = this;
     gameObject().MarkPersistent();
-    eng::Engine::Current().Scenes().activeSceneChanged += eng::Bind(this, &AudioManager::OnActiveSceneChanged);
+    eng::Engine::Current().Scenes().activeSceneChanged +=
+        eng::Bind(this, &AudioManager::OnActiveSceneChanged);
     subscribed_ = true;
 
     for (int i = 1; i <= kSongCount; ++i)
@@ -46,7 +47,8 @@ void AudioManager::Awake() {
 
 void AudioManager::OnDestroy() {
     if (subscribed_)
-        eng::Engine::Current().Scenes().activeSceneChanged -= eng::Bind(this, &AudioManager::OnActiveSceneChanged);
+        eng::Engine::Current().Scenes().activeSceneChanged -=
+            eng::Bind(this, &AudioManager::OnActiveSceneChanged);
     _musicPlayTween.Kill();
     if (_instance.Get() == this) _instance.Reset();
 }
@@ -72,8 +74,8 @@ bool AudioManager::PlayChosenSong(int chosenIndex) {
 }
 
 void AudioManager::ArmAdvance() {
-    _musicPlayTween = eng::tween::DelayedCall(_musicSwitchDelay, eng::Bind(this, &AudioManager::PlayNextAvailableSong),
-                                              eng::TimeMode::Unscaled);
+    _musicPlayTween = eng::tween::DelayedCall(
+        _musicSwitchDelay, eng::Bind(this, &AudioManager::PlayNextAvailableSong), eng::TimeMode::Unscaled);
 }
 
 void AudioManager::PlayGivenClipIndex(int chosenIndex) {
@@ -106,7 +108,9 @@ void AudioManager::PlayNextAvailableSong() {
     RaiseChanged(_indexCurrentMusic);
 }
 
-std::vector<eng::AudioClip*> AudioManager::GetMusicList() const { return _songs; }
+std::vector<eng::AudioClip*> AudioManager::GetMusicList() const {
+    return _songs;
+}
 
 bool AudioManager::IsActiveClip(const eng::AudioClip* audioClip) const {
     return audioClip && Holds(_activeClips, audioClip);

@@ -59,7 +59,8 @@ void AudioPlayer::Awake() {
 }
 
 void AudioPlayer::OnDestroy() {
-    if (subscribed_) eng::Engine::Current().Scenes().sceneLoaded -= eng::Bind(this, &AudioPlayer::OnSceneLoaded);
+    if (subscribed_)
+        eng::Engine::Current().Scenes().sceneLoaded -= eng::Bind(this, &AudioPlayer::OnSceneLoaded);
     if (instance_.Get() == this) instance_.Reset();
 }
 
@@ -75,7 +76,9 @@ eng::AudioClip* AudioPlayer::GetClip(std::string_view audioClipName) const {
     return Quillo::LocalizationManager::GetSound(audioClipName);
 }
 
-void AudioPlayer::InitializeContainer() { _audioContainerGO = eng::GameObject::Create("AudioPlayer_Sounds"); }
+void AudioPlayer::InitializeContainer() {
+    _audioContainerGO = eng::GameObject::Create("AudioPlayer_Sounds");
+}
 
 eng::AudioSource* AudioPlayer::CreateSource() {
     if (!_audioContainerGO) InitializeContainer();
@@ -125,7 +128,8 @@ void AudioPlayer::StopSource(eng::AudioSource* source, float delayFade) {
 }
 
 void AudioPlayer::RemoveSource(eng::AudioSource* source) {
-    std::erase_if(_audioSourcesList, [source](const eng::Ref<eng::AudioSource>& r) { return r.Get() == source; });
+    std::erase_if(_audioSourcesList,
+                  [source](const eng::Ref<eng::AudioSource>& r) { return r.Get() == source; });
     eng::Destroy(source);
 }
 
@@ -165,7 +169,8 @@ bool AudioPlayer::IsSoundPlaying() const {
 
 bool AudioPlayer::IsSoundPlaying(std::string_view audioClipName) const {
     for (const auto& ref : _audioSourcesList)
-        if (eng::AudioSource* s = ref.Get(); s && HasClipNamed(*s, audioClipName) && s->IsPlaying()) return true;
+        if (eng::AudioSource* s = ref.Get(); s && HasClipNamed(*s, audioClipName) && s->IsPlaying())
+            return true;
     return false;
 }
 
@@ -209,7 +214,9 @@ void AudioPlayer::StopSpeech(float delayFade) {
     speechStop_ = fade;
 }
 
-bool AudioPlayer::IsSpeechPlaying() const { return _mainSpeech && _mainSpeech->IsPlaying(); }
+bool AudioPlayer::IsSpeechPlaying() const {
+    return _mainSpeech && _mainSpeech->IsPlaying();
+}
 
 bool AudioPlayer::IsSpeechPlaying(std::string_view audioClipName) const {
     return IsSpeechPlaying() && HasClipNamed(*_mainSpeech, audioClipName);
@@ -236,7 +243,9 @@ void AudioPlayer::StopMusic(float delayFade) {
     });
 }
 
-bool AudioPlayer::IsMusicPlaying() const { return _musicSource && _musicSource->IsPlaying(); }
+bool AudioPlayer::IsMusicPlaying() const {
+    return _musicSource && _musicSource->IsPlaying();
+}
 
 float AudioPlayer::GetCurrentMusicLinear() const {
     if (!_musicSource) return 0;

@@ -69,7 +69,8 @@ private:
     // Cancels the source's fades and what was to follow them, then sets or fades its volume. A 0 s fade
     // sets the volume at once; what follows it runs at the next tween update.
     eng::Tween SetVolumeSource(eng::AudioSource* source, float volume, float delayFade);
-    float PlaySource(eng::AudioClip* clip, eng::AudioSource* source, float delayFade, float volume, bool loop);
+    float PlaySource(eng::AudioClip* clip, eng::AudioSource* source, float delayFade, float volume,
+                     bool loop);
     void StopSource(eng::AudioSource* source, float delayFade);
     void RemoveSource(eng::AudioSource* source);
     eng::AudioSource* FindSource(std::string_view audioClipName) const;

@@ -19,6 +19,15 @@ struct GameSettings {
     static void EnableMusic(bool on);
     static bool IsVibroEnabled();
     static void EnableVibro(bool on);
+    // Raised with the group's effective volume when the effects (music) group's volume changes; a
+    // missing group gives an event that is never raised.
+    static eng::Event<float>& OnSoundsVolumeChanged();
+    static eng::Event<float>& OnMusicVolumeChanged();
+    static eng::Event<bool>& OnVibroEnabled();
+    // Never raised: the switches act on the library directly. Kept for callers that subscribe.
+    static eng::Event<bool>& OnSoundsEnabled();
+    static eng::Event<bool>& OnMusicEnabled();
+
     static Quillo::Languages::Language GetCurrentLang();
     // The language is chosen by the language picker; this front end does not change it.
     static void SetCurrentLang(Quillo::Languages::Language) {}

@@ -8,10 +8,18 @@
 #include "engine/core/Log.h"
 #include "framework/scenes/SceneLoaderBase.h"
 
-bool PrototypeHelpers::SoundEnabled() { return GameSettings::IsSoundsEnabled(); }
-bool PrototypeHelpers::MusicEnabled() { return GameSettings::IsMusicEnabled(); }
-float PrototypeHelpers::SoundVolume() { return GameSettings::GetSoundsVol(); }
-float PrototypeHelpers::MusicVolume() { return GameSettings::GetMusicVol() * 0.15f; }
+bool PrototypeHelpers::SoundEnabled() {
+    return GameSettings::IsSoundsEnabled();
+}
+bool PrototypeHelpers::MusicEnabled() {
+    return GameSettings::IsMusicEnabled();
+}
+float PrototypeHelpers::SoundVolume() {
+    return GameSettings::GetSoundsVol();
+}
+float PrototypeHelpers::MusicVolume() {
+    return GameSettings::GetMusicVol() * 0.15f;
+}
 
 Quillo::Scenes PrototypeHelpers::SceneFromName(std::string_view name) {
     for (const auto& [value, member] : eng::EnumNames<Quillo::Scenes>::Get())
@@ -23,7 +31,8 @@ Quillo::Scenes PrototypeHelpers::GetCurrentScene() {
     const std::string name = eng::Engine::Current().Scenes().ActiveSceneInfo().name;
     const Quillo::Scenes scene = SceneFromName(name);
     // Callers record a game by its scene; a scene outside the game's list records nothing.
-    if (scene == Quillo::Scenes::None) eng::Log::Warning("PrototypeHelpers: \"" + name + "\" is no game scene");
+    if (scene == Quillo::Scenes::None)
+        eng::Log::Warning("PrototypeHelpers: \"" + name + "\" is no game scene");
     return scene;
 }
 

@@ -8,11 +8,11 @@
 #include "audio/player/AudioPlayer.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
-#include "tests/audio/player/PlayerTest.h"
+#include "tests/audio/AudioTest.h"
 
 namespace {
 
-class AudioManagerTest : public PlayerTest {
+class AudioManagerTest : public AudioTest {
 protected:
     void SetUp() override {
         h.DefineScene("MainMenu", {{"objects", nlohmann::json::array()}});

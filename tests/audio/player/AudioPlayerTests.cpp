@@ -8,15 +8,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/GameObject.h"
 #include "framework/localization/LocalizationManager.h"
-#include "tests/audio/player/PlayerTest.h"
+#include "tests/audio/AudioTest.h"
 
 using Quillo::LocalizationManager;
 
 namespace {
 
-class AudioPlayerTest : public PlayerTest {
+class AudioPlayerTest : public AudioTest {
 protected:
-    void SetUp() override { StartInSceneA(); }
     AudioPlayer& player() { return *AudioPlayer::Instance(); }
     int EffectCount() { return static_cast<int>(player().EffectSources().size()); }
     int EffectsNamed(std::string_view name) {
@@ -58,8 +57,8 @@ TEST_F(AudioPlayerTest, StopByNameStopsOnlyTheOldestAndOnlyAtTheNextTweenUpdate)
     eng::AudioSource* oldest = player().EffectSources().front();
 
     EXPECT_TRUE(player().Stop("Timer"));
-    EXPECT_EQ(oldest->Volume(), 0);        // silent at once
-    EXPECT_EQ(EffectsNamed("Timer"), 2);   // still listed within the frame
+    EXPECT_EQ(oldest->Volume(), 0);       // silent at once
+    EXPECT_EQ(EffectsNamed("Timer"), 2);  // still listed within the frame
     h.Step();
     EXPECT_EQ(EffectsNamed("Timer"), 1);
     EXPECT_EQ(player().EffectSources().front(), newer);
@@ -186,11 +185,11 @@ TEST_F(AudioPlayerTest, TheStoredSwitchesReachWhatTheChildHears) {
     EXPECT_FALSE(player().EffectSources().front()->Mute());
 
     // A parent's Music switch mutes the music group, and the music falls silent.
-    //MuteGroup(Quillo::StreamGroup::MUSIC, true);
+    Group(Quillo::StreamGroup::MUSIC).Mute(true, true);
     h.Step();
     EXPECT_TRUE(player().MusicSource()->Mute());
     EXPECT_FALSE(player().EffectSources().front()->Mute());
-    //MuteGroup(Quillo::StreamGroup::MUSIC, false);
+    Group(Quillo::StreamGroup::MUSIC).Mute(false, true);
     h.Step();
     EXPECT_FALSE(player().MusicSource()->Mute());
 
