@@ -4,6 +4,8 @@
 #include "audio/library/AudioToggle.h"
 #include "audio/library/ButtonClickSound.h"
 #include "audio/library/Vibration.h"
+#include "audio/player/AudioManager.h"
+#include "audio/player/AudioPlayer.h"
 #include "engine/Engine.h"
 #include "framework/Framework.h"
 #include "framework/devmenu/HiddenMenuExtension.h"
@@ -30,6 +32,9 @@ void RegisterAudioTypes(eng::Registry& registry) {
         .Add<ButtonClickSound>("ButtonClickSound",
                                {.fullName = "Quillo.ButtonClickSound", .onePerObject = true})
         .Method("Play", &ButtonClickSound::Play);
+    // Made on first use by code; listed so that the content checker knows them.
+    registry.Add<AudioPlayer>("AudioPlayer", {.fullName = "AudioPlayer", .onePerObject = true});
+    registry.Add<AudioManager>("AudioManager", {.fullName = "AudioManager", .onePerObject = true});
 }
 
 void SetupAudio(eng::Engine& engine) {

@@ -6,9 +6,8 @@ using Audio::AudioStreamContainer;
 using Audio::PlayingSound;
 
 AudioStreamContainer* AudioController::GetGroup(StreamGroup group) {
-    const std::vector<AudioStreamContainer*> all = GetGroups();
-    const auto index = static_cast<std::size_t>(group);
-    return index < all.size() ? all[index] : nullptr;
+    const int index = static_cast<int>(group);
+    return index >= 0 && index < GroupCount() ? AudioControllerBase::GetGroup(index) : nullptr;
 }
 
 void AudioController::SetStreamsVolume(StreamGroup group, float volume) {

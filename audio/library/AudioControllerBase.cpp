@@ -110,6 +110,11 @@ AudioStreamContainer* AudioControllerBase::GetGroup(int index) {
     return groups[static_cast<std::size_t>(index)].get();
 }
 
+int AudioControllerBase::GroupCount() {
+    Init();
+    return static_cast<int>(groups.size());
+}
+
 std::vector<AudioStreamContainer*> AudioControllerBase::GetGroups() {
     Init();
     std::vector<AudioStreamContainer*> out;

@@ -37,6 +37,8 @@ public:
     // initialized!") outside the list. Owned by the controller, lives for the run.
     static AudioStreamContainer* GetGroup(int index);
     static std::vector<AudioStreamContainer*> GetGroups();
+    // The number of groups, without the copy GetGroups makes (for per-frame reads).
+    static int GroupCount();
     // The groups whose isMusicLike equals the argument, in index order (empty without groups).
     static std::vector<AudioStreamContainer*> GetGroups(bool musicLike);
 
