@@ -1,9 +1,11 @@
 #include "app/GameSetup.h"
 
-#include "engine/Engine.h"
 #include "audio/Audio.h"
+#include "engine/Engine.h"
 #include "framework/Framework.h"
 #include "game_core/GameCore.h"
+
+#include "services/Services.h"
 
 namespace quillo {
 
@@ -12,6 +14,8 @@ void SetupGame(eng::Engine& engine) {
     Quillo::SetupFramework(engine);
     Quillo::SetupAudio(engine);
     Quillo::SetupGameCore(engine);
+
+    Quillo::SetupServices(engine);
 }
 
 }  // namespace quillo

@@ -61,6 +61,7 @@ void ResetRunState() {
     StoreReloads::ResetForNewRun();
     SceneManagement::SceneLoaderBase::ResetForNewRun();
     SceneLoader::ResetForNewRun();
+    SceneManagement::GoToSceneButton::ResetForNewRun();
 }
 
 // Owned by the engine: its end is the end of the run.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,25 @@ std::string NameOf(const std::string& path) {
 
 std::string Joined(const std::string& folder, std::string_view name) {
     return folder.empty() ? std::string(name) : folder + "/" + std::string(name);
+}
+
+// Synthesized tones are short effects (clicks, pings); longer sounds are WAV files.
+constexpr double kMaxToneSeconds = 10;
+
+// A sine at `hz` that fades out exponentially (time constant `decay` seconds) after a 2 ms rise, so it
+// starts and ends without a crack.
+std::vector<float> Tone(float hz, float decay, float level, float seconds, int rate, int channels) {
+    const auto frames = static_cast<std::size_t>(std::llround(static_cast<double>(seconds) * rate));
+    std::vector<float> samples(frames * static_cast<std::size_t>(channels));
+    const double rise = 0.002 * rate;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double envelope = std::min(1.0, static_cast<double>(i) / rise) * std::exp(-t / decay);
+        const auto v = static_cast<float>(level * envelope * std::sin(2.0 * std::numbers::pi * hz * t));
+        for (int c = 0; c < channels; ++c)
+            samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = v;
+    }
+    return samples;
 }
 
 std::int16_t ToPcm(float v) {
@@ -68,15 +88,16 @@ AudioClip* AudioClipLibrary::LoadWav(const std::string& path, const std::string&
     }
     // Whatever the file holds (8/16/24/32-bit, float, A-law...), keep 16-bit samples at its own rate.
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                                        spec.freq);
+    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                        spec.channels, spec.freq);
     if (built < 0 || spec.channels < 1 || spec.channels > kMaxChannels || spec.freq < kMinFrequency ||
         spec.freq > kMaxFrequency) {
         Log::Error("Audio: " + file + " has an audio format the game cannot play");
         SDL_FreeWAV(buffer);
         return nullptr;
     }
-    std::vector<Uint8> bytes(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    std::vector<Uint8> bytes(static_cast<std::size_t>(length) *
+                             static_cast<std::size_t>(std::max(1, cvt.len_mult)));
     if (length > 0) std::memcpy(bytes.data(), buffer, length);
     SDL_FreeWAV(buffer);
     std::size_t converted = length;
@@ -97,7 +118,8 @@ AudioClip* AudioClipLibrary::LoadWav(const std::string& path, const std::string&
     clip->frequency_ = spec.freq;
     clip->samples_ = static_cast<std::int64_t>(converted / frameBytes);
     clip->pcm_.resize(static_cast<std::size_t>(clip->samples_) * static_cast<std::size_t>(spec.channels));
-    if (!clip->pcm_.empty()) std::memcpy(clip->pcm_.data(), bytes.data(), clip->pcm_.size() * sizeof(std::int16_t));
+    if (!clip->pcm_.empty())
+        std::memcpy(clip->pcm_.data(), bytes.data(), clip->pcm_.size() * sizeof(std::int16_t));
     owned_.push_back(std::move(clip));
     return owned_.back().get();
 }
@@ -122,12 +144,14 @@ AudioClip* AudioClipLibrary::FromList(const std::string& path) {
         const auto it = j.find(key);
         return it != j.end() && it->is_number() ? it->get<decltype(fallback)>() : fallback;
     };
+    const nlohmann::json* tone = nullptr;
     if (entry->is_number()) {
         def.length = entry->get<float>();
     } else if (entry->is_object()) {
         def.length = number(*entry, "length", -1.0f);
         def.channels = number(*entry, "channels", def.channels);
         def.frequency = number(*entry, "frequency", def.frequency);
+        if (const auto t = entry->find("tone"); t != entry->end()) tone = &*t;
     } else {
         def.length = -1;
     }
@@ -135,12 +159,28 @@ AudioClip* AudioClipLibrary::FromList(const std::string& path) {
         Log::Error("Audio: clip '" + name + "' in " + listPath + ".json needs a length in seconds");
         return nullptr;
     }
+    if (tone) {
+        const float hz = tone->is_object() ? number(*tone, "frequency", 0.0f) : 0.0f;
+        const float decay = tone->is_object() ? number(*tone, "decay", def.length / 4) : 0.0f;
+        const float level = tone->is_object() ? number(*tone, "level", 0.5f) : 0.0f;
+        if (!(hz > 0 && hz < def.frequency / 2.0f) || !(decay > 0) || !(level > 0 && level <= 1) ||
+            def.length > kMaxToneSeconds || def.channels < 1 || def.channels > kMaxChannels) {
+            Log::Error(
+                "Audio: the tone of clip '" + name + "' in " + listPath +
+                ".json needs a frequency below half the sample rate, a positive decay and a level up to 1 "
+                "(and at most " +
+                std::to_string(static_cast<int>(kMaxToneSeconds)) + " s)");
+            return nullptr;
+        }
+        def.samples = Tone(hz, decay, level, def.length, def.frequency, def.channels);
+    }
     return Create(std::move(def));
 }
 
 AudioClip* AudioClipLibrary::Create(AudioClipDef def) {
     if (def.channels < 1 || def.channels > kMaxChannels || def.frequency < kMinFrequency ||
-        def.frequency > kMaxFrequency || (def.samples.empty() && !(def.length >= 0 && def.length <= kMaxPlaceholderSeconds))) {
+        def.frequency > kMaxFrequency ||
+        (def.samples.empty() && !(def.length >= 0 && def.length <= kMaxPlaceholderSeconds))) {
         Log::Error("Audio: clip '" + def.name + "' has no usable length, channel count or frequency");
         return nullptr;
     }
@@ -152,7 +192,8 @@ AudioClip* AudioClipLibrary::Create(AudioClipDef def) {
     if (def.samples.empty()) {
         clip->samples_ = std::llround(static_cast<double>(def.length) * def.frequency);
     } else {
-        clip->samples_ = static_cast<std::int64_t>(def.samples.size() / static_cast<std::size_t>(def.channels));
+        clip->samples_ =
+            static_cast<std::int64_t>(def.samples.size() / static_cast<std::size_t>(def.channels));
         clip->pcm_.resize(static_cast<std::size_t>(clip->samples_) * static_cast<std::size_t>(def.channels));
         for (std::size_t i = 0; i < clip->pcm_.size(); ++i) clip->pcm_[i] = ToPcm(def.samples[i]);
     }

@@ -4,7 +4,9 @@
 // A clip list is a file "ClipList.json" in a resource folder that names placeholder clips of that folder:
 //   {"clips": {"knopka": 0.4, "Loop 1 song": {"length": 20, "channels": 2, "frequency": 44100}}}
 // A WAV file of the same name in the folder wins over the list entry, so real sounds replace the
-// placeholders one by one without touching the list.
+// placeholders one by one without touching the list. An entry may synthesize a short effect instead of
+// staying silent: {"length": 0.08, "tone": {"frequency": 1800, "decay": 0.015, "level": 0.6}} (Hz,
+// seconds, 0..1): a sine that fades out.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -73,6 +74,7 @@ bool AudioSystem::OpenDevice(const AudioDeviceOptions& options) {
         return false;
     }
     mix_.assign(static_cast<std::size_t>(device_->MaxFrames()) * 2, 0.0f);
+    deviceOutput_ = {};
     Log::Info("Audio: sound output at " + std::to_string(device_->Rate()) + " Hz");
     return true;
 }
@@ -83,7 +85,9 @@ void AudioSystem::CloseDevice() {
     mix_.shrink_to_fit();
 }
 
-int AudioSystem::OutputRate() const { return device_ ? device_->Rate() : null_->Rate(); }
+int AudioSystem::OutputRate() const {
+    return device_ ? device_->Rate() : null_->Rate();
+}
 
 void AudioSystem::Enlist(AudioSource& source) {
     source.listed_ = true;
@@ -146,11 +150,20 @@ void AudioSystem::EndOfFrame() {
         });
     }
     if (mix) {
-        for (int i = 0; i < frames * 2; ++i) mix_[static_cast<std::size_t>(i)] = std::clamp(mix_[static_cast<std::size_t>(i)], -1.0f, 1.0f);
+        float peak = deviceOutput_.peak;
+        for (int i = 0; i < frames * 2; ++i) {
+            float& v = mix_[static_cast<std::size_t>(i)];
+            v = std::clamp(v, -1.0f, 1.0f);
+            peak = std::max(peak, std::abs(v));
+        }
         out.Submit(mix, frames);
+        deviceOutput_.frames += static_cast<std::uint64_t>(frames);
+        deviceOutput_.peak = peak;
     }
 }
 
-void AudioSystem::Shutdown() { CloseDevice(); }
+void AudioSystem::Shutdown() {
+    CloseDevice();
+}
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // The audio module: clips, the sources that may sound, the listener's volume and pause, and the mixer
 // that advances every source once per frame in the end phase.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,13 @@ public:
     // The headless output and its call log (kept also while a device plays).
     NullAudioBackend& Headless() { return *null_; }
     int OutputRate() const;
+    // What went to the sound device since it opened: stereo frames, and the largest sample magnitude
+    // (after the listener's volume).
+    struct DeviceOutput {
+        std::uint64_t frames = 0;
+        float peak = 0;
+    };
+    const DeviceOutput& DeviceOutputSoFar() const { return deviceOutput_; }
 
     void EndOfFrame() override;
     void Shutdown() override;
@@ -65,6 +73,7 @@ private:
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
     std::vector<float> mix_;  // sized when the device opens; steady frames reuse it
+    DeviceOutput deviceOutput_;
     float volume_ = 1;
     bool paused_ = false;
 };

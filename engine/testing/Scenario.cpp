@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Harness.h"
@@ -63,7 +64,8 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error
             t.text = "=";
             ++i;
         } else {
-            while (i < line.size() && !blank(line[i]) && line[i] != '=' && line[i] != '"') t.text += line[i++];
+            while (i < line.size() && !blank(line[i]) && line[i] != '=' && line[i] != '"')
+                t.text += line[i++];
         }
         t.end = i;
         out.push_back(std::move(t));
@@ -106,7 +108,9 @@ bool SamePref(const PrefValue& expected, const PrefValue& found) {
 }
 
 // Keys a `type` step can press: their key codes are the characters themselves.
-bool TypableKey(char c) { return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }
+bool TypableKey(char c) {
+    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+}
 
 bool ParseKeyName(std::string_view name, int& code) {
     static constexpr std::pair<std::string_view, KeyCode> kNames[] = {
@@ -157,21 +161,26 @@ public:
         if (verb == "key") {
             step.kind = Kind::Key;
             if (t_.size() != 2 || !ParseKeyName(t_[1].text, step.key))
-                return "write: key return|backspace|escape|tab|space|delete, or: key C (a digit or a lower-case letter)";
+                return "write: key return|backspace|escape|tab|space|delete, or: key C (a digit or a "
+                       "lower-case letter)";
             return {};
         }
         if (verb == "time") {
             step.kind = Kind::TimeScale;
-            if (t_.size() != 3 || !Word(1, "scale") || !ParseFloat(t_[2].text, step.number) || step.number < 0)
+            if (t_.size() != 3 || !Word(1, "scale") || !ParseFloat(t_[2].text, step.number) ||
+                step.number < 0)
                 return "write: time scale X (X >= 0)";
             return {};
         }
         if (verb == "expect") return ParseExpect(step);
-        return "unknown step '" + t_[0].text + "' (wait, tap, press, release, drag, back, type, key, time scale, expect)";
+        return "unknown step '" + t_[0].text +
+               "' (wait, tap, press, release, drag, back, type, key, time scale, expect)";
     }
 
 private:
-    bool Word(std::size_t i, std::string_view w) const { return i < t_.size() && !t_[i].quoted && t_[i].text == w; }
+    bool Word(std::size_t i, std::string_view w) const {
+        return i < t_.size() && !t_[i].quoted && t_[i].text == w;
+    }
     // The text of tokens [from, to): a lone quoted token without its quotes, else the line as written.
     std::string Span(std::size_t from, std::size_t to) const {
         if (from >= to) return {};
@@ -182,7 +191,8 @@ private:
     bool TakeFrameSuffix(std::string_view word, int& frames, std::string& error) {
         const std::size_t n = t_.size();
         if (n < 3 || !Word(n - 3, word)) return true;
-        if (!ParseInt(t_[n - 2].text, frames) || frames < 0 || !(Word(n - 1, "frames") || Word(n - 1, "frame"))) {
+        if (!ParseInt(t_[n - 2].text, frames) || frames < 0 ||
+            !(Word(n - 1, "frames") || Word(n - 1, "frame"))) {
             error = "write: " + std::string(word) + " N frames";
             return false;
         }
@@ -215,16 +225,23 @@ private:
                 step.subject = Span(3, end);
                 return step.subject.empty() ? "write: wait until log TEXT appears" : std::string();
             }
-            return "write: wait until scene|object|log ...";
+            if (Word(2, "test") && Word(3, "ad") && n == 5 && (Word(4, "shown") || Word(4, "closed"))) {
+                step.kind = Kind::WaitUntilTestAd;
+                step.shown = Word(4, "shown");
+                return {};
+            }
+            return "write: wait until scene|object|log|test ad ...";
         }
         if (t_.size() == 3 && (Word(2, "frames") || Word(2, "frame"))) {
             step.kind = Kind::WaitFrames;
-            if (!ParseInt(t_[1].text, step.frames) || step.frames < 0) return "the frame count is not a whole number >= 0";
+            if (!ParseInt(t_[1].text, step.frames) || step.frames < 0)
+                return "the frame count is not a whole number >= 0";
             return {};
         }
         if (t_.size() == 3 && (Word(2, "seconds") || Word(2, "second"))) {
             step.kind = Kind::WaitSeconds;
-            if (!ParseFloat(t_[1].text, step.number) || step.number < 0) return "the seconds are not a number >= 0";
+            if (!ParseFloat(t_[1].text, step.number) || step.number < 0)
+                return "the seconds are not a number >= 0";
             return {};
         }
         return "write: wait N frames, wait S seconds, or wait until ...";
@@ -234,8 +251,8 @@ private:
     std::string ParsePoint(std::size_t from, std::size_t to, ScenarioPoint& point) const {
         if (from < to && Word(from, "at")) ++from;
         if (from >= to) return "an object path or a screen point is missing";
-        if (to - from == 2 && !t_[from].quoted && !t_[from + 1].quoted && ParseFloat(t_[from].text, point.screen.x) &&
-            ParseFloat(t_[from + 1].text, point.screen.y))
+        if (to - from == 2 && !t_[from].quoted && !t_[from + 1].quoted &&
+            ParseFloat(t_[from].text, point.screen.x) && ParseFloat(t_[from + 1].text, point.screen.y))
             return {};
         point.screen = {};
         point.objectPath = Span(from, to);
@@ -299,12 +316,33 @@ private:
             step.subject = Span(2, eq);
             int i = 0;
             float f = 0;
-            if (eq + 2 == n && !t_[eq + 1].quoted && ParseInt(t_[eq + 1].text, i)) step.pref = i;
-            else if (eq + 2 == n && !t_[eq + 1].quoted && ParseFloat(t_[eq + 1].text, f)) step.pref = f;
-            else step.pref = Span(eq + 1, n);
+            if (eq + 2 == n && !t_[eq + 1].quoted && ParseInt(t_[eq + 1].text, i))
+                step.pref = i;
+            else if (eq + 2 == n && !t_[eq + 1].quoted && ParseFloat(t_[eq + 1].text, f))
+                step.pref = f;
+            else
+                step.pref = Span(eq + 1, n);
             return {};
         }
-        return "write: expect scene|object|log|pref ..., or: expect no errors";
+        if (Word(1, "banner") && n == 3 && (Word(2, "shown") || Word(2, "hidden"))) {
+            step.kind = Kind::ExpectBanner;
+            step.shown = Word(2, "shown");
+            return {};
+        }
+        if (Word(1, "file")) {
+            std::size_t lineAt = 0;
+            for (std::size_t i = 3; i + 1 < n && !lineAt; ++i)
+                if (Word(i, "line")) lineAt = i;
+            if (!lineAt) return "write: expect file NAME line TEXT";
+            step.subject = Span(2, lineAt);
+            step.name = Span(lineAt + 1, n);
+            const std::filesystem::path name(step.subject);
+            if (name.is_absolute() || name.lexically_normal().string().starts_with(".."))
+                return "the file must be inside the data folder";
+            step.kind = Kind::ExpectFileLine;
+            return {};
+        }
+        return "write: expect scene|object|log|pref|banner|file ..., or: expect no errors";
     }
 
     std::string_view line_;
@@ -313,13 +351,20 @@ private:
 
 const char* PointerVerb(Kind kind) {
     switch (kind) {
-        case Kind::Tap: return "tap";
-        case Kind::Press: return "press";
-        case Kind::Release: return "release";
-        case Kind::Drag: return "drag";
-        case Kind::Type: return "type";
-        case Kind::Key: return "press a key";
-        default: return "press the back key";
+        case Kind::Tap:
+            return "tap";
+        case Kind::Press:
+            return "press";
+        case Kind::Release:
+            return "release";
+        case Kind::Drag:
+            return "drag";
+        case Kind::Type:
+            return "type";
+        case Kind::Key:
+            return "press a key";
+        default:
+            return "press the back key";
     }
 }
 
@@ -333,7 +378,8 @@ std::string DescribePoint(const ScenarioPoint& p) {
 std::string Scenario::ErrorText() const {
     std::string out;
     for (const auto& e : errors)
-        out += file + ":" + std::to_string(e.line) + ": cannot read step " + Quote(e.text) + ": " + e.message + "\n";
+        out += file + ":" + std::to_string(e.line) + ": cannot read step " + Quote(e.text) + ": " +
+               e.message + "\n";
     return out;
 }
 
@@ -344,7 +390,8 @@ Scenario Scenario::Parse(std::string_view text, std::string file) {
     std::size_t pos = 0;
     while (pos <= text.size()) {
         const std::size_t cut = text.find('\n', pos);
-        std::string_view line = text.substr(pos, cut == std::string_view::npos ? std::string_view::npos : cut - pos);
+        std::string_view line =
+            text.substr(pos, cut == std::string_view::npos ? std::string_view::npos : cut - pos);
         pos = cut == std::string_view::npos ? text.size() + 1 : cut + 1;
         ++lineNo;
         std::vector<Token> tokens;
@@ -357,8 +404,10 @@ Scenario Scenario::Parse(std::string_view text, std::string file) {
         const std::size_t begin = ok ? tokens.front().begin : line.find_first_not_of(" \t");
         step.text = std::string(line.substr(begin, end - begin));
         if (ok) error = LineParser(line, std::move(tokens)).Parse(step);
-        if (!error.empty()) s.errors.push_back({lineNo, step.text, error});
-        else s.steps.push_back(std::move(step));
+        if (!error.empty())
+            s.errors.push_back({lineNo, step.text, error});
+        else
+            s.steps.push_back(std::move(step));
     }
     return s;
 }
@@ -418,13 +467,13 @@ ScenarioRunner::Outcome ScenarioRunner::Fail(const ScenarioStep& step, const std
                                              const std::string& found) {
     status_ = ScenarioStatus::Failed;
     failedLine_ = step.line;
-    failure_ = scenario_.file + ":" + std::to_string(step.line) + ": step " + Quote(step.text) + " failed: expected " +
-               expected + "; found " + found;
+    failure_ = scenario_.file + ":" + std::to_string(step.line) + ": step " + Quote(step.text) +
+               " failed: expected " + expected + "; found " + found;
     return Outcome::Failed;
 }
 
-ScenarioRunner::Outcome ScenarioRunner::WaitUntil(const ScenarioStep& step, bool holds, const std::string& expected,
-                                                  const std::string& found) {
+ScenarioRunner::Outcome ScenarioRunner::WaitUntil(const ScenarioStep& step, bool holds,
+                                                  const std::string& expected, const std::string& found) {
     if (holds) return Outcome::Done;
     if (framesWaited_ >= step.frames)
         return Fail(step, expected + " within " + std::to_string(step.frames) + " frames",
@@ -490,7 +539,8 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
         }
         case Kind::WaitUntilLog: {
             const bool found = TakeLog(step.subject);
-            return WaitUntil(step, found, "a log line containing " + Quote(step.subject), found ? "" : lastLog());
+            return WaitUntil(step, found, "a log line containing " + Quote(step.subject),
+                             found ? "" : lastLog());
         }
         case Kind::Tap:
         case Kind::Press:
@@ -530,6 +580,30 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
             return Fail(step, "stored setting " + Quote(step.subject) + " = " + DescribePref(step.pref),
                         it == values.end() ? std::string("no such setting") : DescribePref(it->second));
         }
+        case Kind::WaitUntilTestAd: {
+            const bool visible = Platform().AdsStandIn().Overlay().visible;
+            return WaitUntil(step, visible == step.shown,
+                             step.shown ? "a test ad on screen" : "no test ad on screen",
+                             visible ? "a test ad on screen" : "none on screen");
+        }
+        case Kind::ExpectBanner: {
+            bool shown = false;
+            for (const auto& m : Platform().AdsStandIn().Managers())
+                if (m->Banner() && m->Banner()->IsActive()) shown = true;
+            if (shown == step.shown) return Outcome::Done;
+            return Fail(step, step.shown ? "a test banner shown" : "no test banner shown",
+                        shown ? "a banner shown" : "none shown");
+        }
+        case Kind::ExpectFileLine: {
+            const std::filesystem::path folder = engine_.App().facts.dataDirectory;
+            if (folder.empty()) return Fail(step, "a data folder", "none in this run");
+            std::ifstream in(folder / step.subject);
+            if (!in)
+                return Fail(step, "the file " + Quote(step.subject) + " in the data folder", "no such file");
+            for (std::string text; std::getline(in, text);)
+                if (text.find(step.name) != std::string::npos) return Outcome::Done;
+            return Fail(step, "a line of " + Quote(step.subject) + " containing " + Quote(step.name), "none");
+        }
         case Kind::ExpectNoErrors: {
             std::size_t count = 0;
             const LogMessage* first = nullptr;
@@ -540,8 +614,8 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
             }
             if (!first) return Outcome::Done;
             return Fail(step, "no error logged since the script began",
-                        std::to_string(count) + (count == 1 ? " error, " : " errors, the first ") + LogTypeName(first->type) +
-                            " " + Quote(first->text));
+                        std::to_string(count) + (count == 1 ? " error, " : " errors, the first ") +
+                            LogTypeName(first->type) + " " + Quote(first->text));
         }
     }
     return Outcome::Done;
@@ -575,10 +649,12 @@ bool ScenarioRunner::ResolvePoint(const ScenarioStep& step, const ScenarioPoint&
 // frame, then the release at its end.
 ScenarioRunner::Outcome ScenarioRunner::Pointer(const ScenarioStep& step, bool first) {
     if (!engine_.FindModule<Input>())
-        return Fail(step, std::string("to ") + PointerVerb(step.kind), "input is not available in this build");
+        return Fail(step, std::string("to ") + PointerVerb(step.kind),
+                    "input is not available in this build");
     if (first) {
         framesWaited_ = 0;
-        if (step.kind == Kind::Release && !step.hasPoint) from_ = Input::Pointer().position;
+        if (step.kind == Kind::Release && !step.hasPoint)
+            from_ = Input::Pointer().position;
         else if (step.kind != Kind::Back && step.kind != Kind::Type && step.kind != Kind::Key &&
                  !ResolvePoint(step, step.at, from_))
             return Outcome::Failed;
@@ -609,9 +685,12 @@ ScenarioRunner::Outcome ScenarioRunner::Pointer(const ScenarioStep& step, bool f
             Input::InjectPointerUp(from_);
             return Outcome::NeedFrame;
         case Kind::Tap:
-            if (phase == 0) Input::InjectPointerDown(from_);
-            else if (phase == 1) Input::InjectPointerUp(from_);
-            else return Outcome::Done;
+            if (phase == 0)
+                Input::InjectPointerDown(from_);
+            else if (phase == 1)
+                Input::InjectPointerUp(from_);
+            else
+                return Outcome::Done;
             return Outcome::NeedFrame;
         default:  // drag
             if (phase == 0) {
@@ -652,7 +731,8 @@ GameObject* FindObjectByPath(const SceneManager& scenes, std::string_view path) 
     std::vector<std::string_view> segments;
     for (std::size_t pos = 0;;) {
         const std::size_t cut = path.find('/', pos);
-        segments.push_back(path.substr(pos, cut == std::string_view::npos ? std::string_view::npos : cut - pos));
+        segments.push_back(
+            path.substr(pos, cut == std::string_view::npos ? std::string_view::npos : cut - pos));
         if (cut == std::string_view::npos) break;
         pos = cut + 1;
     }

@@ -51,18 +51,23 @@ struct ScenarioStep {
         ExpectLog,
         ExpectPref,
         ExpectNoErrors,
+        // The simulated services: the ad SDK stand-in's test ad and banner, files in the data folder.
+        WaitUntilTestAd,
+        ExpectBanner,
+        ExpectFileLine,
     };
     Kind kind = Kind::WaitFrames;
-    int line = 0;       // 1-based line in the script
-    std::string text;   // the step as written, trimmed
-    int frames = 0;     // wait N frames; the budget of a wait-until; the frames of a drag
-    float number = 0;   // seconds of a timed wait (unscaled); the time scale
-    std::string subject;  // scene name, object path, log text, stored-setting key or text to type
-    int key = 0;          // the key code of a key step
-    std::string name;     // the expected object name
-    PrefValue pref;       // the expected stored value
-    ScenarioPoint at, to;  // pointer steps; `to` is the end of a drag
+    int line = 0;           // 1-based line in the script
+    std::string text;       // the step as written, trimmed
+    int frames = 0;         // wait N frames; the budget of a wait-until; the frames of a drag
+    float number = 0;       // seconds of a timed wait (unscaled); the time scale
+    std::string subject;    // scene name, object path, log text, stored-setting key or text to type
+    int key = 0;            // the key code of a key step
+    std::string name;       // the expected object name
+    PrefValue pref;         // the expected stored value
+    ScenarioPoint at, to;   // pointer steps; `to` is the end of a drag
     bool hasPoint = false;  // a release may omit its point (where the pointer is)
+    bool shown = false;     // a test-ad or banner step: shown (else closed or hidden)
 };
 
 struct ScenarioParseError {
@@ -117,7 +122,8 @@ public:
 private:
     enum class Outcome { Done, NeedFrame, Failed };
     Outcome RunStep(const ScenarioStep& step);
-    Outcome WaitUntil(const ScenarioStep& step, bool holds, const std::string& expected, const std::string& found);
+    Outcome WaitUntil(const ScenarioStep& step, bool holds, const std::string& expected,
+                      const std::string& found);
     Outcome Fail(const ScenarioStep& step, const std::string& expected, const std::string& found);
     // The first log line after the last matched one that contains `text`; moves the cursor past it.
     bool TakeLog(std::string_view text);

@@ -15,6 +15,10 @@ public:
     // Resets the analytics game mode before the change.
     bool resetGameMode = false;
     Scenes target = Scenes::None;
+
+    // What resetting the game mode does; unset until the analytics layer installs it.
+    static inline void (*onResetGameMode)() = nullptr;
+    static void ResetForNewRun() { onResetGameMode = nullptr; }
 };
 
 }  // namespace Quillo::SceneManagement

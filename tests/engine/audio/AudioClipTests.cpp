@@ -167,3 +167,29 @@ TEST_F(AudioClipTest, BrokenFilesAndEntriesAreLoggedAndSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AudioClipTest, ClipListEntriesMaySynthesizeAShortFadingTone) {
+    Write("Sounds/NonLanguage/ClipList.json",
+          R"({"clips": {"click": {"length": 0.08, "tone": {"frequency": 1000, "decay": 0.01, "level": 0.5}},
+                        "loud": {"length": 0.1, "tone": {"frequency": 1000, "level": 2}},
+                        "shrill": {"length": 0.1, "tone": {"frequency": 30000}}}})");
+    AudioClip* click = eng::LoadClip("Sounds/NonLanguage/click");
+    ASSERT_NE(click, nullptr);
+    EXPECT_TRUE(click->HasData());
+    EXPECT_EQ(click->Samples(), 3528);  // 0.08 s at 44.1 kHz
+    float early = 0, late = 0;
+    for (std::int64_t i = 0; i < 441; ++i) early = std::max(early, std::abs(click->Sample(i, 0)));
+    for (std::int64_t i = 3087; i < 3528; ++i) late = std::max(late, std::abs(click->Sample(i, 0)));
+    EXPECT_GT(early, 0.3f);
+    EXPECT_LE(early, 0.5f);
+    EXPECT_LT(late, 0.01f) << "it fades out";
+    EXPECT_LT(std::abs(click->Sample(0, 0)), 0.01f) << "and rises without a crack";
+    h.ExpectError("the tone of clip 'loud'");
+    h.ExpectError("the tone of clip 'shrill'");
+    EXPECT_EQ(eng::LoadClip("Sounds/NonLanguage/loud"), nullptr);
+    EXPECT_EQ(eng::LoadClip("Sounds/NonLanguage/shrill"), nullptr);
+}
+
+}  // namespace

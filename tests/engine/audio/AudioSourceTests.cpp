@@ -412,4 +412,24 @@ TEST_F(AudioSourceTest, SourcesAndListenersComeFromSceneData) {
     EXPECT_FALSE(added->PlayOnAwake());
 }
 
+TEST_F(AudioSourceTest, OutputDataIsTheLastKSamplesOldestFirst) {
+    // A ramp: sample i holds i / 1e5, one sample per output frame, so each value says where it came from.
+    eng::AudioClipDef def;
+    def.name = "ramp";
+    def.frequency = eng::NullAudioBackend::kDefaultRate;
+    for (int i = 0; i < 4000; ++i) def.samples.push_back(static_cast<float>(i) / 1e5f);
+    AudioSource* s = Source(audio().Clips().Create(std::move(def)));
+    s->Play();
+    h.Step(2);  // 1600 frames rendered
+    const std::vector<float> out = Output(*s);
+    for (int j = 0; j < 1024; ++j) {
+        const float expected = static_cast<float>(1600 - 1024 + j) / 1e5f;
+        ASSERT_NEAR(out[static_cast<std::size_t>(j)], expected, 2e-5f) << j;
+    }
+    // A shorter read gives the newest samples.
+    std::vector<float> last(4);
+    s->GetOutputData(last, 0);
+    EXPECT_NEAR(last.back(), 1599 / 1e5f, 2e-5f);
+}
+
 }  // namespace

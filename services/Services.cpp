@@ -1,0 +1,86 @@
+#include "services/Services.h"
+
+#include "engine/Engine.h"
+#include "engine/core/TypeName.h"
+#include "framework/Framework.h"
+#include "framework/scenes/GoToSceneButton.h"
+#include "framework/scenes/SceneLoader.h"
+#include "framework/scenes/SceneLoaderBase.h"
+#include "services/ServicesPlatform.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/BannerPannelCollider.h"
+#include "services/ads/InterstitialAdsOffer.h"
+#include "services/ads/PremiumInterAdOffer.h"
+#include "services/ads/SmallBannerLifecycle.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/EngineAnalyticsSink.h"
+#include "services/analytics/MobileAnalyticsSink.h"
+
+namespace Quillo {
+
+namespace {
+
+void ResetRunState() {
+    AdsManager::ResetForNewRun();
+    AnalyticsManager::ResetForNewRun();
+    ServicesPlatform::ResetForNewRun();
+}
+
+// What the framework's loader and buttons ask of the services.
+void ConnectFrameworkHooks() {
+    SceneLoader::ads.showInterstitial = [] { AdsManager::ShowInterstitial(); };
+    SceneLoader::ads.setBannerPosition = [](eng::BannerPosition p) { AdsManager::SetBannerPosition(p); };
+    SceneLoader::ads.showSmallBanner = [] { AdsManager::ShowSmallBanner(); };
+    SceneLoader::ads.hideSmallBanner = [] { AdsManager::HideSmallBanner(); };
+    SceneManagement::SceneLoaderBase::logScreenEvent = [](const std::string& screen) {
+        AnalyticsManager::Log(AnalyticsEvents::LogScreen, screen);
+    };
+    SceneManagement::GoToSceneButton::onResetGameMode = [] { AnalyticsManager::game_mode = 0; };
+    // The loader makes one of each at its first offer check; the promotional one has an empty list
+    // and stays out of the table.
+    SceneManagement::SceneLoaderBase::MarkOfferClass<SceneManagement::InterstitialAdsOffer>(
+        "Quillo.SceneManagement.InterstitialAdsOffer");
+    SceneManagement::SceneLoaderBase::MarkOfferClass<SceneManagement::PremiumInterAdOffer>(
+        "Quillo.SceneManagement.PremiumInterAdOffer");
+}
+
+}  // namespace
+
+void RegisterServicesTypes(eng::Registry& registry) {
+    using namespace ADS::Core;
+    registry.Add<BannerListener>("BannerListener", {.fullName = "Quillo.ADS.Core.BannerListener"});
+    registry
+        .Add<BannerPannelCollider>("BannerPannelCollider",
+                                   {.fullName = "Quillo.ADS.Core.BannerPannelCollider"})
+        .Base<BannerListener>()
+        .Field("margin", &BannerPannelCollider::margin)
+        .Field("collider2d", &BannerPannelCollider::collider2d)
+        .Field("mainCamera", &BannerPannelCollider::mainCamera);
+    registry.Add<SmallBannerAdLifecycle>("SmallBannerAdLifecycle",
+                                         {.fullName = "Quillo.ADS.Core.SmallBannerAdLifecycle"});
+    registry
+        .Add<ADS::SmallBannerLifecycle>("SmallBannerLifecycle",
+                                        {.fullName = "Quillo.ADS.SmallBannerLifecycle"})
+        .Base<SmallBannerAdLifecycle>();
+    eng::RegisterTypeName(typeid(SceneManagement::InterstitialAdsOffer),
+                          "Quillo.SceneManagement.InterstitialAdsOffer");
+    eng::RegisterTypeName(typeid(SceneManagement::PremiumInterAdOffer),
+                          "Quillo.SceneManagement.PremiumInterAdOffer");
+}
+
+void SetupServices(eng::Engine& engine) {
+    RegisterServicesTypes(engine.Types());
+    ResetRunState();
+    OnRunEnd(engine, &ResetRunState);
+    ConnectFrameworkHooks();
+    engine.AddStartupHook(eng::StartupMoment::BeforeFirstScene, "Quillo.EngineAnalyticsSink",
+                          &EngineAnalyticsSink::Subscrbe);
+    engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.AdsManager",
+                          &AdsManager::AwakeManager);
+    engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.MobileAnalyticsSink",
+                          &MobileAnalyticsSink::Subscribe);
+    engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.ADS.SmallBannerLifecycle",
+                          &ADS::SmallBannerLifecycle::StaticAwake);
+}
+
+}  // namespace Quillo
