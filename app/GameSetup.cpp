@@ -4,7 +4,6 @@
 #include "engine/Engine.h"
 #include "framework/Framework.h"
 #include "game_core/GameCore.h"
-
 #include "services/Services.h"
 
 namespace quillo {
@@ -14,7 +13,6 @@ void SetupGame(eng::Engine& engine) {
     Quillo::SetupFramework(engine);
     Quillo::SetupAudio(engine);
     Quillo::SetupGameCore(engine);
-
     Quillo::SetupServices(engine);
 }
 
