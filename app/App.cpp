@@ -49,6 +49,7 @@ int RunApp(const AppOptions& options) {
 
     eng::EngineConfig config;
     config.assetsDir = options.assetsDir;
+    config.generatedAssetsDir = options.generatedAssetsDir;
     config.prefs = OpenPrefs(dataDir);
     if (options.seed) config.seed = *options.seed;
     config.facts.dataDirectory = dataDir;

@@ -17,6 +17,7 @@ struct AppOptions {
     std::filesystem::path screenshot;  // written after the last frame; empty: none
     std::filesystem::path script;      // scenario script; empty: none
     std::filesystem::path assetsDir;   // packed content
+    std::filesystem::path generatedAssetsDir;  // content the build makes (the sounds); found first
     bool development = false;          // the developer switch (a debug build is a development run anyway)
 };
 

@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Quillo Kids: a children's game of five locations and fifteen mini-games"};
     quillo::AppOptions options;
     options.assetsDir = GAME_ASSETS_DIR;
+    options.generatedAssetsDir = GAME_GENERATED_ASSETS_DIR;
 
     float fixedDelta = 0;
     std::uint64_t seed = 0;

@@ -23,6 +23,7 @@ Engine::Engine(EngineConfig config)
     g_current = this;
     Log::SetMainThread();
     app_.facts = std::move(config.facts);
+    if (!config.generatedAssetsDir.empty()) resources_.AddOverlay(config.generatedAssetsDir);
     templates_ = std::make_unique<TemplateLibrary>();
     RegisterEngineTypes(registry_);
     InstallEngineModules(*this);

@@ -24,6 +24,8 @@ class SceneRuntime;
 
 struct EngineConfig {
     std::filesystem::path assetsDir;           // packed content
+    // Content made by the build (the placeholder sounds), found before assetsDir; empty: none.
+    std::filesystem::path generatedAssetsDir;
     std::unique_ptr<PrefsBackend> prefs;       // null: in-memory
     std::uint64_t seed = 0x5eed;
     ApplicationFacts facts{};

@@ -33,16 +33,22 @@ bool SafeRelative(std::string_view path) {
 
 }  // namespace
 
-Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)), searchOrder_{root_} {}
 
-std::optional<std::filesystem::path> Resources::Locate(std::string_view path,
-                                                       std::initializer_list<std::string_view> extensions) const {
+void Resources::AddOverlay(std::filesystem::path dir) {
+    searchOrder_.insert(searchOrder_.begin(), std::move(dir));
+}
+
+std::optional<std::filesystem::path> Resources::Locate(
+    std::string_view path, std::initializer_list<std::string_view> extensions) const {
     if (!SafeRelative(path)) return std::nullopt;
     std::error_code ec;
-    for (std::string_view ext : extensions) {
-        std::filesystem::path p = root_ / std::string(path);
-        p += std::string(ext);
-        if (std::filesystem::is_regular_file(p, ec)) return p;
+    for (const auto& base : searchOrder_) {
+        for (std::string_view ext : extensions) {
+            std::filesystem::path p = base / std::string(path);
+            p += std::string(ext);
+            if (std::filesystem::is_regular_file(p, ec)) return p;
+        }
     }
     return std::nullopt;
 }
@@ -79,12 +85,14 @@ std::vector<std::string> Resources::ListFolder(std::string_view folder) const {
     std::string prefix(folder);
     while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
     if (!prefix.empty() && !SafeRelative(prefix)) return out;
-    std::error_code ec;
-    const auto dir = root_ / prefix;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
-        const std::string stem = it->path().stem().string();
-        out.push_back(prefix.empty() ? stem : prefix + "/" + stem);
+    for (const auto& base : searchOrder_) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(base / prefix, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (!it->is_regular_file()) continue;
+            const std::string stem = it->path().stem().string();
+            out.push_back(prefix.empty() ? stem : prefix + "/" + stem);
+        }
     }
     for (const auto& [path, text] : overrides_) {
         const auto slash = path.rfind('/');

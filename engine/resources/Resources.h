@@ -1,5 +1,6 @@
 #pragma once
-// Packed content read by path under assets/ (forward slashes, no extension).
+// Packed content read by path under assets/ (forward slashes, no extension). Overlay folders (content the
+// build generates, such as the placeholder sounds) are searched before the root for every file.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ public:
     explicit Resources(std::filesystem::path root);
 
     const std::filesystem::path& Root() const { return root_; }
+    // A folder searched before the root (and before earlier overlays) for files; a missing folder is fine.
+    void AddOverlay(std::filesystem::path dir);
     // The file for a resource path: the path itself, else with one of the known extensions.
     std::optional<std::filesystem::path> Locate(std::string_view path,
                                                 std::initializer_list<std::string_view> extensions) const;
@@ -31,6 +34,7 @@ public:
 
 private:
     std::filesystem::path root_;
+    std::vector<std::filesystem::path> searchOrder_;  // overlays, newest first, then the root
     std::unordered_map<std::string, nlohmann::json> jsonCache_;
     std::unordered_map<std::string, std::string> overrides_;
 };
