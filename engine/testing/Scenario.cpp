@@ -1,9 +1,13 @@
 #include "engine/testing/Scenario.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -63,7 +67,8 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error
             t.text = "=";
             ++i;
         } else {
-            while (i < line.size() && !blank(line[i]) && line[i] != '=' && line[i] != '"') t.text += line[i++];
+            while (i < line.size() && !blank(line[i]) && line[i] != '=' && line[i] != '"')
+                t.text += line[i++];
         }
         t.end = i;
         out.push_back(std::move(t));
@@ -106,7 +111,9 @@ bool SamePref(const PrefValue& expected, const PrefValue& found) {
 }
 
 // Keys a `type` step can press: their key codes are the characters themselves.
-bool TypableKey(char c) { return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }
+bool TypableKey(char c) {
+    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+}
 
 bool ParseKeyName(std::string_view name, int& code) {
     static constexpr std::pair<std::string_view, KeyCode> kNames[] = {
@@ -157,21 +164,26 @@ public:
         if (verb == "key") {
             step.kind = Kind::Key;
             if (t_.size() != 2 || !ParseKeyName(t_[1].text, step.key))
-                return "write: key return|backspace|escape|tab|space|delete, or: key C (a digit or a lower-case letter)";
+                return "write: key return|backspace|escape|tab|space|delete, or: key C (a digit or a "
+                       "lower-case letter)";
             return {};
         }
         if (verb == "time") {
             step.kind = Kind::TimeScale;
-            if (t_.size() != 3 || !Word(1, "scale") || !ParseFloat(t_[2].text, step.number) || step.number < 0)
+            if (t_.size() != 3 || !Word(1, "scale") || !ParseFloat(t_[2].text, step.number) ||
+                step.number < 0)
                 return "write: time scale X (X >= 0)";
             return {};
         }
         if (verb == "expect") return ParseExpect(step);
-        return "unknown step '" + t_[0].text + "' (wait, tap, press, release, drag, back, type, key, time scale, expect)";
+        return "unknown step '" + t_[0].text +
+               "' (wait, tap, press, release, drag, back, type, key, time scale, expect)";
     }
 
 private:
-    bool Word(std::size_t i, std::string_view w) const { return i < t_.size() && !t_[i].quoted && t_[i].text == w; }
+    bool Word(std::size_t i, std::string_view w) const {
+        return i < t_.size() && !t_[i].quoted && t_[i].text == w;
+    }
     // The text of tokens [from, to): a lone quoted token without its quotes, else the line as written.
     std::string Span(std::size_t from, std::size_t to) const {
         if (from >= to) return {};
@@ -182,7 +194,8 @@ private:
     bool TakeFrameSuffix(std::string_view word, int& frames, std::string& error) {
         const std::size_t n = t_.size();
         if (n < 3 || !Word(n - 3, word)) return true;
-        if (!ParseInt(t_[n - 2].text, frames) || frames < 0 || !(Word(n - 1, "frames") || Word(n - 1, "frame"))) {
+        if (!ParseInt(t_[n - 2].text, frames) || frames < 0 ||
+            !(Word(n - 1, "frames") || Word(n - 1, "frame"))) {
             error = "write: " + std::string(word) + " N frames";
             return false;
         }
@@ -219,12 +232,14 @@ private:
         }
         if (t_.size() == 3 && (Word(2, "frames") || Word(2, "frame"))) {
             step.kind = Kind::WaitFrames;
-            if (!ParseInt(t_[1].text, step.frames) || step.frames < 0) return "the frame count is not a whole number >= 0";
+            if (!ParseInt(t_[1].text, step.frames) || step.frames < 0)
+                return "the frame count is not a whole number >= 0";
             return {};
         }
         if (t_.size() == 3 && (Word(2, "seconds") || Word(2, "second"))) {
             step.kind = Kind::WaitSeconds;
-            if (!ParseFloat(t_[1].text, step.number) || step.number < 0) return "the seconds are not a number >= 0";
+            if (!ParseFloat(t_[1].text, step.number) || step.number < 0)
+                return "the seconds are not a number >= 0";
             return {};
         }
         return "write: wait N frames, wait S seconds, or wait until ...";
@@ -234,8 +249,8 @@ private:
     std::string ParsePoint(std::size_t from, std::size_t to, ScenarioPoint& point) const {
         if (from < to && Word(from, "at")) ++from;
         if (from >= to) return "an object path or a screen point is missing";
-        if (to - from == 2 && !t_[from].quoted && !t_[from + 1].quoted && ParseFloat(t_[from].text, point.screen.x) &&
-            ParseFloat(t_[from + 1].text, point.screen.y))
+        if (to - from == 2 && !t_[from].quoted && !t_[from + 1].quoted &&
+            ParseFloat(t_[from].text, point.screen.x) && ParseFloat(t_[from + 1].text, point.screen.y))
             return {};
         point.screen = {};
         point.objectPath = Span(from, to);
@@ -299,9 +314,12 @@ private:
             step.subject = Span(2, eq);
             int i = 0;
             float f = 0;
-            if (eq + 2 == n && !t_[eq + 1].quoted && ParseInt(t_[eq + 1].text, i)) step.pref = i;
-            else if (eq + 2 == n && !t_[eq + 1].quoted && ParseFloat(t_[eq + 1].text, f)) step.pref = f;
-            else step.pref = Span(eq + 1, n);
+            if (eq + 2 == n && !t_[eq + 1].quoted && ParseInt(t_[eq + 1].text, i))
+                step.pref = i;
+            else if (eq + 2 == n && !t_[eq + 1].quoted && ParseFloat(t_[eq + 1].text, f))
+                step.pref = f;
+            else
+                step.pref = Span(eq + 1, n);
             return {};
         }
         return "write: expect scene|object|log|pref ..., or: expect no errors";
@@ -313,13 +331,20 @@ private:
 
 const char* PointerVerb(Kind kind) {
     switch (kind) {
-        case Kind::Tap: return "tap";
-        case Kind::Press: return "press";
-        case Kind::Release: return "release";
-        case Kind::Drag: return "drag";
-        case Kind::Type: return "type";
-        case Kind::Key: return "press a key";
-        default: return "press the back key";
+        case Kind::Tap:
+            return "tap";
+        case Kind::Press:
+            return "press";
+        case Kind::Release:
+            return "release";
+        case Kind::Drag:
+            return "drag";
+        case Kind::Type:
+            return "type";
+        case Kind::Key:
+            return "press a key";
+        default:
+            return "press the back key";
     }
 }
 
@@ -333,7 +358,8 @@ std::string DescribePoint(const ScenarioPoint& p) {
 std::string Scenario::ErrorText() const {
     std::string out;
     for (const auto& e : errors)
-        out += file + ":" + std::to_string(e.line) + ": cannot read step " + Quote(e.text) + ": " + e.message + "\n";
+        out += file + ":" + std::to_string(e.line) + ": cannot read step " + Quote(e.text) + ": " +
+               e.message + "\n";
     return out;
 }
 
@@ -344,7 +370,8 @@ Scenario Scenario::Parse(std::string_view text, std::string file) {
     std::size_t pos = 0;
     while (pos <= text.size()) {
         const std::size_t cut = text.find('\n', pos);
-        std::string_view line = text.substr(pos, cut == std::string_view::npos ? std::string_view::npos : cut - pos);
+        std::string_view line =
+            text.substr(pos, cut == std::string_view::npos ? std::string_view::npos : cut - pos);
         pos = cut == std::string_view::npos ? text.size() + 1 : cut + 1;
         ++lineNo;
         std::vector<Token> tokens;
@@ -357,25 +384,60 @@ Scenario Scenario::Parse(std::string_view text, std::string file) {
         const std::size_t begin = ok ? tokens.front().begin : line.find_first_not_of(" \t");
         step.text = std::string(line.substr(begin, end - begin));
         if (ok) error = LineParser(line, std::move(tokens)).Parse(step);
-        if (!error.empty()) s.errors.push_back({lineNo, step.text, error});
-        else s.steps.push_back(std::move(step));
+        if (!error.empty())
+            s.errors.push_back({lineNo, step.text, error});
+        else
+            s.steps.push_back(std::move(step));
     }
     return s;
 }
 
 std::optional<Scenario> Scenario::Load(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + path.string();
+    // Opened without blocking, then checked: a FIFO would wait for a writer, a device never ends.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read the script " + path.string() + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.filename().string());
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "cannot read the script " + path.string() + ": not a regular file";
+        return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+        error = "cannot read the script " + path.string() + ": " + std::to_string(st.st_size) +
+                " bytes, more than the " + std::to_string(kMaxFileBytes) + " a script may have";
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = "cannot read the script " + path.string() + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+        // The file may grow while it is read.
+        if (text.size() > kMaxFileBytes) {
+            error = "cannot read the script " + path.string() + ": more than " +
+                    std::to_string(kMaxFileBytes) + " bytes";
+            return std::nullopt;
+        }
+    }
+    return Parse(text, path.filename().string());
 }
 
-ScenarioRunner::ScenarioRunner(Engine& engine, Scenario scenario)
-    : engine_(engine), scenario_(std::move(scenario)), log_(std::make_unique<LogCapture>()) {
+ScenarioRunner::ScenarioRunner(Engine& engine, Scenario scenario, std::unique_ptr<LogCapture> log)
+    : engine_(engine),
+      scenario_(std::move(scenario)),
+      log_(log ? std::move(log) : std::make_unique<LogCapture>()) {
     if (!scenario_.Valid()) {
         status_ = ScenarioStatus::Failed;
         failure_ = scenario_.ErrorText();
@@ -418,13 +480,13 @@ ScenarioRunner::Outcome ScenarioRunner::Fail(const ScenarioStep& step, const std
                                              const std::string& found) {
     status_ = ScenarioStatus::Failed;
     failedLine_ = step.line;
-    failure_ = scenario_.file + ":" + std::to_string(step.line) + ": step " + Quote(step.text) + " failed: expected " +
-               expected + "; found " + found;
+    failure_ = scenario_.file + ":" + std::to_string(step.line) + ": step " + Quote(step.text) +
+               " failed: expected " + expected + "; found " + found;
     return Outcome::Failed;
 }
 
-ScenarioRunner::Outcome ScenarioRunner::WaitUntil(const ScenarioStep& step, bool holds, const std::string& expected,
-                                                  const std::string& found) {
+ScenarioRunner::Outcome ScenarioRunner::WaitUntil(const ScenarioStep& step, bool holds,
+                                                  const std::string& expected, const std::string& found) {
     if (holds) return Outcome::Done;
     if (framesWaited_ >= step.frames)
         return Fail(step, expected + " within " + std::to_string(step.frames) + " frames",
@@ -490,7 +552,8 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
         }
         case Kind::WaitUntilLog: {
             const bool found = TakeLog(step.subject);
-            return WaitUntil(step, found, "a log line containing " + Quote(step.subject), found ? "" : lastLog());
+            return WaitUntil(step, found, "a log line containing " + Quote(step.subject),
+                             found ? "" : lastLog());
         }
         case Kind::Tap:
         case Kind::Press:
@@ -539,9 +602,9 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
                 ++count;
             }
             if (!first) return Outcome::Done;
-            return Fail(step, "no error logged since the script began",
-                        std::to_string(count) + (count == 1 ? " error, " : " errors, the first ") + LogTypeName(first->type) +
-                            " " + Quote(first->text));
+            return Fail(step, "no error logged",
+                        std::to_string(count) + (count == 1 ? " error, " : " errors, the first ") +
+                            LogTypeName(first->type) + " " + Quote(first->text));
         }
     }
     return Outcome::Done;
@@ -575,10 +638,12 @@ bool ScenarioRunner::ResolvePoint(const ScenarioStep& step, const ScenarioPoint&
 // frame, then the release at its end.
 ScenarioRunner::Outcome ScenarioRunner::Pointer(const ScenarioStep& step, bool first) {
     if (!engine_.FindModule<Input>())
-        return Fail(step, std::string("to ") + PointerVerb(step.kind), "input is not available in this build");
+        return Fail(step, std::string("to ") + PointerVerb(step.kind),
+                    "input is not available in this build");
     if (first) {
         framesWaited_ = 0;
-        if (step.kind == Kind::Release && !step.hasPoint) from_ = Input::Pointer().position;
+        if (step.kind == Kind::Release && !step.hasPoint)
+            from_ = Input::Pointer().position;
         else if (step.kind != Kind::Back && step.kind != Kind::Type && step.kind != Kind::Key &&
                  !ResolvePoint(step, step.at, from_))
             return Outcome::Failed;
@@ -609,9 +674,12 @@ ScenarioRunner::Outcome ScenarioRunner::Pointer(const ScenarioStep& step, bool f
             Input::InjectPointerUp(from_);
             return Outcome::NeedFrame;
         case Kind::Tap:
-            if (phase == 0) Input::InjectPointerDown(from_);
-            else if (phase == 1) Input::InjectPointerUp(from_);
-            else return Outcome::Done;
+            if (phase == 0)
+                Input::InjectPointerDown(from_);
+            else if (phase == 1)
+                Input::InjectPointerUp(from_);
+            else
+                return Outcome::Done;
             return Outcome::NeedFrame;
         default:  // drag
             if (phase == 0) {
@@ -652,7 +720,8 @@ GameObject* FindObjectByPath(const SceneManager& scenes, std::string_view path) 
     std::vector<std::string_view> segments;
     for (std::size_t pos = 0;;) {
         const std::size_t cut = path.find('/', pos);
-        segments.push_back(path.substr(pos, cut == std::string_view::npos ? std::string_view::npos : cut - pos));
+        segments.push_back(
+            path.substr(pos, cut == std::string_view::npos ? std::string_view::npos : cut - pos));
         if (cut == std::string_view::npos) break;
         pos = cut + 1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Scenario scripts: plain-text steps, one a line, that drive a running engine and check what it shows.
 // The app runs them with --script; tests run them on a harness. The syntax is in README.md.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -53,15 +54,15 @@ struct ScenarioStep {
         ExpectNoErrors,
     };
     Kind kind = Kind::WaitFrames;
-    int line = 0;       // 1-based line in the script
-    std::string text;   // the step as written, trimmed
-    int frames = 0;     // wait N frames; the budget of a wait-until; the frames of a drag
-    float number = 0;   // seconds of a timed wait (unscaled); the time scale
-    std::string subject;  // scene name, object path, log text, stored-setting key or text to type
-    int key = 0;          // the key code of a key step
-    std::string name;     // the expected object name
-    PrefValue pref;       // the expected stored value
-    ScenarioPoint at, to;  // pointer steps; `to` is the end of a drag
+    int line = 0;           // 1-based line in the script
+    std::string text;       // the step as written, trimmed
+    int frames = 0;         // wait N frames; the budget of a wait-until; the frames of a drag
+    float number = 0;       // seconds of a timed wait (unscaled); the time scale
+    std::string subject;    // scene name, object path, log text, stored-setting key or text to type
+    int key = 0;            // the key code of a key step
+    std::string name;       // the expected object name
+    PrefValue pref;         // the expected stored value
+    ScenarioPoint at, to;   // pointer steps; `to` is the end of a drag
     bool hasPoint = false;  // a release may omit its point (where the pointer is)
 };
 
@@ -86,7 +87,10 @@ struct Scenario {
     static constexpr int kDefaultDragFrames = 10;
 
     static Scenario Parse(std::string_view text, std::string file = "script");
-    // None (and `error` set) when the file cannot be read.
+    // Largest script file read; a script is a few hundred lines.
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+    // None (and `error` set) when the file cannot be read, is not a regular file or is larger than
+    // kMaxFileBytes.
     static std::optional<Scenario> Load(const std::filesystem::path& path, std::string& error);
 };
 
@@ -96,8 +100,9 @@ enum class ScenarioStatus { Running, Passed, Failed };
 // while BeforeFrame() says Running, it ticks one frame and asks again.
 class ScenarioRunner {
 public:
-    // The engine is used, not owned, and must outlive the runner. Log lines are watched from here on.
-    ScenarioRunner(Engine& engine, Scenario scenario);
+    // The engine is used, not owned, and must outlive the runner. Log lines are watched from here on,
+    // or from when `log` began (the app starts one before the stored settings open).
+    ScenarioRunner(Engine& engine, Scenario scenario, std::unique_ptr<LogCapture> log = nullptr);
     ~ScenarioRunner();
     ScenarioRunner(const ScenarioRunner&) = delete;
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
@@ -117,7 +122,8 @@ public:
 private:
     enum class Outcome { Done, NeedFrame, Failed };
     Outcome RunStep(const ScenarioStep& step);
-    Outcome WaitUntil(const ScenarioStep& step, bool holds, const std::string& expected, const std::string& found);
+    Outcome WaitUntil(const ScenarioStep& step, bool holds, const std::string& expected,
+                      const std::string& found);
     Outcome Fail(const ScenarioStep& step, const std::string& expected, const std::string& found);
     // The first log line after the last matched one that contains `text`; moves the cursor past it.
     bool TakeLog(std::string_view text);
