@@ -76,6 +76,15 @@ int main(int argc, char** argv) {
     cli.add_option("--script", script, "run a scenario script");
     cli.add_flag("--development", options.development,
                  "a development run: debug-only keys and tools act (always so in a debug build)");
+    for (const auto& [name, shown] : {std::pair{"--frames", "N"},
+                                      {"--fixed-delta", "S"},
+                                      {"--data-dir", "DIR"},
+                                      {"--seed", "N"},
+                                      {"--language", "NAME"},
+                                      {"--screen-size", "WxH"},
+                                      {"--screenshot", "FILE"},
+                                      {"--script", "FILE"}})
+        cli.get_option(name)->type_name(shown);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
