@@ -1,17 +1,12 @@
 #include "engine/testing/Scenario.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -393,45 +388,13 @@ Scenario Scenario::Parse(std::string_view text, std::string file) {
 }
 
 std::optional<Scenario> Scenario::Load(const std::filesystem::path& path, std::string& error) {
-    // Opened without blocking, then checked: a FIFO would wait for a writer, a device never ends.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot read the script " + path.string() + ": " + std::strerror(errno);
+    // Regular files only: a FIFO would wait for a writer, a device may never end.
+    FileRead read = ReadWholeFile(path, kMaxFileBytes);
+    if (!read.bytes) {
+        error = "cannot read the script " + path.string() + ": " + read.reason;
         return std::nullopt;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "cannot read the script " + path.string() + ": not a regular file";
-        return std::nullopt;
-    }
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
-        error = "cannot read the script " + path.string() + ": " + std::to_string(st.st_size) +
-                " bytes, more than the " + std::to_string(kMaxFileBytes) + " a script may have";
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = "cannot read the script " + path.string() + ": " + std::strerror(errno);
-            return std::nullopt;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-        // The file may grow while it is read.
-        if (text.size() > kMaxFileBytes) {
-            error = "cannot read the script " + path.string() + ": more than " +
-                    std::to_string(kMaxFileBytes) + " bytes";
-            return std::nullopt;
-        }
-    }
-    return Parse(text, path.filename().string());
+    return Parse(*read.bytes, path.filename().string());
 }
 
 ScenarioRunner::ScenarioRunner(Engine& engine, Scenario scenario, std::unique_ptr<LogCapture> log)

@@ -1,7 +1,7 @@
 #pragma once
 // Scenario scripts: plain-text steps, one a line, that drive a running engine and check what it shows.
 // The app runs them with --script; tests run them on a harness. The syntax is in README.md.
-#include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -88,7 +88,7 @@ struct Scenario {
 
     static Scenario Parse(std::string_view text, std::string file = "script");
     // Largest script file read; a script is a few hundred lines.
-    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
     // None (and `error` set) when the file cannot be read, is not a regular file or is larger than
     // kMaxFileBytes.
     static std::optional<Scenario> Load(const std::filesystem::path& path, std::string& error);
