@@ -26,7 +26,9 @@ constexpr const char* kPrefsFile = "prefs.json";
 constexpr std::chrono::duration<double> kTargetFrame{1.0 / 60.0};
 
 volatile std::sig_atomic_t g_stopRequested = 0;
-void OnStopSignal(int) { g_stopRequested = 1; }
+void OnStopSignal(int) {
+    g_stopRequested = 1;
+}
 
 // The data folder with the stored settings in it; none when the folder cannot be made (the run then
 // keeps its settings in memory).
@@ -41,9 +43,41 @@ std::unique_ptr<eng::PrefsBackend> OpenPrefs(const std::filesystem::path& dataDi
     return std::make_unique<eng::FilePrefsBackend>(dataDir / kPrefsFile);
 }
 
+// The run's plan, then every scene it enters.
+void AnnounceHeadless(eng::Engine& engine, const AppOptions& options) {
+    std::string plan = "App ► running headless (no window) on a " + std::to_string(options.screenWidth) +
+                       " x " + std::to_string(options.screenHeight) + " screen";
+    if (!options.script.empty()) plan += ", until the script " + options.script.filename().string() + " ends";
+    if (options.frames >= 0) plan += ", for at most " + std::to_string(options.frames) + " frames";
+    eng::Log::Info(plan + "; stop it with Ctrl+C");
+    engine.Scenes().activeSceneChanged += [](const eng::SceneInfo&, const eng::SceneInfo& entered) {
+        if (entered.IsValid()) eng::Log::Info("App ► scene " + entered.name);
+    };
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options) {
+    // The script is read first: one that cannot be read ends the run before anything is stored.
+    std::optional<eng::testing::Scenario> scenario;
+    if (!options.script.empty()) {
+        std::string error;
+        scenario = eng::testing::Scenario::Load(options.script, error);
+        if (!scenario) {
+            eng::Log::Error("Scenario ► " + error);
+            return kExitUsage;
+        }
+        if (!scenario->Valid()) {
+            std::string text = scenario->ErrorText();
+            if (!text.empty() && text.back() == '\n') text.pop_back();
+            eng::Log::Error("Scenario ► " + text);
+            return kExitUsage;
+        }
+    }
+    // The script sees every line of the run, from the stored settings' opening on.
+    std::unique_ptr<eng::LogCapture> log;
+    if (scenario) log = std::make_unique<eng::LogCapture>();
+
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? eng::DefaultDataDirectory("quillo") : options.dataDir;
 
@@ -54,6 +88,9 @@ int RunApp(const AppOptions& options) {
     if (options.seed) config.seed = *options.seed;
     config.facts.dataDirectory = dataDir;
     config.facts.temporaryCacheDirectory = dataDir / "cache";
+    // A window reports its own size when it opens; a run without one has the same screen.
+    config.facts.screenWidth = options.screenWidth;
+    config.facts.screenHeight = options.screenHeight;
     if (!options.language.empty()) config.facts.systemLanguage = options.language;
 #ifdef NDEBUG
     config.facts.isDevelopment = options.development;
@@ -61,33 +98,19 @@ int RunApp(const AppOptions& options) {
     config.facts.isDevelopment = true;
 #endif
 
-    std::optional<eng::testing::Scenario> scenario;
-    if (!options.script.empty()) {
-        std::string error;
-        scenario = eng::testing::Scenario::Load(options.script, error);
-        if (!scenario) {
-            eng::Log::Error("Scenario ► " + error);
-            return 2;
-        }
-        if (!scenario->Valid()) {
-            std::string text = scenario->ErrorText();
-            if (!text.empty() && text.back() == '\n') text.pop_back();
-            eng::Log::Error("Scenario ► " + text);
-            return 2;
-        }
-    }
-
     eng::Engine engine(std::move(config));
     SetupGame(engine);
     if (!engine.Scenes().CanLoad(kFirstScene)) {
         eng::Log::Error(std::string("App ► the launch scene ") + kFirstScene + " is not in the build list");
-        return 1;
+        return kExitFailed;
     }
     // A window unless headless (no display: logged, the run goes on headless). A headless run asked
     // for a screenshot draws on SDL's offscreen driver.
     eng::DesktopWindow window;
     if (!options.headless || !options.screenshot.empty()) {
         eng::DesktopWindowDef def;
+        def.width = options.screenWidth;
+        def.height = options.screenHeight;
         def.offscreen = options.headless;
         const bool opened = window.Open(engine, def);
         const bool shown = opened && !window.IsOffscreen();
@@ -102,7 +125,11 @@ int RunApp(const AppOptions& options) {
     }
     // Made before the start so that the script sees the launch's log lines.
     std::unique_ptr<eng::testing::ScenarioRunner> runner;
-    if (scenario) runner = std::make_unique<eng::testing::ScenarioRunner>(engine, std::move(*scenario));
+    if (scenario)
+        runner = std::make_unique<eng::testing::ScenarioRunner>(engine, std::move(*scenario), std::move(log));
+    // Nobody sees a headless run: it says what it does, so that it does not look hung.
+    const bool seen = window.IsOpen() && !window.IsOffscreen();
+    if (!seen) AnnounceHeadless(engine, options);
     engine.Start(kFirstScene);
 
     g_stopRequested = 0;
@@ -111,7 +138,7 @@ int RunApp(const AppOptions& options) {
 
     using SteadyClock = std::chrono::steady_clock;
     auto last = SteadyClock::now();
-    int exitCode = 0;
+    int exitCode = kExitOk;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (g_stopRequested) break;
         window.PumpEvents();
@@ -142,7 +169,7 @@ int RunApp(const AppOptions& options) {
         if (runner->Status() == eng::testing::ScenarioStatus::Running)
             runner->BeforeFrame();  // steps that need no further frame
         if (runner->Status() == eng::testing::ScenarioStatus::Running)
-            runner->Abort(g_stopRequested                  ? "the run was stopped"
+            runner->Abort(g_stopRequested                ? "the run was stopped"
                           : engine.App().QuitRequested() ? "the game quit"
                                                          : "the frame limit was reached");
         if (runner->Status() == eng::testing::ScenarioStatus::Passed) {
@@ -150,7 +177,7 @@ int RunApp(const AppOptions& options) {
                            std::to_string(runner->StepCount()) + " steps passed");
         } else {
             eng::Log::Error("Scenario ► " + runner->FailureText());
-            exitCode = 1;
+            exitCode = kExitFailed;
         }
     }
 
@@ -158,7 +185,7 @@ int RunApp(const AppOptions& options) {
     if (!options.screenshot.empty()) {
         const bool saved = window.IsOpen() ? window.SaveScreenshot(options.screenshot)
                                            : eng::CaptureScreenshot(options.screenshot);
-        if (!saved) exitCode = 1;
+        if (!saved) exitCode = kExitFailed;
     }
 
     engine.Shutdown();

@@ -1,6 +1,7 @@
 #include "engine/audio/SdlAudioBackend.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +9,16 @@
 namespace eng {
 namespace {
 constexpr int kStereoBytes = 2 * sizeof(float);
-}
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const AudioDeviceOptions& options, std::string& error) {
+// ALSA writes every step of a failed device search to stderr (a machine without a sound card prints
+// a screenful). SDL reports the failure itself, and the caller logs that in one line.
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+}  // namespace
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const AudioDeviceOptions& options,
+                                                       std::string& error) {
+    // SDL opens the same shared ALSA library this process links, so the handler reaches its calls.
+    snd_lib_error_set_handler(QuietAlsaError);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -31,7 +39,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const AudioDeviceOptions&
     auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend());
     backend->device_ = device;
     backend->rate_ = want.freq;
-    backend->target_ = std::max(256, static_cast<int>(std::lround(std::max(0.02f, options.latency) * want.freq)));
+    backend->target_ =
+        std::max(256, static_cast<int>(std::lround(std::max(0.02f, options.latency) * want.freq)));
     // A stalled frame may need a whole queue at once; more than that would only pile up latency.
     backend->maxFrames_ = backend->target_ + want.freq / 4;
     SDL_PauseAudioDevice(device, 0);

@@ -3,25 +3,38 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "engine/core/Log.h"
 
 namespace eng {
 
 const char* PlatformName(RuntimePlatform p) {
     switch (p) {
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
-        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-        case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-        case RuntimePlatform::OSXPlayer: return "OSXPlayer";
-        case RuntimePlatform::Editor: return "Editor";
-        case RuntimePlatform::Other: return "Other";
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::IPhonePlayer:
+            return "IPhonePlayer";
+        case RuntimePlatform::LinuxPlayer:
+            return "LinuxPlayer";
+        case RuntimePlatform::WindowsPlayer:
+            return "WindowsPlayer";
+        case RuntimePlatform::OSXPlayer:
+            return "OSXPlayer";
+        case RuntimePlatform::Editor:
+            return "Editor";
+        case RuntimePlatform::Other:
+            return "Other";
     }
     return "Other";
 }
 
-void Application::PostPause(bool p) { notices_.push_back({Notice::Kind::Pause, p}); }
-void Application::PostFocus(bool f) { notices_.push_back({Notice::Kind::Focus, f}); }
+void Application::PostPause(bool p) {
+    notices_.push_back({Notice::Kind::Pause, p});
+}
+void Application::PostFocus(bool f) {
+    notices_.push_back({Notice::Kind::Focus, f});
+}
 
 void Application::OpenUrl(const std::string& url) {
     openedUrls.push_back(url);
@@ -31,10 +44,21 @@ void Application::OpenUrl(const std::string& url) {
         Log::Warning("OpenUrl: refused a link that is not http(s): " + url);
         return;
     }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+    // Two forks: the middle child leaves at once and is reaped here, so the opener (which may run as
+    // long as the browser) belongs to init and never lingers as a zombie of the game.
+    const pid_t child = fork();
+    if (child < 0) {
+        Log::Warning("OpenUrl: cannot start xdg-open for " + url);
+        return;
+    }
+    if (child == 0) {
+        if (fork() == 0) {
+            execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        _exit(0);
+    }
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
 

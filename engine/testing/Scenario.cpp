@@ -2,12 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformServices.h"
@@ -413,18 +412,19 @@ Scenario Scenario::Parse(std::string_view text, std::string file) {
 }
 
 std::optional<Scenario> Scenario::Load(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script " + path.string();
+    // Regular files only: a FIFO would wait for a writer, a device may never end.
+    FileRead read = ReadWholeFile(path, kMaxFileBytes);
+    if (!read.bytes) {
+        error = "cannot read the script " + path.string() + ": " + read.reason;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.filename().string());
+    return Parse(*read.bytes, path.filename().string());
 }
 
-ScenarioRunner::ScenarioRunner(Engine& engine, Scenario scenario)
-    : engine_(engine), scenario_(std::move(scenario)), log_(std::make_unique<LogCapture>()) {
+ScenarioRunner::ScenarioRunner(Engine& engine, Scenario scenario, std::unique_ptr<LogCapture> log)
+    : engine_(engine),
+      scenario_(std::move(scenario)),
+      log_(log ? std::move(log) : std::make_unique<LogCapture>()) {
     if (!scenario_.Valid()) {
         status_ = ScenarioStatus::Failed;
         failure_ = scenario_.ErrorText();
@@ -613,7 +613,7 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
                 ++count;
             }
             if (!first) return Outcome::Done;
-            return Fail(step, "no error logged since the script began",
+            return Fail(step, "no error logged",
                         std::to_string(count) + (count == 1 ? " error, " : " errors, the first ") +
                             LogTypeName(first->type) + " " + Quote(first->text));
         }

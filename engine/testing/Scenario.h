@@ -1,6 +1,7 @@
 #pragma once
 // Scenario scripts: plain-text steps, one a line, that drive a running engine and check what it shows.
 // The app runs them with --script; tests run them on a harness. The syntax is in README.md.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -91,7 +92,10 @@ struct Scenario {
     static constexpr int kDefaultDragFrames = 10;
 
     static Scenario Parse(std::string_view text, std::string file = "script");
-    // None (and `error` set) when the file cannot be read.
+    // Largest script file read; a script is a few hundred lines.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+    // None (and `error` set) when the file cannot be read, is not a regular file or is larger than
+    // kMaxFileBytes.
     static std::optional<Scenario> Load(const std::filesystem::path& path, std::string& error);
 };
 
@@ -101,8 +105,9 @@ enum class ScenarioStatus { Running, Passed, Failed };
 // while BeforeFrame() says Running, it ticks one frame and asks again.
 class ScenarioRunner {
 public:
-    // The engine is used, not owned, and must outlive the runner. Log lines are watched from here on.
-    ScenarioRunner(Engine& engine, Scenario scenario);
+    // The engine is used, not owned, and must outlive the runner. Log lines are watched from here on,
+    // or from when `log` began (the app starts one before the stored settings open).
+    ScenarioRunner(Engine& engine, Scenario scenario, std::unique_ptr<LogCapture> log = nullptr);
     ~ScenarioRunner();
     ScenarioRunner(const ScenarioRunner&) = delete;
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;

@@ -17,13 +17,17 @@ namespace eng {
 
 class Engine;
 
+// The screen of every desktop run, with a window or without, unless the command line sets another.
+inline constexpr int kDefaultScreenWidth = 1280;  // pixels
+inline constexpr int kDefaultScreenHeight = 720;  // pixels
+
 struct DesktopWindowDef {
     std::string title = "Quillo Kids";
-    int width = 1280;  // pixels
-    int height = 720;  // pixels
-    bool offscreen = false;  // SDL's offscreen video driver: no display needed
-    std::filesystem::path font;  // every text's font; empty: DejaVu Sans from the system fonts
-    int fontSize = 12;           // pixels, for the placeholders' names
+    int width = kDefaultScreenWidth;    // pixels
+    int height = kDefaultScreenHeight;  // pixels
+    bool offscreen = false;             // SDL's offscreen video driver: no display needed
+    std::filesystem::path font;         // every text's font; empty: DejaVu Sans from the system fonts
+    int fontSize = 12;                  // pixels, for the placeholders' names
 };
 
 // The mouse as a pointer, in screen pixels: origin bottom-left, y up.

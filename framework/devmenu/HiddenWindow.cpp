@@ -55,7 +55,11 @@ public:
             ->color = {0.9f, 0.9f, 0.9f, 1};
         AddText("Delete every stored setting? Progress, coins and choices are lost.", box, box->Height() / 2,
                 0);
-        eng::RectTransform* row = AddHorizontal(box, Window::singleControllLineHeight, box->Height() / 2);
+        // The answers side by side in the middle of the box's lower half.
+        const float rowHeight = Window::singleControllLineHeight;
+        eng::RectTransform* row = AddHorizontal(box, rowHeight, (box->Height() * 3 / 4) - (rowHeight / 2));
+        row->gameObject().GetComponent<eng::HorizontalLayoutGroup>()->childAlignment =
+            eng::TextAnchor::MiddleCenter;
         eng::GameObject* self = baseObject.Get();
         AddButton(row, "Delete",
                   eng::Delegate<>::Keyed(

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <memory>
+
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/Scenario.h"
@@ -26,8 +29,10 @@ TEST(ScenarioParse, ReadsEveryStepForm) {
         {"wait 0.5 seconds", Kind::WaitSeconds, "", 0, 0.5f},
         {"wait until scene MainMenu active", Kind::WaitUntilScene, "MainMenu", Scenario::kDefaultBudget},
         {"wait until scene MainMenu within 90 frames", Kind::WaitUntilScene, "MainMenu", 90},
-        {"wait until object Canvas/Play exists within 5 frames", Kind::WaitUntilObjectExists, "Canvas/Play", 5},
-        {"wait until object Main Camera active", Kind::WaitUntilObjectActive, "Main Camera", Scenario::kDefaultBudget},
+        {"wait until object Canvas/Play exists within 5 frames", Kind::WaitUntilObjectExists, "Canvas/Play",
+         5},
+        {"wait until object Main Camera active", Kind::WaitUntilObjectActive, "Main Camera",
+         Scenario::kDefaultBudget},
         {"wait until log SceneLoader ► loaded  x appears within 2 frames", Kind::WaitUntilLog,
          "SceneLoader ► loaded  x", 2},
         {"wait until log \"a \\\"quoted\\\" line\" appears", Kind::WaitUntilLog, "a \"quoted\" line",
@@ -116,9 +121,14 @@ TEST(ScenarioParse, ReportsEveryBadLineWithItsNumber) {
     for (std::size_t i = 0; i < s.errors.size(); ++i) EXPECT_EQ(s.errors[i].line, lines[i]);
     const std::string text = s.ErrorText();
     EXPECT_THAT(text, HasSubstr("bad.txt:2: cannot read step \"jump 3\": unknown step 'jump'"));
-    EXPECT_THAT(text, HasSubstr("bad.txt:6: cannot read step \"expect pref Coins 3\": write: expect pref KEY = VALUE"));
-    EXPECT_THAT(text, HasSubstr("bad.txt:9: cannot read step \"expect log \"not closed\": a quoted text is not closed"));
-    EXPECT_THAT(text, HasSubstr("bad.txt:11: cannot read step \"type PIN\": type takes digits, lower-case letters"));
+    EXPECT_THAT(
+        text,
+        HasSubstr("bad.txt:6: cannot read step \"expect pref Coins 3\": write: expect pref KEY = VALUE"));
+    EXPECT_THAT(
+        text,
+        HasSubstr("bad.txt:9: cannot read step \"expect log \"not closed\": a quoted text is not closed"));
+    EXPECT_THAT(
+        text, HasSubstr("bad.txt:11: cannot read step \"type PIN\": type takes digits, lower-case letters"));
 }
 
 // Opens its "Door" child after `openAt` frames and logs "tick" every frame.
@@ -196,8 +206,10 @@ TEST_F(ScenarioRunTest, LogStepsMatchLinesAfterTheLastMatchedOne) {
     EXPECT_FALSE(result.passed);
     EXPECT_EQ(result.failedLine, 6);
     EXPECT_EQ(result.message,
-              "log.txt:6: step \"wait until log tick 1 appears within 2 frames\" failed: expected a log line containing "
-              "\"tick 1\" within 2 frames; found no line containing it (the last line is \"door open\") after 2 frames");
+              "log.txt:6: step \"wait until log tick 1 appears within 2 frames\" failed: expected a log line "
+              "containing "
+              "\"tick 1\" within 2 frames; found no line containing it (the last line is \"door open\") "
+              "after 2 frames");
 }
 
 TEST_F(ScenarioRunTest, FailedExpectationsSayWhereWhatAndWhatWasFound) {
@@ -211,13 +223,17 @@ TEST_F(ScenarioRunTest, FailedExpectationsSayWhereWhatAndWhatWasFound) {
         {"expect scene Menu", "expected scene \"Menu\" active; found scene \"Hall\""},
         {"expect object House/Door active", "expected object \"House/Door\" active; found it inactive"},
         {"expect object House/Window inactive", "expected object \"House/Window\" inactive; found it active"},
-        {"expect object House/Roof active", "expected object \"House/Roof\" active; found no object at that path"},
-        {"expect object House/#2 name Window", "expected object \"House/#2\" named \"Window\"; found it named \"Wіndow\""},
-        {"expect object House/#3 name Window", "expected object \"House/#3\" named \"Window\"; found no object at that path"},
+        {"expect object House/Roof active",
+         "expected object \"House/Roof\" active; found no object at that path"},
+        {"expect object House/#2 name Window",
+         "expected object \"House/#2\" named \"Window\"; found it named \"Wіndow\""},
+        {"expect object House/#3 name Window",
+         "expected object \"House/#3\" named \"Window\"; found no object at that path"},
         {"expect log door open", "expected a log line containing \"door open\"; found no new log line"},
         {"expect pref Coins = 5", "expected stored setting \"Coins\" = 5 (int); found 4 (int)"},
         {"expect pref Coins = 4.0", "expected stored setting \"Coins\" = 4 (float); found 4 (int)"},
-        {"expect pref Volume = \"0.5\"", "expected stored setting \"Volume\" = \"0.5\" (text); found 0.5 (float)"},
+        {"expect pref Volume = \"0.5\"",
+         "expected stored setting \"Volume\" = \"0.5\" (text); found 0.5 (float)"},
         {"expect pref Age = 3", "expected stored setting \"Age\" = 3 (int); found no such setting"},
         {"wait until object House/Door active within 2 frames",
          "expected object \"House/Door\" active within 2 frames; found it inactive after 2 frames"},
@@ -229,7 +245,8 @@ TEST_F(ScenarioRunTest, FailedExpectationsSayWhereWhatAndWhatWasFound) {
         const auto result = RunScenario(h, std::string("expect scene Hall\n") + c.step, "house.txt");
         EXPECT_FALSE(result.passed);
         EXPECT_EQ(result.failedLine, 2);
-        EXPECT_EQ(result.message, "house.txt:2: step \"" + std::string(c.step) + "\" failed: " + c.expectedAndFound);
+        EXPECT_EQ(result.message,
+                  "house.txt:2: step \"" + std::string(c.step) + "\" failed: " + c.expectedAndFound);
     }
 }
 
@@ -253,21 +270,32 @@ TEST_F(ScenarioRunTest, PassingExpectationsAndTimeScale) {
     EXPECT_FLOAT_EQ(h.engine().Time().DeltaTime(), 0);
 }
 
-TEST_F(ScenarioRunTest, ExpectNoErrorsSeesErrorsLoggedSinceTheScriptBegan) {
+TEST_F(ScenarioRunTest, ExpectNoErrorsSeesErrorsLoggedSinceItsLogBegan) {
     eng::Log::Error("before the script");
     h.ExpectError("before the script");
     EXPECT_TRUE(RunScenario(h, "wait 2 frames\nexpect no errors").passed);
     h.ExpectError("lid stuck");
-    eng::testing::ScenarioRunner runner(h.engine(), Scenario::Parse("wait 1 frame\nexpect no errors", "err.txt"));
+    eng::testing::ScenarioRunner runner(h.engine(),
+                                        Scenario::Parse("wait 1 frame\nexpect no errors", "err.txt"));
     EXPECT_EQ(runner.BeforeFrame(), eng::testing::ScenarioStatus::Running);
     eng::Log::Error("lid stuck");
     eng::Log::Exception("boom");
     h.ExpectError("boom");
     h.Step();
     EXPECT_EQ(runner.BeforeFrame(), eng::testing::ScenarioStatus::Failed);
-    EXPECT_THAT(runner.FailureText(), HasSubstr("err.txt:2: step \"expect no errors\" failed: expected no error logged "
-                                                "since the script began; found 2 errors, the first "));
+    EXPECT_THAT(runner.FailureText(),
+                HasSubstr("err.txt:2: step \"expect no errors\" failed: expected no error "
+                          "logged; found 2 errors, the first "));
     EXPECT_THAT(runner.FailureText(), HasSubstr("\"lid stuck\""));
+
+    // A log handed over sees what was logged before the runner was made (the app's start-up).
+    auto early = std::make_unique<eng::LogCapture>();
+    eng::Log::Error("settings unreadable");
+    h.ExpectError("settings unreadable");
+    eng::testing::ScenarioRunner late(h.engine(), Scenario::Parse("expect no errors", "start.txt"),
+                                      std::move(early));
+    EXPECT_EQ(late.BeforeFrame(), eng::testing::ScenarioStatus::Failed);
+    EXPECT_THAT(late.FailureText(), HasSubstr("found 1 error, Error \"settings unreadable\""));
 }
 
 // Counts the collider notices its object hears, and back-key presses.
@@ -303,8 +331,9 @@ TEST_F(ScenarioRunTest, PointerStepsReachCollidersThroughTheMainCamera) {
 
     const auto missing = RunScenario(h, "tap Yard/Nowhere", "miss.txt");
     EXPECT_FALSE(missing.passed);
-    EXPECT_EQ(missing.message, "miss.txt:1: step \"tap Yard/Nowhere\" failed: expected to tap at object \"Yard/Nowhere\"; "
-                               "found no object at that path");
+    EXPECT_EQ(missing.message,
+              "miss.txt:1: step \"tap Yard/Nowhere\" failed: expected to tap at object \"Yard/Nowhere\"; "
+              "found no object at that path");
 }
 
 std::vector<std::string>* g_heard = nullptr;
@@ -335,15 +364,15 @@ protected:
     ScenarioInputTest() : EngineTest({.setup = [](eng::Engine& e) { e.Types().Add<Listener>("Listener"); }}) {
         g_heard = &heard;
         const nlohmann::json box = {{"type", "BoxCollider2D"}, {"fields", {{"size", {1, 1}}}}};
-        h.DefineScene("Yard", {{"objects",
-                                {{{"name", "Main Camera"},
-                                  {"tag", "MainCamera"},
-                                  {"position", {0, 0, -10}},
-                                  {"components", {{{"type", "Camera"}}}}},
-                                 {{"name", "Button"},
-                                  {"position", {2, 1}},
-                                  {"components", {box, {{"type", "Listener"}}}}},
-                                 {{"name", "Hidden"}, {"active", false}, {"components", {box}}}}}});
+        h.DefineScene(
+            "Yard",
+            {{"objects",
+              {{{"name", "Main Camera"},
+                {"tag", "MainCamera"},
+                {"position", {0, 0, -10}},
+                {"components", {{{"type", "Camera"}}}}},
+               {{"name", "Button"}, {"position", {2, 1}}, {"components", {box, {{"type", "Listener"}}}}},
+               {{"name", "Hidden"}, {"active", false}, {"components", {box}}}}}});
         h.Start("Yard");
         h.Step();
     }

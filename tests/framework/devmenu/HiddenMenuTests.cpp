@@ -2,6 +2,8 @@
 // six frames with the menu extensions, "Clear data", "Close", and the debug overlay.
 #include <gmock/gmock.h>
 
+#include <array>
+
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -508,6 +510,26 @@ TEST_F(HiddenMenuTest, ClearDataAsksFirstThenDeletesEveryStoredSettingAndReloads
         << "the device's language, as at a first launch";
     h.Step();
     EXPECT_EQ(h.Find("SimpleCanvas/ClearDataConfirm"), nullptr);
+}
+
+TEST_F(HiddenMenuTest, TheClearDataAnswersStandCentredInTheLowerHalfOfTheQuestion) {
+    StartGame();
+    OpenMenu();
+    TapControl("Clear data");
+    h.Step();  // the row's layout
+    eng::GameObject* box = h.Find("SimpleCanvas/ClearDataConfirm/Box");
+    ASSERT_NE(box, nullptr);
+    const auto corners = [](eng::GameObject* o) {
+        std::array<eng::Vector3, 4> c;
+        o->GetComponent<eng::RectTransform>()->GetWorldCorners(c.data());
+        return c;  // bottom left, top left, top right, bottom right
+    };
+    const auto b = corners(box), del = corners(Control("Delete")), keep = corners(Control("Keep"));
+    const float boxMiddle = (b[0].x + b[2].x) / 2, boxHalf = (b[0].y + b[2].y) / 2;
+    EXPECT_NEAR((del[0].x + keep[2].x) / 2, boxMiddle, 1.0f) << "the pair is centred across the box";
+    EXPECT_LT(del[2].x, keep[0].x) << "Delete stands left of Keep";
+    EXPECT_NEAR((del[0].y + del[2].y) / 2, (b[0].y + boxHalf) / 2, 1.0f) << "in the middle of the lower half";
+    EXPECT_NEAR((keep[0].y + keep[2].y) / 2, (b[0].y + boxHalf) / 2, 1.0f);
 }
 
 TEST(StoreReloadsTest, AThrowingReloadIsLoggedAndTheOthersStillRun) {

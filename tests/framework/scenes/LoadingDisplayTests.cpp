@@ -1,4 +1,6 @@
 // The load-progress displays of the fade overlay, and the tap target and back key that change scene.
+#include <array>
+
 #include "engine/input/Input.h"
 #include "engine/testing/Touch.h"
 #include "engine/ui/RectTransform.h"
@@ -69,6 +71,32 @@ TEST_F(LoadingDisplayTest, TheOverlaysDisplaysFollowEachTransitionFromItsStart) 
     ASSERT_TRUE(h.StepUntil([&] { return Covered(); }, 60));
     EXPECT_LT(indicator->fillAmount, 0.05f);
     EXPECT_LT(fill->anchorMax.x, 0.05f);
+}
+
+TEST_F(LoadingDisplayTest, TheOverlaysDisplayStandsCentredWithEveryPartInsideIt) {
+    StartInSceneA();
+    ASSERT_TRUE(SceneLoaderBase::SwitchToScene("B", 0.1f));
+    ASSERT_TRUE(h.StepUntil([&] { return Covered(); }, 60));
+    eng::GameObject* loading = Loading();
+    eng::ApplyRectsRecursive(ServiceFade::Agent()->gameObject());
+    const auto corners = [](eng::GameObject* o) {
+        std::array<eng::Vector3, 4> c;
+        o->GetComponent<eng::RectTransform>()->GetWorldCorners(c.data());
+        return c;  // bottom left, top left, top right, bottom right
+    };
+    const auto screen = corners(&ServiceFade::Agent()->gameObject());
+    const auto box = corners(loading);
+    EXPECT_NEAR((box[0].x + box[2].x) / 2, (screen[0].x + screen[2].x) / 2, 1e-3f);
+    for (const char* part : {"Indicator", "Bar"}) {
+        const auto c = corners(loading->FindChild(part));
+        EXPECT_GE(c[0].x, box[0].x - 1e-3f) << part << " hangs out on the left";
+        EXPECT_LE(c[2].x, box[2].x + 1e-3f) << part << " hangs out on the right";
+    }
+    const auto indicator = corners(loading->FindChild("Indicator")), bar = corners(loading->FindChild("Bar"));
+    EXPECT_LE(indicator[2].x, bar[0].x) << "the indicator stands beside the bar";
+    // The window draws horizontal and vertical fills; a radial one would show whole from the start.
+    const auto method = loading->FindChild("Indicator")->GetComponent<eng::Image>()->fillMethod;
+    EXPECT_TRUE(method == eng::Image::FillMethod::Horizontal || method == eng::Image::FillMethod::Vertical);
 }
 
 TEST_F(LoadingDisplayTest, EnabledDisplaysShowTheirStartThenEachReportAndDisabledOnesIgnoreReports) {
