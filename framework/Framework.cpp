@@ -29,7 +29,9 @@
 #include "framework/scenes/TransitionHandler.h"
 #include "framework/screen/KeyListener.h"
 #include "framework/screen/OrderedViewsManager.h"
+#include "framework/screen/PauseButton.h"
 #include "framework/screen/PauseManager.h"
+#include "framework/screen/PauseToggleButton.h"
 #include "framework/screen/ServiceFade.h"
 #include "framework/versioncheck/CheckVersionModule.h"
 #include "framework/widgets/Widgets.h"
@@ -92,6 +94,12 @@ void RegisterFrameworkTypes(eng::Registry& registry) {
         .Base<ServiceFade>();
 
     RegisterWidgetTypes(registry);
+    // After the widgets: they derive from the button base.
+    registry.Add<PauseButton>("PauseButton", {.fullName = "Quillo.PauseButton"})
+        .Base<ButtonClickHandler>()
+        .Field("pause", &PauseButton::pause);
+    registry.Add<PauseToggleButton>("PauseToggleButton", {.fullName = "Quillo.PauseToggleButton"})
+        .Base<ButtonClickHandler>();
     RegisterDialogTypes(registry);
     Localization::RegisterLocalizationTypes(registry);
     RegisterHiddenMenuTypes(registry);
