@@ -10,6 +10,7 @@
 #include "framework/core/DelayedCallHandler.h"
 #include "framework/core/EncryptionTool.h"
 #include "framework/core/NextFrameCall.h"
+#include "framework/core/OrientationMonitor.h"
 #include "framework/core/QuilloSettings.h"
 #include "framework/core/ServiceContainer.h"
 #include "framework/devmenu/HiddenInformation.h"
@@ -52,6 +53,7 @@ void ResetRunState() {
     PauseManager::ResetForNewRun();
     TweenSetup::ResetForNewRun();
     KeyListener::ResetForNewRun();
+    OrientationMonitor::ResetForNewRun();
     ServiceFade::ResetForNewRun();
     LoadableQueue::ResetForNewRun();
     LocalizationManager::ResetForNewRun();
@@ -89,6 +91,7 @@ void RegisterFrameworkTypes(eng::Registry& registry) {
     registry.Add<ApplicationEventAgent>("ApplicationEventAgent",
                                         {.fullName = "Quillo.ApplicationEventAgent"});
     registry.Add<KeyListener>("KeyListener", {.fullName = "Quillo.KeyListener"});
+    registry.Add<OrientationMonitor>("OrientationMonitor", {.fullName = "Quillo.OrientationMonitor"});
     registry.Add<ServiceFade>("ServiceFade", {.fullName = "Quillo.ServiceFade"});
     registry.Add<Linker::ServiceFade>("Quillo.Linker.ServiceFade", {.fullName = "Quillo.Linker.ServiceFade"})
         .Base<ServiceFade>();
