@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DesktopSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Png.h"
 #include "engine/testing/Scenario.h"
@@ -26,7 +27,9 @@ constexpr const char* kPrefsFile = "prefs.json";
 constexpr std::chrono::duration<double> kTargetFrame{1.0 / 60.0};
 
 volatile std::sig_atomic_t g_stopRequested = 0;
-void OnStopSignal(int) { g_stopRequested = 1; }
+void OnStopSignal(int) {
+    g_stopRequested = 1;
+}
 
 // The data folder with the stored settings in it; none when the folder cannot be made (the run then
 // keeps its settings in memory).
@@ -53,7 +56,8 @@ int RunApp(const AppOptions& options) {
     if (options.seed) config.seed = *options.seed;
     config.facts.dataDirectory = dataDir;
     config.facts.temporaryCacheDirectory = dataDir / "cache";
-    if (!options.language.empty()) config.facts.systemLanguage = options.language;
+    // The desktop's language is its locale's unless one is asked for.
+    config.facts.systemLanguage = options.language.empty() ? eng::LanguageFromLocale() : options.language;
 #ifdef NDEBUG
     config.facts.isDevelopment = options.development;
 #else
@@ -141,7 +145,7 @@ int RunApp(const AppOptions& options) {
         if (runner->Status() == eng::testing::ScenarioStatus::Running)
             runner->BeforeFrame();  // steps that need no further frame
         if (runner->Status() == eng::testing::ScenarioStatus::Running)
-            runner->Abort(g_stopRequested                  ? "the run was stopped"
+            runner->Abort(g_stopRequested                ? "the run was stopped"
                           : engine.App().QuitRequested() ? "the game quit"
                                                          : "the frame limit was reached");
         if (runner->Status() == eng::testing::ScenarioStatus::Passed) {
