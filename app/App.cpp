@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DesktopSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Png.h"
 #include "engine/testing/Scenario.h"
@@ -91,7 +92,8 @@ int RunApp(const AppOptions& options) {
     // A window reports its own size when it opens; a run without one has the same screen.
     config.facts.screenWidth = options.screenWidth;
     config.facts.screenHeight = options.screenHeight;
-    if (!options.language.empty()) config.facts.systemLanguage = options.language;
+    // The desktop's language is its locale's unless one is asked for.
+    config.facts.systemLanguage = options.language.empty() ? eng::LanguageFromLocale() : options.language;
 #ifdef NDEBUG
     config.facts.isDevelopment = options.development;
 #else

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Modules.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
-#include "engine/Modules.h"
 #include "engine/scene/SceneRuntime.h"
 
 namespace eng {
@@ -15,7 +15,8 @@ Engine* g_current = nullptr;
 Engine::Engine(EngineConfig config)
     : previous_(g_current),
       random_(config.seed),
-      prefs_(std::make_unique<Prefs>(config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPrefsBackend>())),
+      prefs_(std::make_unique<Prefs>(config.prefs ? std::move(config.prefs)
+                                                  : std::make_unique<MemoryPrefsBackend>())),
       resources_(config.assetsDir),
       runtime_(std::make_unique<SceneRuntime>(clock_)),
       routines_(clock_) {
@@ -61,8 +62,12 @@ Engine::~Engine() {
     g_current = previous_;
 }
 
-Engine& Engine::Current() { return *g_current; }
-bool Engine::HasCurrent() { return g_current != nullptr; }
+Engine& Engine::Current() {
+    return *g_current;
+}
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::AddStartupHook(StartupMoment moment, std::string name, std::function<void()> hook) {
     hooks_.push_back({moment, std::move(name), std::move(hook)});
@@ -93,14 +98,16 @@ void Engine::DeliverApplicationNotices() {
     if (!Log::IsMainThread()) return;
     for (const Application::Notice& n : app_.TakeNotices()) {
         const bool pause = n.kind == Application::Notice::Kind::Pause;
-        (pause ? app_.paused : app_.focused).RaiseIsolated(pause ? "OnApplicationPause" : "OnApplicationFocus", n.value);
+        (pause ? app_.paused : app_.focused)
+            .RaiseIsolated(pause ? "OnApplicationPause" : "OnApplicationFocus", n.value);
         std::vector<Component*> all;
         scenes_.FindComponents(all, FindScope::IncludePersistent);
         std::vector<Ref<Component>> targets(all.begin(), all.end());
         for (const auto& ref : targets) {
             Component* c = ref.Get();
             if (!c || !c->IsActiveAndEnabled()) continue;
-            GuardedCall(pause ? "OnApplicationPause" : "OnApplicationFocus", c->gameObject().Name(), c->TypeName(),
+            GuardedCall(pause ? "OnApplicationPause" : "OnApplicationFocus", c->gameObject().Name(),
+                        c->TypeName(),
                         [&] { pause ? c->OnApplicationPause(n.value) : c->OnApplicationFocus(n.value); });
         }
         // A phone may end a paused app without a quit notice.
@@ -179,8 +186,9 @@ void Engine::Shutdown() {
     std::vector<Ref<Component>> targets(all.begin(), all.end());
     for (const auto& ref : targets)
         if (Component* c = ref.Get())
-            GuardedCall("OnApplicationQuit", c->gameObject().Name(), c->TypeName(), [&] { c->OnApplicationQuit(); });
-    prefs_->Save();
+            GuardedCall("OnApplicationQuit", c->gameObject().Name(), c->TypeName(),
+                        [&] { c->OnApplicationQuit(); });
+    if (saveOnShutdown) prefs_->Save();
     scenes_.UnloadAll();
     for (auto& m : modules_) m->Shutdown();
 }

@@ -67,6 +67,9 @@ public:
     bool Started() const { return started_; }
     // Quit notice, then every object torn down, then modules shut down. Idempotent.
     void Shutdown();
+    // Whether Shutdown saves the stored settings itself after the quit notices (on by default); a
+    // test switches it off to see the save that the game makes from its own quit handling.
+    bool saveOnShutdown = true;
 
     Clock& Time() { return clock_; }
     SceneManager& Scenes() { return scenes_; }
@@ -126,7 +129,11 @@ private:
 };
 
 // Short forms for game code.
-inline Clock& Time() { return Engine::Current().Time(); }
-inline Random& Rng() { return Engine::Current().Rng(); }
+inline Clock& Time() {
+    return Engine::Current().Time();
+}
+inline Random& Rng() {
+    return Engine::Current().Rng();
+}
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "framework/core/DelayedCallHandler.h"
 #include "framework/core/EncryptionTool.h"
 #include "framework/core/NextFrameCall.h"
+#include "framework/core/OrientationMonitor.h"
 #include "framework/core/QuilloSettings.h"
 #include "framework/core/ServiceContainer.h"
 #include "framework/devmenu/HiddenInformation.h"
@@ -29,7 +30,9 @@
 #include "framework/scenes/TransitionHandler.h"
 #include "framework/screen/KeyListener.h"
 #include "framework/screen/OrderedViewsManager.h"
+#include "framework/screen/PauseButton.h"
 #include "framework/screen/PauseManager.h"
+#include "framework/screen/PauseToggleButton.h"
 #include "framework/screen/ServiceFade.h"
 #include "framework/versioncheck/CheckVersionModule.h"
 #include "framework/widgets/Widgets.h"
@@ -50,6 +53,7 @@ void ResetRunState() {
     PauseManager::ResetForNewRun();
     TweenSetup::ResetForNewRun();
     KeyListener::ResetForNewRun();
+    OrientationMonitor::ResetForNewRun();
     ServiceFade::ResetForNewRun();
     LoadableQueue::ResetForNewRun();
     LocalizationManager::ResetForNewRun();
@@ -88,11 +92,18 @@ void RegisterFrameworkTypes(eng::Registry& registry) {
     registry.Add<ApplicationEventAgent>("ApplicationEventAgent",
                                         {.fullName = "Quillo.ApplicationEventAgent"});
     registry.Add<KeyListener>("KeyListener", {.fullName = "Quillo.KeyListener"});
+    registry.Add<OrientationMonitor>("OrientationMonitor", {.fullName = "Quillo.OrientationMonitor"});
     registry.Add<ServiceFade>("ServiceFade", {.fullName = "Quillo.ServiceFade"});
     registry.Add<Linker::ServiceFade>("Quillo.Linker.ServiceFade", {.fullName = "Quillo.Linker.ServiceFade"})
         .Base<ServiceFade>();
 
     RegisterWidgetTypes(registry);
+    // After the widgets: they derive from the button base.
+    registry.Add<PauseButton>("PauseButton", {.fullName = "Quillo.PauseButton"})
+        .Base<ButtonClickHandler>()
+        .Field("pause", &PauseButton::pause);
+    registry.Add<PauseToggleButton>("PauseToggleButton", {.fullName = "Quillo.PauseToggleButton"})
+        .Base<ButtonClickHandler>();
     RegisterDialogTypes(registry);
     Localization::RegisterLocalizationTypes(registry);
     RegisterHiddenMenuTypes(registry);

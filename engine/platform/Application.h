@@ -27,9 +27,14 @@ struct ApplicationFacts {
     // Empty (width 0) means the whole screen.
     float safeAreaX = 0, safeAreaY = 0, safeAreaWidth = 0, safeAreaHeight = 0;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
-    bool isDevelopment = false;  // a debug build or the app's developer switch
-    bool isEditor = false;       // never true here
-    std::filesystem::path dataDirectory;          // stored settings and stand-in files
+    // The orientations the screen may turn to (the build's autorotation): landscape only by default.
+    bool autorotateToPortrait = false;
+    bool autorotateToPortraitUpsideDown = false;
+    bool autorotateToLandscapeLeft = true;
+    bool autorotateToLandscapeRight = true;
+    bool isDevelopment = false;           // a debug build or the app's developer switch
+    bool isEditor = false;                // never true here
+    std::filesystem::path dataDirectory;  // stored settings and stand-in files
     std::filesystem::path temporaryCacheDirectory;
     std::string operatingSystem = "Linux";
     int processorCount = 8;

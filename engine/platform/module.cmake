@@ -5,6 +5,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AnalyticsStandIns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CacheFolder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpBody.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NativeBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NativeStandIns.cpp

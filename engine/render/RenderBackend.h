@@ -2,6 +2,9 @@
 // What draws the frame: the null backend for tests and headless runs, a window backend on the
 // desktop. The render module hands over each screen camera's sorted list, cameras in depth order,
 // then the screen-space overlay list (pixels, bottom-left origin).
+#include <filesystem>
+#include <functional>
+
 #include "engine/render/DrawList.h"
 
 namespace eng {
@@ -20,6 +23,10 @@ public:
     // Clears the screen's colour (not its depth) now, outside any frame: what shows before the first
     // frame is drawn.
     virtual void ClearScreen(const Color& /*color*/) {}
+
+    // The front end's own PNG writer of the frame it last showed (the desktop window sets it); empty
+    // when there is none (headless), so callers draw the capture on the CPU instead.
+    std::function<bool(const std::filesystem::path&)> saveShownFrame;
 };
 
 // Draws nothing; the render module keeps the lists for tests to read.

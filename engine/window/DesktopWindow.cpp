@@ -22,7 +22,9 @@ const char* kFontCandidates[] = {
     "/usr/share/fonts/dejavu/DejaVuSans.ttf",
 };
 
-std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+std::string SdlError(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
 
 }  // namespace
 
@@ -45,12 +47,12 @@ struct DesktopWindow::State {
     Engine* engine = nullptr;  // the engine the window was opened for; it outlives the window
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;  // every frame is drawn here, so that any frame can be saved
+    SDL_Texture* frame = nullptr;         // every frame is drawn here, so that any frame can be saved
     SdlRenderBackend* backend = nullptr;  // owned by the engine's render module
     bool videoInit = false;
     int width = 0, height = 0;
-    bool mouseDown = false;   // the game saw the left button go down and not yet up
-    bool adPress = false;     // the left button went down on a test ad or a banner
+    bool mouseDown = false;  // the game saw the left button go down and not yet up
+    bool adPress = false;    // the left button went down on a test ad or a banner
 
     // Window points to pixels (they differ on high-density screens), then y up from the bottom.
     Vector2 ToScreen(int x, int y) const {
@@ -91,16 +93,24 @@ struct DesktopWindow::State {
 
 DesktopWindow::DesktopWindow() : state_(std::make_unique<State>()) {}
 
-DesktopWindow::~DesktopWindow() { Close(); }
+DesktopWindow::~DesktopWindow() {
+    Close();
+}
 
-bool DesktopWindow::IsOpen() const { return state_->window != nullptr; }
+bool DesktopWindow::IsOpen() const {
+    return state_->window != nullptr;
+}
 
 bool DesktopWindow::IsOffscreen() const {
     const char* driver = state_->window ? SDL_GetCurrentVideoDriver() : nullptr;
     return driver && std::string_view(driver) == "offscreen";
 }
-int DesktopWindow::Width() const { return state_->width; }
-int DesktopWindow::Height() const { return state_->height; }
+int DesktopWindow::Width() const {
+    return state_->width;
+}
+int DesktopWindow::Height() const {
+    return state_->height;
+}
 
 bool DesktopWindow::Open(Engine& engine, const DesktopWindowDef& def) {
     Close();
@@ -115,16 +125,19 @@ bool DesktopWindow::Open(Engine& engine, const DesktopWindowDef& def) {
         return false;
     }
     s.videoInit = true;
-    s.window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
-                                def.height, (def.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_RESIZABLE);
+    s.window = SDL_CreateWindow(
+        def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width, def.height,
+        (def.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_RESIZABLE);
     if (!s.window) {
         Log::Warning("Window ► " + SdlError("cannot open the window"));
         Close();
         return false;
     }
     // The offscreen driver has no accelerated renderer; a desktop without one falls back the same way.
-    if (!def.offscreen) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!def.offscreen)
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!s.renderer)
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!s.renderer) {
         Log::Warning("Window ► " + SdlError("cannot make a renderer"));
         Close();
@@ -141,8 +154,10 @@ bool DesktopWindow::Open(Engine& engine, const DesktopWindowDef& def) {
     SDL_GetRendererOutputSize(s.renderer, &w, &h);
     s.engine = &engine;
     auto backend = std::make_unique<SdlRenderBackend>(s.renderer, fontFile, def.fontSize);
-    if (!backend->HasFont()) Log::Warning("Window ► no font (" + fontFile + "): texts and names are not drawn");
+    if (!backend->HasFont())
+        Log::Warning("Window ► no font (" + fontFile + "): texts and names are not drawn");
     s.backend = backend.get();
+    backend->saveShownFrame = [this](const std::filesystem::path& file) { return SaveScreenshot(file); };
     if (!s.MakeFrameTexture(w, h)) {
         Close();
         return false;
@@ -184,9 +199,15 @@ void DesktopWindow::PumpEvents() {
     auto pointer = [&](WindowPointerEvent::Kind kind, int x, int y) {
         const WindowPointerEvent e{kind, s.ToScreen(x, y)};
         switch (kind) {
-            case WindowPointerEvent::Kind::Down: Input::InjectPointerDown(e.position); break;
-            case WindowPointerEvent::Kind::Move: Input::InjectPointerMove(e.position); break;
-            case WindowPointerEvent::Kind::Up: Input::InjectPointerUp(e.position); break;
+            case WindowPointerEvent::Kind::Down:
+                Input::InjectPointerDown(e.position);
+                break;
+            case WindowPointerEvent::Kind::Move:
+                Input::InjectPointerMove(e.position);
+                break;
+            case WindowPointerEvent::Kind::Up:
+                Input::InjectPointerUp(e.position);
+                break;
         }
         if (onPointer) GuardedCall("Window pointer", {}, {}, [&] { onPointer(e); });
     };
@@ -211,7 +232,9 @@ void DesktopWindow::PumpEvents() {
                         s.mouseDown = true;
                         pointer(WindowPointerEvent::Kind::Down, e.button.x, e.button.y);
                     }
-                } else if (int b = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0) {
+                } else if (int b = e.button.button == SDL_BUTTON_RIGHT    ? 1
+                                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                          : 0) {
                     Input::InjectMouseButton(b, true, s.ToScreen(e.button.x, e.button.y));
                 }
                 break;
@@ -223,7 +246,9 @@ void DesktopWindow::PumpEvents() {
                 } else if (e.button.button == SDL_BUTTON_LEFT && s.adPress) {
                     s.adPress = false;
                     if (AdSdkStandIn* ads = s.Ads(); ads && ads->Overlay().visible) ads->TapOverlay();
-                } else if (int b = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0) {
+                } else if (int b = e.button.button == SDL_BUTTON_RIGHT    ? 1
+                                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                          : 0) {
                     Input::InjectMouseButton(b, false, s.ToScreen(e.button.x, e.button.y));
                 }
                 break;
@@ -238,8 +263,10 @@ void DesktopWindow::PumpEvents() {
                         if (e.type == SDL_KEYDOWN) ads->TapOverlay();
                         break;
                     }
-                    if (e.type == SDL_KEYDOWN) Input::InjectKeyDown(static_cast<KeyCode>(code));
-                    else Input::InjectKeyUp(static_cast<KeyCode>(code));
+                    if (e.type == SDL_KEYDOWN)
+                        Input::InjectKeyDown(static_cast<KeyCode>(code));
+                    else
+                        Input::InjectKeyUp(static_cast<KeyCode>(code));
                     if (onKey) GuardedCall("Window key", {}, {}, [&] { onKey(code, e.type == SDL_KEYDOWN); });
                 }
                 break;
@@ -272,7 +299,8 @@ bool DesktopWindow::SaveScreenshot(const std::filesystem::path& file) const {
     }
     SDL_Texture* previous = SDL_GetRenderTarget(s.renderer);
     SDL_SetRenderTarget(s.renderer, s.frame);
-    bool ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    bool ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                   surface->pitch) == 0;
     SDL_SetRenderTarget(s.renderer, previous);
     if (ok) ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
     if (!ok) Log::Error("Window ► no screenshot written to " + file.string() + ": " + SDL_GetError());

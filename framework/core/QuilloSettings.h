@@ -37,7 +37,8 @@ struct AudioGroupSettings {
 };
 
 struct QuilloSettingsData {
-    // Empty addresses hide the link buttons; the shipped record sets the maker's pages.
+    // Empty addresses hide the link buttons; the shipped record leaves them empty until the app has
+    // policy pages of its own.
     std::string android_policy_url;
     std::string ios_policy_url;
     std::string android_terms_url;

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DesktopSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "framework/core/CoroutineHandler.h"
 #include "framework/core/ServiceContainer.h"
@@ -284,8 +285,9 @@ float Window::AddProjectInfo(float h) {
     info.append(f.identifier).append(": <b>").append(f.version).append("</b>\n");
     info.append(kEngineLabel).append(" <b>").append(kEngineVersion).append("</b> Prototype: <b>");
     info.append(kFrameworkVersion).append("</b>\n");
-    // The processor frequency and the graphics memory are not reported on this platform (0).
-    info.append("Core: ").append(std::to_string(f.processorCount)).append("x0hz ").append(f.operatingSystem);
+    // The frequency (MHz) where the system reports it, else 0; the graphics memory is never reported here.
+    info.append("Core: ").append(std::to_string(f.processorCount)).append("x");
+    info.append(std::to_string(eng::ProcessorFrequencyMhz())).append("hz ").append(f.operatingSystem);
     info.append(" RAM: ").append(std::to_string(f.systemMemoryMb)).append(" GPU: 0\n");
     AttachExtensions(HiddenMenuExtension::BuildInfo, info);
     if (!info.empty() && info.back() == '\n') info.pop_back();

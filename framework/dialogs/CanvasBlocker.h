@@ -20,4 +20,9 @@ public:
     static void ResetForNewRun();
 };
 
+namespace Linker {
+// Kept so that older scenes that name this type still load; behaves as its base.
+class CanvasBlocker : public Quillo::CanvasBlocker {};
+}  // namespace Linker
+
 }  // namespace Quillo

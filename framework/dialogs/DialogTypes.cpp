@@ -44,6 +44,9 @@ void ResetDialogState() {
 
 void RegisterDialogTypes(eng::Registry& r) {
     r.Add<CanvasBlocker>("CanvasBlocker", {.fullName = "Quillo.CanvasBlocker", .onePerObject = true});
+    r.Add<Linker::CanvasBlocker>("Quillo.Linker.CanvasBlocker",
+                                 {.fullName = "Quillo.Linker.CanvasBlocker", .onePerObject = true})
+        .Base<CanvasBlocker>();
 
     // Templates give the box its own rect; the empty box lives on the service root, which keeps none.
     r.Add<WarningPanel>("WarningPanel", {.fullName = "Quillo.WarningPanel"})
@@ -73,15 +76,25 @@ void RegisterDialogTypes(eng::Registry& r) {
         .Method("ActivateView", &DialoguePanel::ActivateView)
         .Method("OnBlockerClick", &DialoguePanel::OnBlockerClick);
     r.Add<SettingsPanel>("SettingsPanel", {.fullName = "Quillo.SettingsPanel"}).Base<DialoguePanel>();
+    r.Add<Linker::DialoguePanel>("Quillo.Linker.DialoguePanel", {.fullName = "Quillo.Linker.DialoguePanel"})
+        .Base<DialoguePanel>();
+    r.Add<Linker::SettingsPanel>("Quillo.Linker.SettingsPanel", {.fullName = "Quillo.Linker.SettingsPanel"})
+        .Base<DialoguePanel>();
     r.Add<PausePanel>("PausePanel", {.fullName = "Quillo.PausePanel", .onePerObject = true})
         .Base<DialoguePanel>()
         .Field("show_on_esc", &PausePanel::show_on_esc)
         .Field("ignore_application_pause", &PausePanel::ignore_application_pause);
+    r.Add<Linker::PausePanel>("Quillo.Linker.PausePanel",
+                              {.fullName = "Quillo.Linker.PausePanel", .onePerObject = true})
+        .Base<PausePanel>();
     r.Add<QuitMenu>("QuitMenu", {.fullName = "Quillo.QuitMenu", .onePerObject = true})
         .Field("localizationKey", &QuitMenu::localizationKey)
         .Field("defaultMessage", &QuitMenu::defaultMessage)
         .Method("ShowQuitDialogue", static_cast<void (QuitMenu::*)()>(&QuitMenu::ShowQuitDialogue))
         .Method("HideDialogue", &QuitMenu::HideDialogue);
+    r.Add<Linker::QuitMenu>("Quillo.Linker.QuitMenu",
+                            {.fullName = "Quillo.Linker.QuitMenu", .onePerObject = true})
+        .Base<QuitMenu>();
     r.Add<OrderedGameObject>("OrderedGameObject",
                              {.fullName = "Quillo.OrderedGameObject", .onePerObject = true})
         .Field("order", &OrderedGameObject::order)
@@ -125,6 +138,9 @@ void RegisterDialogTypes(eng::Registry& r) {
         .Field("slide_direction", &SlidingPanel::slide_direction)
         .Field("sliderDeuration", &SlidingPanel::sliderDeuration)
         .Method("ShowMenu", &SlidingPanel::ShowMenu);
+    r.Add<Linker::SlidingPanel>("Quillo.Linker.SlidingPanel",
+                                {.fullName = "Quillo.Linker.SlidingPanel", .onePerObject = true})
+        .Base<SlidingPanel>();
 
     r.Add<ServiceMessage>("ServiceMessage", {.fullName = "Quillo.ServiceMessage"})
         .Field("message", &ServiceMessage::message)

@@ -69,4 +69,11 @@ public:
     eng::Event<bool>& OnSettingsShown() { return OnVisibleChanged; }
 };
 
+namespace Linker {
+// Kept so that older scenes that name this type still load; behaves as its base.
+class DialoguePanel : public Quillo::DialoguePanel {};
+// The older name of a dialogue panel; behaves as DialoguePanel.
+class SettingsPanel : public Quillo::DialoguePanel {};
+}  // namespace Linker
+
 }  // namespace Quillo

@@ -32,4 +32,9 @@ private:
     void OnKey(int key);
 };
 
+namespace Linker {
+// Kept so that older scenes that name this type still load; behaves as its base.
+class PausePanel : public Quillo::PausePanel {};
+}  // namespace Linker
+
 }  // namespace Quillo

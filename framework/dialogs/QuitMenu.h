@@ -29,4 +29,9 @@ private:
     eng::Delegate<int> KeyHandler();
 };
 
+namespace Linker {
+// Kept so that older scenes that name this type still load; behaves as its base.
+class QuitMenu : public Quillo::QuitMenu {};
+}  // namespace Linker
+
 }  // namespace Quillo

@@ -8,8 +8,21 @@
 
 namespace Quillo::Localization {
 
+namespace {
+// Moves the rect's local position. The layout pass places a rect from its anchored position every
+// frame, so that moves by the same amount; z goes to 0.
+void SetLocalPosition(eng::RectTransform& rect, eng::Vector3 p) {
+    eng::Transform& t = rect.transform();
+    const eng::Vector3 lp = t.LocalPosition();
+    const eng::Vector2 reference{lp.x - rect.anchoredPosition.x, lp.y - rect.anchoredPosition.y};
+    rect.anchoredPosition = {p.x - reference.x, p.y - reference.y};
+    t.SetLocalPosition({p.x, p.y, 0});
+}
+}  // namespace
+
 void SlidingPanel::Awake() {
-    if (!Slider) Slider = GetComponent<eng::RectTransform>();
+    // Always the panel's own rect, whatever was authored.
+    Slider = GetComponent<eng::RectTransform>();
     if (!scroller)
         for (int i = 0; i < gameObject().ChildCount() && !scroller; ++i)
             scroller = gameObject().Child(i)->GetComponentInChildren<eng::ScrollRect>(true);
@@ -29,8 +42,10 @@ void SlidingPanel::Init() {
     if (eng::RectTransform* arrow = Rotator.Get()) arrow->transform().SetLocalEulerAngles({0, 0, 0});
     isMoving = false;
     sliderShown = !default_hidden;
-    if (eng::RectTransform* slider = Slider.Get(); slider && default_hidden)
-        slider->SetAnchoredPosition(SlideTarget(*slider, false));
+    if (eng::RectTransform* slider = Slider.Get(); slider && default_hidden) {
+        const eng::Vector2 to = SlideTarget(*slider, false);
+        SetLocalPosition(*slider, {to.x, to.y, 0});
+    }
 }
 
 eng::Vector2 SlidingPanel::SlideTarget(const eng::RectTransform& rect, bool shown) const {
@@ -69,16 +84,12 @@ void SlidingPanel::ShowMenu() {
         StartRoutine(turn);
     }
     if (eng::RectTransform* slider = Slider.Get()) {
-        const eng::Vector2 from = slider->anchoredPosition;
+        const eng::Vector3 from = slider->transform().LocalPosition();
         const eng::Vector2 to = SlideTarget(*slider, sliderShown);
-        auto slide = std::make_shared<DoSmoothInstruction>(eng::Vector3{from.x, from.y, 0},
-                                                           eng::Vector3{to.x, to.y, 0}, sliderDeuration,
-                                                           eng::Delegate<eng::Vector3>::Keyed(
-                                                               slider,
-                                                               [slider](eng::Vector3 p) {
-                                                                   slider->SetAnchoredPosition({p.x, p.y});
-                                                               },
-                                                               slider));
+        auto slide = std::make_shared<DoSmoothInstruction>(
+            from, eng::Vector3{to.x, to.y, 0}, sliderDeuration,
+            eng::Delegate<eng::Vector3>::Keyed(
+                slider, [slider](eng::Vector3 p) { SetLocalPosition(*slider, p); }, slider));
         slide->OnComplete(eng::Bind(this, &SlidingPanel::SlideDone));
         StartRoutine(slide);
     }

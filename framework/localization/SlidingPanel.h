@@ -1,6 +1,7 @@
 #pragma once
 // The sliding list of the language picker: ShowMenu slides it out by its own size (turning the arrow
-// to 180 degrees and scrolling the list to the current language) or back in, in game time.
+// to 180 degrees and scrolling the list to the current language) or back in, in game time. It rests
+// at its local origin.
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -17,7 +18,7 @@ public:
     bool default_hidden = true;  // starts slid in
     bool sliderShown = false;    // out, or moving out
     bool isMoving = false;
-    eng::Ref<eng::RectTransform> Slider;   // the moving rect; this object's own when not set
+    eng::Ref<eng::RectTransform> Slider;   // the moving rect: this object's own, set at creation
     eng::Ref<eng::RectTransform> Rotator;  // an optional arrow that turns with the slide
     eng::Ref<eng::ScrollRect> scroller;    // the list; the first scroll view below when not set
     // Set y = 1 to slide up or y = -1 to slide down (in units of the panel's own size).
@@ -39,3 +40,8 @@ private:
 };
 
 }  // namespace Quillo::Localization
+
+namespace Quillo::Linker {
+// Kept so that older scenes that name this type still load; behaves as its base.
+class SlidingPanel : public Quillo::Localization::SlidingPanel {};
+}  // namespace Quillo::Linker

@@ -61,6 +61,7 @@ eng::Co HandleLoadable(std::shared_ptr<ILoadable> loadable, std::shared_ptr<Reso
         }
         co_yield std::move(next);
         phase->HandleMessage(loadable->GetProgressBytesString().value_or(std::string()));
+        phase->WatchLongWait(*loadable);
     }
     co_yield eng::Wait::EndOfFrame();
 }
@@ -129,6 +130,7 @@ eng::Wait ResourcePhase::Step() {
     for (std::size_t a = 0; a < list.size(); ++a) {
         if (!list[a] || list[a]->isDone()) continue;
         done_percent = static_cast<float>(a) / static_cast<float>(list.size());
+        WatchLongWait(*list[a]);
         return eng::Wait::For(std::make_shared<eng::Co>(HandleLoadable(list[a], shared_from_this())));
     }
     // Nothing left: the phase ends at the next step.
@@ -144,6 +146,20 @@ void ResourcePhase::UpdateLoadPercent(float progress) {
     const float d = target - load_percent;
     load_percent = std::fabs(d) <= maxStep ? target : load_percent + (d > 0 ? maxStep : -maxStep);
     if (setProgress_) setProgress_(load_percent);
+}
+
+void ResourcePhase::WatchLongWait(const ILoadable& loadable) {
+    const double now = eng::Engine::HasCurrent() ? eng::Engine::Current().Time().UnscaledTime() : 0.0;
+    if (waitingFor_ != &loadable) {
+        waitingFor_ = &loadable;
+        waitStart_ = now;
+        warned_ = false;
+        return;
+    }
+    if (warned_ || now - waitStart_ < kLongLoadWait) return;
+    warned_ = true;
+    eng::Log::Warning("SceneLoader ► The transition still waits for the loadable " + loadable.identifier() +
+                      " after " + std::to_string(static_cast<int>(kLongLoadWait)) + " s.");
 }
 
 void ResourcePhase::HandleMessage(const std::string& text) {

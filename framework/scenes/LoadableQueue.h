@@ -17,6 +17,8 @@ namespace Quillo::LoadableQueue {
 
 // The context of failures caught around load steps and disposals (after the scene loader's tag).
 inline constexpr std::string_view kLoadableTag = "SceneLoader ► Loadable";
+// Seconds of real time after which a loadable still not done is reported.
+inline constexpr double kLongLoadWait = 60;
 
 // Appended at the end; none or a done loadable is ignored.
 void AddLoadable(std::shared_ptr<ILoadable> loadable);
@@ -45,6 +47,10 @@ public:
     void UpdateLoadPercent(float progress);
     // Shows the byte counts of a download with the waiting text; an empty text hides them.
     void HandleMessage(const std::string& text);
+    // Called while `loadable` is being waited for: one warning once the wait for the same entry has
+    // lasted kLongLoadWait seconds of real time, so a loadable that never finishes does not hang the
+    // transition unseen.
+    void WatchLongWait(const ILoadable& loadable);
 
     float load_percent = 0;  // the progress last reported
     std::string loading_message;
@@ -54,6 +60,9 @@ public:
 
 private:
     std::function<void(float)> setProgress_;
+    const ILoadable* waitingFor_ = nullptr;  // identity only, never called
+    double waitStart_ = 0;                   // seconds, unscaled
+    bool warned_ = false;
 };
 
 // None (and a debug line) when nothing is waiting; otherwise a new resource phase.

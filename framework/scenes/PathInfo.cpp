@@ -1,8 +1,14 @@
 #include "framework/scenes/PathInfo.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "framework/core/QuilloSettings.h"
 
 namespace Quillo {
@@ -126,6 +132,38 @@ std::string PathInfo::GetPlatformFolderName() {
                                               ? eng::Engine::Current().App().facts.platform
                                               : eng::RuntimePlatform::LinuxPlayer;
     return GetPlatformFolderName(platform);
+}
+
+std::string Hash128::ToString() const {
+    return fmt::format("{:016x}{:016x}", high, low);
+}
+
+void PathInfo::ClearOtherCachedVersions(std::string_view bundle, const Hash128& keep) {
+    // Only the file name: a bundle name never reaches outside the cache folder.
+    const std::size_t slash = bundle.find_last_of("/\\");
+    const std::string name(slash == std::string_view::npos ? bundle : bundle.substr(slash + 1));
+    if (name.empty() || name == "." || name == "..") {
+        eng::Log::Warning("PathInfo: no bundle file in \"" + std::string(bundle) +
+                          "\"; no cached version cleared");
+        return;
+    }
+    const std::filesystem::path cache = eng::Engine::Current().App().facts.temporaryCacheDirectory;
+    if (cache.empty()) return;
+    const std::filesystem::path folder = cache / name;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    const std::string kept = keep.ToString();
+    std::vector<std::filesystem::path> others;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().filename() != kept) others.push_back(entry.path());
+    if (ec) eng::Log::Warning("PathInfo: could not read the cache of " + name + ": " + ec.message());
+    for (const auto& path : others) {
+        // A link is removed itself; what it points to stays.
+        std::filesystem::remove_all(path, ec);
+        if (ec)
+            eng::Log::Warning("PathInfo: could not clear the cached version " + path.string() + ": " +
+                              ec.message());
+    }
 }
 
 std::string PathInfo::ToString() const {

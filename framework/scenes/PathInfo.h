@@ -15,6 +15,14 @@
 
 namespace Quillo {
 
+// A 128-bit version hash of a downloaded bundle; its text form is 32 lower-case hex digits.
+struct Hash128 {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::string ToString() const;
+    bool operator==(const Hash128&) const = default;
+};
+
 struct PathInfo {
     static constexpr std::string_view postfix_bundles = "Bundles";
     static constexpr std::string_view osx_standalone_unified = "StandaloneOSX";
@@ -68,6 +76,11 @@ struct PathInfo {
     // "StandaloneOSX", "StandaloneWindows", "iOS", "Android" or the platform's name, then "Bundles".
     static std::string GetPlatformFolderName(eng::RuntimePlatform platform);
     static std::string GetPlatformFolderName();
+
+    // The download cache keeps each version of a bundle file in the temporary-cache folder, as
+    // <bundle file>/<version hash>. Drops every version of the bundle (only the last component of
+    // `bundle` counts) except `keep`.
+    static void ClearOtherCachedVersions(std::string_view bundle, const Hash128& keep);
 
     // The root (when any) followed by the postfix.
     std::string ToString() const;

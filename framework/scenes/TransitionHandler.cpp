@@ -212,9 +212,9 @@ float TransitionHandler::MinimumTimeLeft() const {
 }
 
 eng::Wait TransitionHandler::ResourcePhaseOrFrame(bool handle) {
-    if (handle && LoadableQueue::IsResourcesAreWaiting())
-        return eng::Wait::For(std::make_shared<eng::Co>(
-            LoadableQueue::LoadResources([](float p) { SceneLoaderBase::ChangeLoadProgress(p); })));
+    if (!handle) return eng::Wait::NextFrame();
+    // Asked even when nothing waits: the phase says so in the debug log.
+    if (auto phase = SceneLoaderBase::LoadResourcesAction()) return eng::Wait::For(std::move(phase));
     return eng::Wait::NextFrame();
 }
 

@@ -151,8 +151,11 @@ void OrderedViewsManager::AddView(IOrderedView* view, int order) {
             continue;
         }
         if (it->Equals(view)) {
-            const bool atTop = it == Top();
-            if (effective == it->order || (order == 0 && atTop)) {
+            Iter currentTop = Top();
+            const bool atTop = it == currentTop;
+            // Order 0 keeps a view that already shares the top order in place (also when another
+            // view of that order is listed first), so its partners stay visible.
+            if (effective == it->order || (order == 0 && it->order == currentTop->order)) {
                 if (lostTop) Refresh();
                 Sweep();
                 return;

@@ -103,13 +103,13 @@ void ServiceFade::Finish(FadeJob& job) {
 
 eng::Wait ServiceFade::FadeJob::Step() {
     // The first step runs inside the call that starts the fade: it only waits, so the fade lasts its
-    // whole duration.
+    // whole duration; a fade with nothing to do ends here, inside that call.
+    eng::CanvasGroup* group = target.Get();
+    const bool moving = group && multiplier > 0 && group->alpha != alpha;
     if (!started) {
         started = true;
-        return eng::Wait::NextFrame();
-    }
-    eng::CanvasGroup* group = target.Get();
-    if (group && multiplier > 0 && group->alpha != alpha) {
+        if (moving) return eng::Wait::NextFrame();
+    } else if (moving) {
         const float step = eng::Time().UnscaledDeltaTime() * multiplier;
         const float d = alpha - group->alpha;
         group->alpha = std::fabs(d) <= step ? alpha : group->alpha + (d > 0 ? step : -step);
@@ -153,8 +153,10 @@ eng::RoutineHandle ServiceFade::FadeScreen(float target_alpha, float duration, e
         job->target = group;
         job->callback = std::move(callback);
         fadeJob_ = job;
-        job->job = CoroutineHandler::Start(job, false);
-        return job->job;
+        eng::RoutineHandle handle = CoroutineHandler::Start(job, false);
+        if (fadeJob_ != job) return {};  // ended within its first step
+        job->job = handle;
+        return handle;
     }
     if (group) group->alpha = std::clamp(target_alpha, 0.0f, 1.0f);
     if (target_alpha < 0.01f) {

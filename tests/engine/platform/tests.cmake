@@ -4,6 +4,7 @@ target_sources(engine_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AdSdkStandInTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnalyticsStandInTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CacheFolderTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopSystemTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpBodyTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NativeBridgeTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OpenUrlTests.cpp

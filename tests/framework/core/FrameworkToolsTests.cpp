@@ -1,11 +1,24 @@
-// The general tools: the string cipher, the scratch table, the cyclic random list and the weighted pick.
+// The general tools: the string cipher, the scratch table, the cyclic random list, the weighted pick,
+// the screenshot tool and the alias components of older scenes.
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
+
+#include "engine/input/Input.h"
+#include "engine/render/RenderModule.h"
 
 #include "framework/core/BufferManager.h"
 #include "framework/core/EncryptionTool.h"
 #include "framework/core/QuilloSettings.h"
 #include "framework/core/RandomList.h"
+#include "framework/core/ScreenShootTaker.h"
 #include "framework/core/WeightedRandom.h"
+#include "framework/dialogs/CanvasBlocker.h"
+#include "framework/dialogs/DialoguePanel.h"
+#include "framework/dialogs/PausePanel.h"
+#include "framework/dialogs/QuitMenu.h"
+#include "framework/localization/SlidingPanel.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -122,4 +135,147 @@ TEST(WeightedRandomTest, BinarySearchTable) {
         EXPECT_EQ(WeightedRandom::binary_search(needle, lookups), index) << needle;
     EXPECT_EQ(WeightedRandom::binary_search(0.9f, {1.0f}), 0);
     EXPECT_EQ(WeightedRandom::CalcLookups({1, 1, 2}), (std::vector<float>{0.25f, 0.5f, 1.0f}));
+}
+
+namespace {
+
+// A scene with a main camera, a 1280x720 screen, and a folder of its own for the shots.
+class ScreenShotTest : public FrameworkTest {
+protected:
+    ScreenShotTest() : FrameworkTest({.facts = {.screenWidth = 1280, .screenHeight = 720}}) {}
+    void SetUp() override {
+        h.DefineScene("S", {{"objects",
+                             {{{"name", "Main Camera"},
+                               {"tag", "MainCamera"},
+                               {"position", {0, 0, -10}},
+                               {"components", {{{"type", "Camera"}}}}}}}});
+        h.Start("S");
+        h.Step();
+        folder = std::filesystem::temp_directory_path() / ("quillo-shots-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        Utils::now = [] { return std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 50)); };
+    }
+    void TearDown() override {
+        Utils::now = [] { return std::chrono::system_clock::now(); };
+        std::filesystem::remove_all(folder);
+        FrameworkTest::TearDown();
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> out;
+        if (std::filesystem::exists(folder))
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    void Press(int key) {
+        eng::Input::InjectKeyPress(static_cast<eng::KeyCode>(key));
+        h.Step();
+    }
+    std::filesystem::path folder;
+};
+
+constexpr int kF11 = 292, kF12 = 293;
+
+}  // namespace
+
+TEST_F(ScreenShotTest, ThePlainKeySavesTheScreenAndTheOtherShootsTheSeriesInEachSize) {
+    auto tool = ScreenShootTaker::Create(kF12, kF11, true);
+    tool->folder = folder;
+    std::vector<bool> shutter;
+    tool->OnScreenShutter = [&](bool on) { shutter.push_back(on); };
+    // The local time of the fixed moment, as the file names carry it.
+    const std::time_t t = std::chrono::system_clock::to_time_t(Utils::now());
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[16];
+    std::strftime(stamp, sizeof stamp, "%H-%M-%S", &local);
+    const std::string name = std::string("Sccreenshot_") + stamp;
+
+    Press(kF11);
+    EXPECT_TRUE(h.log().ContainsExact("Screen shot taken: " + name));
+    EXPECT_EQ(Files(), std::vector<std::string>{name + "(1280x720).png"});
+
+    // A 16:9 screen with locked aspects: only sizes near 16:9 are shot, at their scale; the rest are
+    // refused with a warning. One series at a time.
+    std::filesystem::remove_all(folder);
+    tool->AddКesolution({960, 540, 3});
+    Press(kF12);
+    EXPECT_FALSE(tool->canGetShot);
+    Press(kF12);
+    ASSERT_TRUE(h.StepUntil([&] { return tool->canGetShot; }, 60));
+    EXPECT_EQ(Files(), (std::vector<std::string>{name + "(1280x720).png", name + "(2208x1242).png",
+                                                 name + "(2880x1620).png"}));
+    EXPECT_TRUE(h.log().ContainsExact(
+        "The current aspect ratio[1.7777778] is too different from the required (1366x1024)[1.3339844]"));
+    EXPECT_EQ(h.log().Count("is too different from the required"), 2u);  // 1366x1024 and 1344x621
+    EXPECT_EQ(shutter, (std::vector<bool>{true, false}));
+    EXPECT_EQ(h.engine().App().facts.screenWidth, 1280);  // the screen size is back
+    EXPECT_EQ(h.engine().App().facts.screenHeight, 720);
+
+    // The tool gone, its keys do nothing.
+    std::filesystem::remove_all(folder);
+    tool.reset();
+    Press(kF11);
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(ScreenShotTest, ScreenSizesNameAndSwapTheirSidesForAPortraitScreen) {
+    const ScreenResolution r{1104, 621, 2};
+    EXPECT_EQ(r.ToString(true), "(2208x1242)");
+    EXPECT_EQ(r.ToString(false), "(1242x2208)");
+    EXPECT_TRUE(r.SetScreen(0.5f, false, true));
+    EXPECT_EQ(h.engine().App().facts.screenWidth, 621);
+    EXPECT_EQ(h.engine().App().facts.screenHeight, 1104);
+    EXPECT_TRUE((ScreenResolution{1366, 1024, 1}.SetScreen(2.0f, true, false)));  // not locked
+    EXPECT_EQ(ScreenResolution::GetResolutionIndex(), 0);
+}
+
+TEST_F(ScreenShotTest, ThePlainShotGoesThroughTheFrontEndsWriterWhenThereIsOne) {
+    std::vector<std::filesystem::path> written;
+    h.engine().FindModule<eng::RenderModule>()->Backend().saveShownFrame =
+        [&](const std::filesystem::path& f) {
+            written.push_back(f);
+            return true;
+        };
+    auto tool = ScreenShootTaker::Create(kF12, kF11, false);
+    tool->folder = folder;
+    Press(kF11);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].parent_path(), folder);
+    EXPECT_TRUE(Files().empty());
+    h.engine().FindModule<eng::RenderModule>()->Backend().saveShownFrame = nullptr;
+}
+
+TEST(AliasComponentTest, ScenesNamingTheOlderNamesLoadTheirBases) {
+    eng::testing::Harness h(FrameworkOptions());
+    auto object = [](const char* name, const char* type) {
+        return nlohmann::json{{"name", name},
+                              {"components", {{{"type", "RectTransform"}}, {{"type", type}}}}};
+    };
+    h.DefineScene("S",
+                  {{"objects",
+                    {{{"name", "Canvas"},
+                      {"components", {{{"type", "Canvas"}}}},
+                      {"children",
+                       {object("blocker", "Quillo.Linker.CanvasBlocker"),
+                        object("dialogue", "Quillo.Linker.DialoguePanel"),
+                        object("settings", "Quillo.Linker.SettingsPanel"),
+                        object("pause", "Quillo.Linker.PausePanel"), object("quit", "Quillo.Linker.QuitMenu"),
+                        object("sliding", "Quillo.Linker.SlidingPanel")}}}}}});
+    h.Start("S");
+    h.Step(2);
+    auto has = [&](const char* name, auto* base) {
+        eng::GameObject* o = h.Find(std::string("Canvas/") + name);
+        using T = std::remove_pointer_t<decltype(base)>;
+        return o && o->GetComponent<T>() != nullptr;
+    };
+    EXPECT_TRUE(has("blocker", static_cast<CanvasBlocker*>(nullptr)));
+    EXPECT_TRUE(has("dialogue", static_cast<DialoguePanel*>(nullptr)));
+    EXPECT_TRUE(has("settings", static_cast<DialoguePanel*>(nullptr)));
+    EXPECT_TRUE(has("pause", static_cast<PausePanel*>(nullptr)));
+    EXPECT_TRUE(has("quit", static_cast<QuitMenu*>(nullptr)));
+    EXPECT_TRUE(has("sliding", static_cast<Localization::SlidingPanel*>(nullptr)));
+    EXPECT_FALSE(h.log().Contains("Unknown")) << h.log().Dump();
+    EXPECT_EQ(h.UnexpectedErrorsText(), "");
 }

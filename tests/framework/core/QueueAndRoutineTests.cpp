@@ -176,6 +176,7 @@ TEST_F(QueueTest, RepeatingCallsFollowTheirClockAndRejectBadArguments) {
                  ArgumentException);
     try {
         DelayedCallHandler::InvokeRepeating(nullptr, eng::Delegate<>([] {}), -1.0f);
+        ADD_FAILURE() << "no error for a negative repeat rate";
     } catch (const ArgumentException& e) {
         EXPECT_EQ(e.ParamName(), "repeat_rate");
         EXPECT_NE(std::string(e.what()).find("cannot be zero"), std::string::npos);

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "framework/core/OrientationMonitor.h"
 #include "framework/core/SafeEvent.h"
 #include "framework/core/Utils.h"
 #include "tests/framework/FrameworkTest.h"
@@ -221,4 +222,51 @@ TEST_F(TimeStampTest, UnreadableStampsGiveTheDefault) {
         prefs.SetString("partial", "-86020abc");
         EXPECT_EQ(Utils::HasTimePassed("partial", 0, def), def);
     }
+}
+
+TEST(OrientationMonitorTest, OnlyABuildThatTurnsBothWaysReportsEachTurnOnce) {
+    using O = eng::ScreenOrientation;
+    // Landscape only (the default): subscriptions are ignored and the service never exists.
+    {
+        eng::testing::Harness h(FrameworkOptions());
+        h.DefineScene("A", {{"objects", nlohmann::json::array()}});
+        h.Start("A");
+        int turns = 0;
+        OrientationMonitor::OnOrientationChanged += eng::Delegate<>([&] { ++turns; });
+        EXPECT_FALSE(OrientationMonitor::HasAgent());
+        h.engine().App().facts.orientation = O::Portrait;
+        h.Step(2);
+        EXPECT_EQ(turns, 0);
+    }
+    eng::testing::Harness h(FrameworkOptions({.facts = {.autorotateToPortrait = true}}));
+    h.DefineScene("A", {{"objects", nlohmann::json::array()}});
+    h.Start("A");
+    h.Step();
+    h.ExpectError("Changed");
+    int turns = 0;
+    eng::Delegate<> count([&] { ++turns; });
+    OrientationMonitor::OnOrientationChanged += count;
+    ASSERT_TRUE(OrientationMonitor::HasAgent());
+    EXPECT_TRUE(OrientationMonitor::IsLandscape());
+    h.Step();
+    EXPECT_EQ(turns, 0);
+    h.engine().App().facts.orientation = O::PortraitUpsideDown;
+    h.Step(3);
+    EXPECT_EQ(turns, 1);
+    EXPECT_FALSE(OrientationMonitor::IsLandscape());
+    EXPECT_EQ(h.log().Count("Changed"), 1u);
+    h.engine().App().facts.orientation = O::Portrait;  // still portrait: no turn
+    h.Step();
+    EXPECT_EQ(turns, 1);
+    h.engine().App().facts.orientation = O::LandscapeRight;
+    h.Step();
+    EXPECT_EQ(turns, 2);
+
+    // Without a handler the check sleeps.
+    OrientationMonitor::OnOrientationChanged -= count;
+    EXPECT_FALSE(OrientationMonitor::Agent()->Enabled());
+    h.engine().App().facts.orientation = O::Portrait;
+    h.Step();
+    EXPECT_EQ(turns, 2);
+    EXPECT_EQ(h.UnexpectedErrorsText(), "");
 }

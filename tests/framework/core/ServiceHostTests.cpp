@@ -25,7 +25,11 @@ protected:
     void AgentAwake() override { ++awakeCalls; }
 };
 
-class ServiceHostTest : public FrameworkTest {};
+class ServiceHostTest : public FrameworkTest {
+protected:
+    // The engine saves at shutdown too; without that, only the framework's own quit save is left.
+    void SetUp() override { h.engine().saveOnShutdown = false; }
+};
 
 }  // namespace
 
@@ -155,7 +159,7 @@ TEST_F(ServiceHostTest, QuittingSavesWithoutHandlersAndAfterAThrowingHandler) {
     const int before = h.storedPrefs().saves;
     h.engine().Settings().SetInt("k", 1);
     h.engine().Shutdown();
-    EXPECT_GT(h.storedPrefs().saves, before);
+    EXPECT_EQ(h.storedPrefs().saves, before + 1);
     EXPECT_EQ(std::get<int>(h.storedPrefs().stored.at("k")), 1);
 }
 

@@ -5,12 +5,15 @@
 #include <array>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DesktopSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/Scenario.h"
 #include "engine/testing/Touch.h"
@@ -319,10 +322,18 @@ TEST_F(HiddenMenuTest, WithoutExtensionsTheWindowShowsTheInfoAndOneRowOfFourCont
     OpenMenu();
     ASSERT_NE(h.Find("HiddenMenu/RectView/Content/Text"), nullptr);
     const eng::Text* info = h.Find("HiddenMenu/RectView/Content/Text")->GetComponent<eng::Text>();
+    // The processor's frequency is what this desktop reports (0 only where it reports none).
+    const int mhz = eng::ProcessorFrequencyMhz();
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    const std::string listed((std::istreambuf_iterator<char>(cpuinfo)), std::istreambuf_iterator<char>());
+    if (listed.find("cpu MHz") != std::string::npos) {
+        EXPECT_GT(mhz, 0);
+    }
     EXPECT_EQ(info->text,
               "com.quillo.kidsgame: <b>1.0.0</b>\n"
               "Quillo engine <b>1.0</b> Prototype: <b>7.6.0</b>\n"
-              "Core: 8x0hz Linux RAM: 8192 GPU: 0");
+              "Core: 8x" +
+                  std::to_string(mhz) + "hz Linux RAM: 8192 GPU: 0");
     EXPECT_EQ(info->Rect()->sizeDelta, (eng::Vector2{0, 90}));
     eng::GameObject* column = Column();
     ASSERT_NE(column, nullptr);

@@ -50,12 +50,18 @@ json PickerScene(const json& flags) {
           {{"type", "ScrollRect"},
            {"fields", {{"content", {{"path", panel + "/Scroll/Content"}}}, {"horizontal", false}}}}}},
         {"children", {content}}};
+    // Anchored at the bottom of its parent, so that its local position and its anchored position
+    // differ; an authored slider other than its own rect is not used.
     const json sliding = {
         {"name", "Panel"},
         {"components",
-         {Rect({200, 300}),
+         {{{"type", "RectTransform"},
+           {"fields", {{"sizeDelta", {200, 300}}, {"anchorMin", {0.5, 0}}, {"anchorMax", {0.5, 0}}}}},
           {{"type", "SlidingPanel"},
-           {"fields", {{"Rotator", {{"path", panel + "/Arrow"}}}, {"slide_direction", {0, 1}}}}}}},
+           {"fields",
+            {{"Rotator", {{"path", panel + "/Arrow"}}},
+             {"Slider", {{"path", panel + "/Arrow"}}},
+             {"slide_direction", {0, 1}}}}}}},
         {"children", {{{"name", "Arrow"}, {"components", {Rect({20, 20})}}}, scroll}}};
     const json button = {
         {"name", "Button"},
@@ -92,7 +98,7 @@ protected:
         eng::GameObject* o = h.Find("Canvas/Settings/Panel")->FindChild("Scroll/Content/" + language);
         return o ? o->GetComponent<eng::Toggle>() : nullptr;
     }
-    float SliderY() { return Panel()->Slider->anchoredPosition.y; }
+    float SliderY() { return Panel()->transform().LocalPosition().y; }
     float ArrowZ() { return Panel()->Rotator->transform().LocalEulerAngles().z; }
     std::vector<L> loaded;
 };
@@ -161,6 +167,10 @@ TEST_F(PickerTest, SlidingOutScrollsToTheCurrentLanguageAtTheNextFrame) {
     EXPECT_NEAR(SliderY(), 300, 1e-3f);
     EXPECT_NEAR(ArrowZ(), 180, 1e-3f);
     EXPECT_FALSE(panel->isMoving);
+    EXPECT_EQ(panel->Slider.Get(), panel->GetComponent<eng::RectTransform>());
+    // The layout pass keeps it there.
+    h.Step(2);
+    EXPECT_NEAR(SliderY(), 300, 1e-3f);
 }
 
 TEST_F(PickerTest, ASecondPressTurnsTheSlideBackFromWhereItStandsAndAPauseHoldsIt) {

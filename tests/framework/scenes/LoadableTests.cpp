@@ -1,6 +1,7 @@
 // Loadables and the resource phase: the queue, loading on its own or inside a phase, combined progress,
 // failing steps, byte counts, addresses, and engine operations seen as loadables.
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "engine/ui/RectTransform.h"
@@ -126,6 +127,35 @@ TEST_F(LoadableTest, ThePhaseLoadsEachWaitingEntryOnceSkipsDoneOnesAndEmptiesThe
     EXPECT_FALSE(Q::IsResourcesAreWaiting());
     EXPECT_FALSE(Q::LoadResourcesAction({}));
     EXPECT_TRUE(h.log().ContainsExact("SceneLoader ► Not found waiting respurces for target scene"));
+}
+
+TEST_F(LoadableTest, ALoadableThatNeverFinishesIsReportedOnceAfterAMinuteOfRealTime) {
+    // One without steps (the phase keeps coming back to it) and one whose steps run on and on.
+    auto stepless = std::make_shared<Stepless>();
+    auto endless = std::make_shared<TestLoadable>("endless", 100000);
+    struct Case {
+        std::shared_ptr<ILoadable> loadable;
+        std::string id;
+        std::function<void()> finish;
+    };
+    const Case cases[] = {{stepless, "stepless", [&] { stepless->done = true; }},
+                          {endless, "endless", [&] { endless->frames = endless->stepped; }}};
+    h.engine().Time().SetTimeScale(0);  // real time: a paused game waits just as long
+    for (const auto& [loadable, id, finish] : cases) {
+        h.log().Clear();
+        Q::AddLoadable(loadable);
+        StartPhase();
+        const std::string warning =
+            "SceneLoader ► The transition still waits for the loadable " + id + " after 60 s.";
+        h.StepSeconds(59);
+        EXPECT_EQ(h.log().Count("still waits for the loadable"), 0u) << id;
+        h.StepSeconds(2);
+        EXPECT_TRUE(h.log().ContainsExact(warning)) << id;
+        h.StepSeconds(70);
+        EXPECT_EQ(h.log().Count("still waits for the loadable"), 1u) << id;
+        finish();
+        ASSERT_TRUE(h.StepUntil([&] { return PhaseEnded(); })) << id;
+    }
 }
 
 TEST_F(LoadableTest, TwoEntriesTheFirstDoneStartAtHalfAndReachTheEnd) {

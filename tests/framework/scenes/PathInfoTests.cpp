@@ -1,5 +1,9 @@
 // Asset paths: language resources under a shared, own or local root, and bundle paths per platform and
 // version.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <unordered_set>
 
 #include "framework/core/QuilloSettings.h"
@@ -104,4 +108,35 @@ TEST_F(PathInfoTest, PlatformFoldersUniquenessAndEquality) {
     EXPECT_NE(PathInfo("a", "b"), PathInfo("a", "c"));
     const std::unordered_set<PathInfo> set{PathInfo("a", "b"), PathInfo("a", "b"), PathInfo("b", "a")};
     EXPECT_EQ(set.size(), 2u);
+}
+
+TEST_F(PathInfoTest, ClearingOtherCachedVersionsKeepsOnlyTheGivenOneOfThatBundle) {
+    namespace fs = std::filesystem;
+    const fs::path cache = fs::temp_directory_path() / ("quillo-bundle-cache-" + std::to_string(::getpid()));
+    fs::remove_all(cache);
+    h.engine().App().facts.temporaryCacheDirectory = cache;
+    const Hash128 keep{0x0123456789abcdefULL, 0x1ULL};
+    EXPECT_EQ(keep.ToString(), "0123456789abcdef0000000000000001");
+    auto version = [&](const std::string& bundle, const std::string& hash) {
+        fs::create_directories(cache / bundle / hash);
+        std::ofstream(cache / bundle / hash / "data") << "x";
+    };
+    version("scenes", keep.ToString());
+    version("scenes", "ffffffffffffffffffffffffffffffff");
+    std::ofstream(cache / "scenes" / "stray") << "y";
+    version("sounds", "ffffffffffffffffffffffffffffffff");  // another bundle: untouched
+
+    // Only the last component names the bundle.
+    PathInfo::ClearOtherCachedVersions("https://cdn.example.org/AndroidBundles/7/scenes", keep);
+    EXPECT_TRUE(fs::exists(cache / "scenes" / keep.ToString() / "data"));
+    EXPECT_FALSE(fs::exists(cache / "scenes" / "ffffffffffffffffffffffffffffffff"));
+    EXPECT_FALSE(fs::exists(cache / "scenes" / "stray"));
+    EXPECT_TRUE(fs::exists(cache / "sounds" / "ffffffffffffffffffffffffffffffff"));
+
+    // A name that is no file never reaches outside its folder; an unknown bundle is no error.
+    for (const char* bad : {"", "a/..", "a/.", "trailing/"}) PathInfo::ClearOtherCachedVersions(bad, keep);
+    EXPECT_TRUE(fs::exists(cache / "sounds" / "ffffffffffffffffffffffffffffffff"));
+    EXPECT_TRUE(h.log().Contains("PathInfo: no bundle file in \"a/..\""));
+    PathInfo::ClearOtherCachedVersions("missing", keep);
+    fs::remove_all(cache);
 }

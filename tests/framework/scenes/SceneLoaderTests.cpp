@@ -2,6 +2,7 @@
 // activation hold, the fallback to the first scene, queries and the scene-changed event.
 #include "engine/input/Input.h"
 #include "engine/render/RenderModule.h"
+#include "framework/core/QuilloSettings.h"
 #include "framework/scenes/LoadableObject.h"
 #include "framework/scenes/LoadableQueue.h"
 #include "framework/screen/KeyListener.h"
@@ -216,12 +217,16 @@ TEST_F(SceneLoaderTest, TheHandlersSettersShapeTheTransition) {
     ASSERT_TRUE(StepUntilIdle());
     EXPECT_FALSE(LoadingIndicator()->ActiveSelf());
 
+    // The second transition's own durations: 0.1 s to dark, and a negative fade back that means the
+    // setting's 0.5 s instead of the request's 0.2 s.
     Journal().clear();
-    SceneLoaderBase::SwitchToScene("A", -1)
-        ->VisibleLoading(false)
-        .AllowScreenObscuredEvent(false)
-        .FadeInDuration(0.1f)
-        .FadeOutDuration(-1);
+    h.StepSeconds(0.6f);
+    auto second = SceneLoaderBase::SwitchToScene("A", 0.2f);
+    ASSERT_TRUE(second);
+    ASSERT_NE(second, handler);
+    second->VisibleLoading(false).AllowScreenObscuredEvent(false).FadeInDuration(0.1f).FadeOutDuration(-1);
+    EXPECT_FLOAT_EQ(second->fade_in_duration, 0.1f);
+    EXPECT_FLOAT_EQ(second->fade_out_duration, 0.5f);
     h.Step();
     h.StepSeconds(0.12f);
     EXPECT_FALSE(LoadingIndicator()->ActiveSelf());
@@ -229,7 +234,10 @@ TEST_F(SceneLoaderTest, TheHandlersSettersShapeTheTransition) {
     EXPECT_EQ(h.ActiveSceneName(), "A");
     EXPECT_EQ(Entries("obscured"), V{});
     EXPECT_EQ(Entries("progress").front(), "progress 0.01");
-    EXPECT_FLOAT_EQ(SceneLoaderBase::GetTransitionHandler() ? 0 : handler->fade_out_duration, 0.5f);
+    h.StepSeconds(0.4f);
+    EXPECT_GT(ServiceFade::CurrentAlpha(), 0.0f) << "the fade back takes the setting's 0.5 s";
+    h.StepSeconds(0.15f);
+    EXPECT_EQ(ServiceFade::CurrentAlpha(), 0.0f);
 }
 
 TEST_F(SceneLoaderTest, TheLoadWaitsForQueuedResourcesUnlessTheyAreLeftOut) {
@@ -305,6 +313,76 @@ TEST_F(SceneLoaderTest, ViaTheEmptySceneTheOldSceneGoesFirst) {
     EXPECT_EQ(scenes, (V{"A", "None", "B"}));
     // 0.01 covered, the unload's share (half its progress), the load's (from 0.6), then 1.
     EXPECT_EQ(Entries("progress"), (V{"progress 0.01", "progress 0.00", "progress 0.60", "progress 1.00"}));
+}
+
+namespace {
+
+// With the scene loader's debug switch on.
+class DebugLoaderTest : public SceneLoaderTest {
+protected:
+    void SetUp() override {
+        h.engine().Assets().Override("ProjectSettings", R"({"scene_loader_debug": true})");
+        Quillo::QuilloSettings::Init();
+        SceneLoaderTest::SetUp();
+    }
+    // The loader's own lines, in the order written.
+    std::vector<std::string> LoaderLines() {
+        std::vector<std::string> out;
+        for (const auto& m : h.log().Messages())
+            if (m.type == eng::LogType::Log && m.text.rfind("SceneLoader ► ", 0) == 0)
+                out.push_back(m.text.substr(std::string("SceneLoader ► ").size()));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(DebugLoaderTest, TheDebugLogTellsEachStepAndAThrowingProgressHandlerIsLogged) {
+    h.ExpectError("SceneLoader ► OnLoadProgressChange Error: RuntimeError - progress broke");
+    SceneLoaderBase::AddOffer(std::make_shared<ScriptedOffer>("x", 10, OfferReply::Skipped));
+    const std::size_t offers = SceneLoaderBase::offers_list().size();
+    ASSERT_GE(offers, 1u);
+    // The first report throws: it is logged, and the handler behind the thrower misses that one only.
+    bool thrown = false;
+    int heardBehind = 0;
+    SceneLoaderBase::OnLoadProgressChange += eng::Delegate<float>([&](float) {
+        if (thrown) return;
+        thrown = true;
+        throw std::runtime_error("progress broke");
+    });
+    SceneLoaderBase::OnLoadProgressChange += eng::Delegate<float>([&](float) { ++heardBehind; });
+    h.log().Clear();
+
+    SceneLoaderBase::SwitchToScene("B", -1);
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(h.ActiveSceneName(), "B");
+    EXPECT_TRUE(h.log().Contains("SceneLoader ► OnLoadProgressChange Error: RuntimeError - progress broke"));
+    EXPECT_EQ(heardBehind + 1, static_cast<int>(Entries("progress").size()));
+
+    const std::vector<std::string> expected = {
+        "Apply TransitionHandlerMain: B",
+        "Prepare default transition",
+        "Call Screen Obscured event",
+        "Check Scene Offers found: " + std::to_string(offers),
+        "All Offers are checked and skipped",
+        "Start coroutine of Load scene resources",
+        "Not found waiting respurces for target scene",
+        "Load target scene: B",
+        "Complete TransitionHandlerMain: B",
+    };
+    std::vector<std::string> lines = LoaderLines();
+    // Only the lines named above, in their order (offers may add lines of their own between them).
+    std::vector<std::string> seen;
+    for (const auto& l : lines)
+        if (std::find(expected.begin(), expected.end(), l) != expected.end()) seen.push_back(l);
+    EXPECT_EQ(seen, expected) << h.log().Dump();
+}
+
+TEST_F(DebugLoaderTest, TheFirstUseOfTheOffersCountsThem) {
+    SceneLoaderBase::AddOffer(std::make_shared<ScriptedOffer>("x", 10, OfferReply::Skipped));
+    // The framework's own keep-awake offer is empty until a scene is listed, so only the added one counts.
+    EXPECT_TRUE(h.log().ContainsExact("SceneLoader ► Initialize Scene Offers count: " +
+                                      std::to_string(SceneLoaderBase::offers_list().size() - 1)));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/input/Input.h"
+#include "engine/testing/Touch.h"
 #include "engine/tween/Tweens.h"
 #include "framework/screen/KeyListener.h"
 #include "framework/screen/OrderedViewsManager.h"
@@ -73,6 +74,12 @@ TEST_F(OverlayTest, ALowOrderViewIsHiddenUntilTheHigherOnesGo) {
     OrderedViewsManager::AddView(a, 7);
     OrderedViewsManager::AddView(b, 7);  // equal top orders: both shown
     EXPECT_EQ(Told(), (V{"a:1", "b:1"}));
+    // Re-adding either with order 0 leaves it in place: both keep the top order and stay shown.
+    OrderedViewsManager::AddView(a, 0);
+    OrderedViewsManager::AddView(b, 0);
+    EXPECT_EQ(Told(), V{});
+    EXPECT_EQ(OrderedViewsManager::topNode()->order, 7);
+    EXPECT_EQ(OrderedViewsManager::lowestNode()->order, 7);
     OrderedViewsManager::AddView(low, 5);
     EXPECT_EQ(Told(), V{"low:0"});  // told hidden with force
     EXPECT_TRUE(h.log().Contains(
@@ -226,6 +233,43 @@ TEST_F(PauseTest, ResumeReplaysOnlyTheTweensThePausePaused) {
     PauseManager::SetPause(false);
     EXPECT_TRUE(running.IsPlaying());
     EXPECT_FALSE(heldByGame.IsPlaying());
+}
+
+TEST(PauseButtonTest, TheButtonsSetAndFlipTheUserPause) {
+    // Two 100x100 buttons on an overlay canvas, left and right of the screen's centre.
+    auto button = [](const char* name, float x, nlohmann::json extra) {
+        nlohmann::json components =
+            nlohmann::json::array({{{"type", "RectTransform"},
+                                    {"fields", {{"anchoredPosition", {x, 0}}, {"sizeDelta", {100, 100}}}}},
+                                   {{"type", "Image"}},
+                                   {{"type", "Button"}}});
+        components.push_back(std::move(extra));
+        return nlohmann::json{{"name", name}, {"components", components}};
+    };
+    eng::testing::Harness h(FrameworkOptions());
+    h.DefineScene("S", {{"objects",
+                         {{{"name", "Canvas"},
+                           {"components", {{{"type", "Canvas"}}}},
+                           {"children",
+                            {button("Pause", -300, {{"type", "PauseButton"}, {"fields", {{"pause", true}}}}),
+                             button("Toggle", 300, {{"type", "PauseToggleButton"}})}}}}}});
+    h.Start("S");
+    h.Step();
+    auto tapPause = [&] { eng::testing::Tap(h, {660, 540}); };
+    auto tapToggle = [&] { eng::testing::Tap(h, {1260, 540}); };
+
+    tapPause();
+    EXPECT_TRUE(PauseManager::IsPaused());
+    EXPECT_TRUE(PauseManager::game_paused());  // a user pause
+    tapPause();                                // sets, does not flip
+    EXPECT_TRUE(PauseManager::IsPaused());
+    tapToggle();  // the buttons work in a pause (their events do not need game time)
+    EXPECT_FALSE(PauseManager::IsPaused());
+    EXPECT_EQ(h.engine().Time().TimeScale(), 1.0f);
+    tapToggle();
+    EXPECT_TRUE(PauseManager::IsPaused());
+    EXPECT_TRUE(PauseManager::game_paused());
+    EXPECT_EQ(h.UnexpectedErrorsText(), "");
 }
 
 namespace {

@@ -96,6 +96,25 @@ TEST_F(FadeTest, InBetweenAlphasAnnounceNothingAndZeroDurationIsImmediate) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(FadeTest, AFadeToTheAlphaTheScreenHasEndsInsideTheCall) {
+    // Clear to clear: over at once, with its notice, no handle and nothing left running.
+    EXPECT_FALSE(ServiceFade::FadeScreen(0, 0.5f, Count()));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(receiver->heard, V{"visible"});
+    EXPECT_FALSE(ServiceFade::IsFading());
+    EXPECT_FALSE(Overlay()->ActiveSelf());
+
+    // Dark to dark the same, and the next fade is no interruption.
+    ServiceFade::FadeScreen(1, 0, Count());
+    EXPECT_FALSE(ServiceFade::FadeScreen(1, 0.5f, Count()));
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(ServiceFade::IsFading());
+    EXPECT_TRUE(Overlay()->ActiveSelf());
+    h.Step();
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(h.log().Contains("interrupted"));
+}
+
 TEST_F(FadeTest, AThrowingReceiverOrCallbackIsLoggedAndTheRestGoesOn) {
     h.ExpectError("receiver broke");
     h.ExpectError("Service Fade Callback RuntimeError - next step failed");
