@@ -32,9 +32,12 @@ enum class TransitionMethod : int { Default = 0, Tween = 1, None = 2 };
 struct AudioGroupSettings {
     bool isMusicLike = false;
     bool isSoloGroup = false;
-    float volume_multiplier = 1.0f;
+    float volume_multiplier = 1.0f;  // 0 to 1
     bool operator==(const AudioGroupSettings&) const = default;
 };
+
+// The longest fade a record may set: the screen stays dark while it runs.
+inline constexpr float kMaxTransitionSeconds = 10.0f;
 
 struct QuilloSettingsData {
     // Empty addresses hide the link buttons; the shipped record sets the maker's pages.
@@ -49,7 +52,7 @@ struct QuilloSettingsData {
     std::vector<AudioGroupSettings> audio_groups = {
         {false, false, 0.8f}, {false, false, 1.0f}, {true, true, 0.3f}};
     bool scene_loader_debug = false;
-    float transition_duration = 0.5f;  // seconds
+    float transition_duration = 0.5f;  // seconds, each fade; 0 to kMaxTransitionSeconds
     std::string first_scene_name = "MainMenu";
     std::string video_player_scene_name = "VideoPlayer";
     TransitionMethod transition_method = TransitionMethod::Tween;
@@ -65,7 +68,7 @@ struct QuilloSettingsData {
     bool experimental_logic = false;
     bool portrait_orientation_only = false;
     bool static_awake_initialization = true;
-    int resized_capture_hotkey = 293;  // F12
+    int resized_capture_hotkey = 293;  // F12; a key code below eng::kKeyCodeLimit
     bool locking_capture_aspects = false;
     // The hidden developer menu's access code (four digits).
     std::string hidden_menu_access_code = "7392";
