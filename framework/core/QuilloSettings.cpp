@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/KeyCode.h"
 #include "framework/core/AwakeStatic.h"
+#include "framework/devmenu/AccessCodeHash.h"
 
 namespace Quillo {
 
@@ -35,6 +36,18 @@ public:
         if (it == doc_.end()) return;
         V value = out;
         Take(name, Read(*it, value, min, max), value, out);
+    }
+
+    // A field whose value must also pass `check` (an error text, empty when it passes).
+    template <class V, class Check>
+    requires std::is_invocable_r_v<std::string, Check, const V&>
+    void Field(const char* name, V& out, Check check) {
+        auto it = doc_.find(name);
+        if (it == doc_.end()) return;
+        V value = out;
+        std::string error = Read(*it, value);
+        if (error.empty()) error = check(value);
+        Take(name, error, value, out);
     }
 
 private:
@@ -191,7 +204,13 @@ QuilloSettingsData QuilloSettingsData::FromJson(const nlohmann::json& doc, std::
     r.Field("static_awake_initialization", d.static_awake_initialization);
     r.Field("resized_capture_hotkey", d.resized_capture_hotkey, 0, eng::kKeyCodeLimit - 1);
     r.Field("locking_capture_aspects", d.locking_capture_aspects);
-    r.Field("hidden_menu_access_code", d.hidden_menu_access_code);
+    r.Field("hidden_menu_access_code", d.hidden_menu_access_code, [](const std::string& v) {
+        return AccessCodeHash::IsHash(v)
+                   ? std::string()
+                   : std::string(
+                         "must be the code's hash made by tools/access_code_hash, never "
+                         "the code itself");
+    });
     r.Field("encryption_key", d.encryption_key);
     return d;
 }

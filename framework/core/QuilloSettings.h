@@ -39,6 +39,11 @@ struct AudioGroupSettings {
 // The longest fade a record may set: the screen stays dark while it runs.
 inline constexpr float kMaxTransitionSeconds = 10.0f;
 
+// The hash of the default access code "7392".
+inline constexpr std::string_view kDefaultAccessCodeHash =
+    "pbkdf2-sha256$600000$ff2c12f77ea6f5107648e60021e4da2a$"
+    "5211d9d96b6906ff1fc4d5d524e6f2ff53a6bfddb5efa2f5bd768e368726d6fe";
+
 struct QuilloSettingsData {
     // Empty addresses hide the link buttons; the shipped record sets the maker's pages.
     std::string android_policy_url;
@@ -70,8 +75,9 @@ struct QuilloSettingsData {
     bool static_awake_initialization = true;
     int resized_capture_hotkey = 293;  // F12; a key code below eng::kKeyCodeLimit
     bool locking_capture_aspects = false;
-    // The hidden developer menu's access code (four digits).
-    std::string hidden_menu_access_code = "7392";
+    // The hidden developer menu's access code, as its salted hash (AccessCodeHash; made by
+    // tools/access_code_hash), never the code itself. The default is the hash of "7392".
+    std::string hidden_menu_access_code = std::string(kDefaultAccessCodeHash);
     // The string cipher's key: 32 ASCII characters (256 bits). Empty: the cipher refuses to work.
     std::string encryption_key;
 

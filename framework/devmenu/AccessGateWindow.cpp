@@ -5,6 +5,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "framework/core/NextFrameCall.h"
 #include "framework/core/Utils.h"
+#include "framework/devmenu/AccessCodeHash.h"
 
 namespace Quillo {
 
@@ -92,15 +93,19 @@ bool AccessGateWindow::CheckValidPassword(const std::string& text) {
         CancelGate();
         return false;
     }
-    // An empty code in the settings would open the gate to an empty field: it never matches.
-    if (!targetValue.empty() && text == targetValue) {
+    // An empty field is never the code (and costs no key derivation).
+    if (!text.empty() && AccessCodeHash::Matches(text, targetValue)) {
         ForgetWrongCodes();
         NextFrameCall::SavePrefs();
         if (destroyWindowOnSuccses) DestroyWindow();
         OnSuccess(returnToSceneOnCancel);
         return true;
     }
-    if (targetValue.empty()) eng::Log::Error("AccessGate: no access code is set; the gate stays shut");
+    if (targetValue.empty())
+        eng::Log::Error("AccessGate: no access code is set; the gate stays shut");
+    else if (!AccessCodeHash::IsHash(targetValue))
+        eng::Log::Error(
+            "AccessGate: the access code is not a hash made by tools/access_code_hash; the gate stays shut");
     // Leaving an empty field, or checking the text just refused once more, is no new attempt.
     if (!text.empty() && text != lastRejected_) {
         lastRejected_ = text;

@@ -1,6 +1,7 @@
 // The project settings record: defaults, the packed record, and records that cannot be read.
 #include "framework/core/AwakeStatic.h"
 #include "framework/core/QuilloSettings.h"
+#include "framework/devmenu/AccessCodeHash.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -27,7 +28,7 @@ void ExpectDefaults(const QuilloSettingsData& s) {
     EXPECT_EQ(s.localized_text_path, (PathInfo{"LanguageText/Text", ""}));
     EXPECT_EQ(s.custom_global_assets_version, 0xFFFFFFFFu);
     EXPECT_EQ(s.resized_capture_hotkey, 293);
-    EXPECT_EQ(s.hidden_menu_access_code, "7392");
+    EXPECT_TRUE(AccessCodeHash::Matches("7392", s.hidden_menu_access_code));
     EXPECT_EQ(s.video_player_scene_name, "VideoPlayer");
 }
 

@@ -21,6 +21,7 @@
 #include "framework/core/QuilloSettings.h"
 #include "framework/core/ServiceContainer.h"
 #include "framework/core/Utils.h"
+#include "framework/devmenu/AccessCodeHash.h"
 #include "framework/devmenu/AccessGateWindow.h"
 #include "framework/devmenu/HiddenInformation.h"
 #include "framework/devmenu/HiddenMenuExtension.h"
@@ -327,7 +328,7 @@ TEST_F(HiddenMenuTest, AStoredWrongCodeCountOutOfRangeShutsTheGate) {
     // One short of the limit: the next wrong code shuts it.
     int opened = 0;
     AccessGateWindow gate(
-        "7392", [&](const std::string&) { ++opened; }, "", true);
+        AccessCodeHash::Make("7392", 1000), [&](const std::string&) { ++opened; }, "", true);
     EXPECT_FALSE(gate.CheckValidPassword("1111"));
     EXPECT_TRUE(AccessGateWindow::LockTimeLeft().has_value());
     EXPECT_EQ(opened, 0);
@@ -342,6 +343,23 @@ TEST_F(HiddenMenuTest, AnEmptyAccessCodeNeverOpensTheGate) {
     EXPECT_FALSE(gate.CheckValidPassword(""));
     EXPECT_FALSE(gate.CheckValidPassword("7392"));
     EXPECT_EQ(opened, 0);
+}
+
+TEST_F(HiddenMenuTest, TheGateComparesWithTheHashNeverWithTheText) {
+    StartGame();
+    h.ExpectError("AccessGate: the access code is not a hash");
+    int opened = 0;
+    // A code handed over as plain text opens nothing, not even to itself.
+    AccessGateWindow plain(
+        "7392", [&](const std::string&) { ++opened; }, "", false);
+    EXPECT_FALSE(plain.CheckValidPassword("7392"));
+    const std::string hash = AccessCodeHash::Make("2468", 1000);
+    AccessGateWindow gate(
+        hash, [&](const std::string&) { ++opened; }, "", false);
+    EXPECT_FALSE(gate.CheckValidPassword(hash)) << "the hash is no code";
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(gate.CheckValidPassword("2468"));
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(HiddenMenuTest, AScenarioScriptOpensTheMenuAsTheWindowsInputWould) {
