@@ -3,24 +3,13 @@
 // accepted table has one entry per row.
 // fuzz-sources: framework/localization/LocalizationText.cpp engine/core/Log.cpp
 // fuzz-libraries: pugixml
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <set>
-#include <string>
-#include <string_view>
-
-#include "engine/core/Log.h"
-#include "framework/localization/LocalizationText.h"
+#include "tools/fuzz/LanguageTextFuzz.h"
 
 using Quillo::TextFormat;
 using Quillo::Localization::CSVReader;
-using Quillo::Localization::LocalizationText;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = (eng::Log::SetConsoleEnabled(false), true);
-    (void)quiet;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view text = fuzz::InputText(data, size);
     const auto rows = CSVReader::Read(text);
     std::size_t breaks = 0;
     for (char c : text) breaks += c == '\n' || c == '\r';
@@ -31,9 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (header.find(title) == std::string_view::npos) std::abort();
             (void)CSVReader::ToText(value);
         }
-    LocalizationText table;
-    std::string error;
-    const bool ok = LocalizationText::TryParse(text, TextFormat::Obsolete, table, "English", &error);
-    if (ok ? table.data.size() != rows.size() : !table.data.empty() || error.empty()) std::abort();
+    const auto table = fuzz::ReadTable(text, TextFormat::Obsolete);
+    if (table && table->data.size() != rows.size()) std::abort();
     return 0;
 }

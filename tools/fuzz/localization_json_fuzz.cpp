@@ -2,37 +2,24 @@
 // over https. Besides not crashing, an accepted table written back as JSON reads back the same.
 // fuzz-sources: framework/localization/LocalizationText.cpp engine/core/Log.cpp
 // fuzz-libraries: pugixml
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
-#include "framework/localization/LocalizationText.h"
+#include "tools/fuzz/LanguageTextFuzz.h"
 
 using Quillo::TextFormat;
 using Quillo::Localization::LocalizationText;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = (eng::Log::SetConsoleEnabled(false), true);
-    (void)quiet;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view text = fuzz::InputText(data, size);
     for (TextFormat format : {TextFormat::JsonSingleRoot, TextFormat::JsonSeveralRoot}) {
-        LocalizationText table;
-        std::string error;
-        if (!LocalizationText::TryParse(text, format, table, "English", &error)) {
-            if (!table.data.empty() || error.empty()) std::abort();  // a refusal leaves no entries, says why
-            continue;
-        }
+        const auto table = fuzz::ReadTable(text, format);
+        if (!table) continue;
         nlohmann::json entries = nlohmann::json::array();
-        for (const auto& e : table.data) entries.push_back({{"key", e.key}, {"text", e.text}});
+        for (const auto& e : table->data) entries.push_back({{"key", e.key}, {"text", e.text}});
         const std::string written = nlohmann::json{{"data", entries}}.dump();
-        LocalizationText again;
-        if (written.size() <= LocalizationText::kMaxContentBytes &&
-            (!LocalizationText::TryParse(written, format, again, "English") || again.data != table.data))
-            std::abort();
+        if (written.size() > LocalizationText::kMaxContentBytes) continue;
+        const auto again = fuzz::ReadTable(written, format);
+        if (!again || again->data != table->data) std::abort();
     }
     return 0;
 }

@@ -30,6 +30,18 @@ eng::PrefMap Version(int n) {
     return {{"counter", n}, {"half", static_cast<float>(n) * 0.5f}, {"payload:Данные", payload}};
 }
 
+// Sets every value of `values` (not yet saved).
+void Put(eng::Prefs& prefs, const eng::PrefMap& values) {
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value))
+            prefs.SetInt(key, *i);
+        else if (const float* f = std::get_if<float>(&value))
+            prefs.SetFloat(key, *f);
+        else
+            prefs.SetString(key, std::get<std::string>(value));
+    }
+}
+
 // The temporary files left beside "prefs.json".
 std::vector<fs::path> TempFiles(const fs::path& dir) {
     std::vector<fs::path> found;
@@ -47,14 +59,7 @@ std::vector<fs::path> TempFiles(const fs::path& dir) {
     int n = prefs.GetInt("counter", 0);
     for (;;) {
         ++n;
-        for (const auto& [key, value] : Version(n)) {
-            if (const int* i = std::get_if<int>(&value))
-                prefs.SetInt(key, *i);
-            else if (const float* f = std::get_if<float>(&value))
-                prefs.SetFloat(key, *f);
-            else
-                prefs.SetString(key, std::get<std::string>(value));
-        }
+        Put(prefs, Version(n));
         if (!prefs.Save()) ::_exit(3);
         if (::write(ackFd, &n, sizeof n) != sizeof n) ::_exit(4);
     }
@@ -149,15 +154,7 @@ TEST(PrefsCrash, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
     int saved = 0;
     const int saves = 100;
     for (int n = 1; n <= saves; ++n) {
-        const eng::PrefMap version = Version(id * 100000 + n);
-        for (const auto& [key, value] : version) {
-            if (const int* i = std::get_if<int>(&value))
-                prefs.SetInt(key, *i);
-            else if (const float* f = std::get_if<float>(&value))
-                prefs.SetFloat(key, *f);
-            else
-                prefs.SetString(key, std::get<std::string>(value));
-        }
+        Put(prefs, Version(id * 100000 + n));
         prefs.SetInt("writer", id);
         if (prefs.Save()) ++saved;
     }
