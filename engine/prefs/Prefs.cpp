@@ -104,10 +104,12 @@ bool FilePrefsBackend::TakeLock() {
     const std::filesystem::path folder = FolderOf(file_);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) return true;  // nothing to guard yet: tried again when a save makes it
-    int result = fd < 0 ? -1 : 0;
-    if (fd >= 0) do
+    int result = -1;
+    if (fd >= 0) {
+        do {
             result = ::flock(fd, LOCK_EX | LOCK_NB);
-        while (result != 0 && errno == EINTR);
+        } while (result != 0 && errno == EINTR);
+    }
     if (result == 0) {
         lockFd_ = fd;
         lock_ = Lock::Held;
@@ -172,6 +174,7 @@ void FilePrefsBackend::SetAside(const std::string& problem) const {
 PrefMap FilePrefsBackend::Load() {
     unreadable_ = false;
     const bool owner = TakeLock();
+    if (owner) RemoveLeftoverTempFiles();
     std::error_code ec;
     const auto status = std::filesystem::status(file_, ec);
     if (status.type() == std::filesystem::file_type::not_found) return {};
@@ -182,7 +185,6 @@ PrefMap FilePrefsBackend::Load() {
                    (ec ? ec.message() : std::string("not a regular file")) + "); starting with defaults");
         return {};
     }
-    if (owner) RemoveLeftoverTempFiles();
     std::string problem;
     const FileRead read = ReadWholeFile(file_, kMaxPrefsFileBytes);
     if (read.bytes) {
