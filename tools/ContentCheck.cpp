@@ -42,6 +42,13 @@ std::vector<fs::path> JsonFiles(const fs::path& dir, bool recursive) {
     return out;
 }
 
+// A text member of a JSON object, or `fallback` when it is missing or of another kind (the build
+// reports the wrong kind).
+std::string TextOf(const nlohmann::json& object, const char* member, const char* fallback) {
+    const auto it = object.find(member);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
+}
+
 // Builds one file in a fresh engine and reports every warning and error the build logged.
 class Checker {
 public:
@@ -57,7 +64,8 @@ public:
             eng::Scene* scene = engine.Scenes().CreateScene(name);
             // Creation only: no hooks run, so a scene needs none of the services it expects at run time.
             eng::SceneRuntime::BuildScope scope(engine.Runtime(), scene);
-            const std::vector<eng::GameObject*> roots = eng::SceneData::Build(*doc, resource + ".json", nullptr, &build);
+            const std::vector<eng::GameObject*> roots =
+                eng::SceneData::Build(*doc, resource + ".json", nullptr, &build);
             CheckListeners(engine, resource + ".json", *doc, roots);
         });
         ++report_.scenes;
@@ -93,38 +101,52 @@ private:
         int logged = 0;
         for (const eng::LogMessage& m : log.Messages()) {
             if (m.type == eng::LogType::Log) continue;
-            report_.problems.push_back(m.text.find(file) == std::string::npos ? file + ": " + m.text : m.text);
+            report_.problems.push_back(m.text.find(file) == std::string::npos ? file + ": " + m.text
+                                                                              : m.text);
             ++logged;
         }
         if (logged == 0 && counts.Problems() > 0)
-            report_.problems.push_back(file + ": " + std::to_string(counts.Problems()) + " problems in the build");
+            report_.problems.push_back(file + ": " + std::to_string(counts.Problems()) +
+                                       " problems in the build");
     }
 
     // Debug switches ship off: no component field or override `_isOnDebug` set to true.
     void CheckDebugSwitches(const std::string& file, const nlohmann::json& doc) {
-        const auto flag = [&](const nlohmann::json& fields, const std::string& where, const std::string& type) {
+        const auto flag = [&](const nlohmann::json& fields, const std::string& where,
+                              const std::string& type) {
             if (!fields.is_object()) return;
             const auto it = fields.find("_isOnDebug");
             if (it != fields.end() && *it != false)
                 report_.problems.push_back(file + ": object '" + where + "': " + type +
                                            "._isOnDebug is on; shipped content keeps debug switches off");
         };
-        std::function<void(const nlohmann::json&, const std::string&)> node = [&](const nlohmann::json& n,
-                                                                                const std::string& parent) {
-            if (!n.is_object()) return;
-            const std::string name = n.value("name", std::string("GameObject"));
-            const std::string path = parent.empty() ? name : parent + "/" + name;
+        ForEachObject(doc, [&](const nlohmann::json& n, const std::string& path) {
             if (auto comps = n.find("components"); comps != n.end() && comps->is_array())
                 for (const auto& c : *comps)
                     if (c.is_object() && c.contains("fields"))
-                        flag(c["fields"], path, c.value("type", std::string("?")));
+                        flag(c["fields"], path, TextOf(c, "type", "?"));
             if (auto ov = n.find("overrides"); ov != n.end() && ov->is_object())
                 for (const auto& [type, fields] : ov->items()) flag(fields, path, type);
-            if (auto children = n.find("children"); children != n.end() && children->is_array())
-                for (const auto& child : *children) node(child, path);
-        };
-        if (auto objects = doc.find("objects"); doc.is_object() && objects != doc.end() && objects->is_array())
-            for (const auto& o : *objects) node(o, "");
+        });
+    }
+
+    // Calls `visit` with every object entry of a scene file and its path, down to the depth the build
+    // loads (the build reports a deeper tree).
+    template <class F>
+    static void ForEachObject(const nlohmann::json& doc, F&& visit) {
+        const std::function<void(const nlohmann::json&, const std::string&, int)> node =
+            [&](const nlohmann::json& n, const std::string& parent, int depth) {
+                if (!n.is_object()) return;
+                const std::string name = TextOf(n, "name", "GameObject");
+                const std::string path = parent.empty() ? name : parent + "/" + name;
+                visit(n, path);
+                if (depth >= eng::kMaxObjectDepth) return;
+                if (auto children = n.find("children"); children != n.end() && children->is_array())
+                    for (const auto& child : *children) node(child, path, depth + 1);
+            };
+        if (auto objects = doc.find("objects");
+            doc.is_object() && objects != doc.end() && objects->is_array())
+            for (const auto& o : *objects) node(o, "", 1);
     }
 
     // Listeners written in data ({"target", "component", "method"}) are looked up only when their event
@@ -138,36 +160,33 @@ private:
         };
         std::vector<Listener> listeners;
         std::map<std::string, std::string> idPaths;
-        std::function<void(const nlohmann::json&, const std::string&, const std::string&)> scan =
-            [&](const nlohmann::json& value, const std::string& objectPath, const std::string& where) {
+        // Field values are searched as deep as objects may nest; what lies deeper is no listener the
+        // game would read either.
+        std::function<void(const nlohmann::json&, const std::string&, const std::string&, int)> scan =
+            [&](const nlohmann::json& value, const std::string& objectPath, const std::string& where,
+                int depth) {
                 if (value.is_object() && value.contains("component") && value.contains("method") &&
                     value["component"].is_string() && value["method"].is_string()) {
                     listeners.push_back({&value, objectPath, where});
                     return;
                 }
-                if (value.is_object() || value.is_array())
-                    for (const auto& item : value) scan(item, objectPath, where);
+                if ((value.is_object() || value.is_array()) && depth < eng::kMaxObjectDepth)
+                    for (const auto& item : value) scan(item, objectPath, where, depth + 1);
             };
-        std::function<void(const nlohmann::json&, const std::string&)> node = [&](const nlohmann::json& n,
-                                                                                const std::string& parent) {
-            if (!n.is_object()) return;
-            const std::string name = n.value("name", std::string("GameObject"));
-            const std::string path = parent.empty() ? name : parent + "/" + name;
-            if (auto id = n.find("id"); id != n.end() && id->is_string()) idPaths[id->get<std::string>()] = path;
+        ForEachObject(doc, [&](const nlohmann::json& n, const std::string& path) {
+            if (auto id = n.find("id"); id != n.end() && id->is_string())
+                idPaths[id->get<std::string>()] = path;
             if (auto comps = n.find("components"); comps != n.end() && comps->is_array())
                 for (const auto& c : *comps)
                     if (c.is_object() && c.contains("fields") && c["fields"].is_object())
                         for (const auto& [field, value] : c["fields"].items())
-                            scan(value, path, c.value("type", std::string("?")) + "." + field);
+                            scan(value, path, TextOf(c, "type", "?") + "." + field, 1);
             if (auto ov = n.find("overrides"); ov != n.end() && ov->is_object())
                 for (const auto& [type, fields] : ov->items())
                     if (fields.is_object())
-                        for (const auto& [field, value] : fields.items()) scan(value, path, type + "." + field);
-            if (auto children = n.find("children"); children != n.end() && children->is_array())
-                for (const auto& child : *children) node(child, path);
-        };
-        if (auto objects = doc.find("objects"); doc.is_object() && objects != doc.end() && objects->is_array())
-            for (const auto& o : *objects) node(o, "");
+                        for (const auto& [field, value] : fields.items())
+                            scan(value, path, type + "." + field, 1);
+        });
 
         const auto find = [&](const std::string& path) -> eng::GameObject* {
             const auto slash = path.find('/');
@@ -175,7 +194,8 @@ private:
             for (eng::GameObject* r : roots) {
                 if (!r || r->Name() != first) continue;
                 if (slash == std::string::npos) return r;
-                if (eng::GameObject* found = r->FindChild(std::string_view(path).substr(slash + 1))) return found;
+                if (eng::GameObject* found = r->FindChild(std::string_view(path).substr(slash + 1)))
+                    return found;
             }
             return nullptr;
         };
@@ -201,12 +221,14 @@ private:
             if (target.is_object() && target.contains("path") && target["path"].is_string())
                 targetPath = target["path"].get<std::string>();
             else if (target.is_object() && target.contains("id") && target["id"].is_string())
-                if (auto it = idPaths.find(target["id"].get<std::string>()); it != idPaths.end()) targetPath = it->second;
+                if (auto it = idPaths.find(target["id"].get<std::string>()); it != idPaths.end())
+                    targetPath = it->second;
             eng::GameObject* object = targetPath.empty() ? nullptr : find(targetPath);
             if (!object) continue;
             bool has = false;
             for (const auto& c : object->Components()) has = has || c->TypeName() == component;
-            if (!has) report_.problems.push_back(at + "targets '" + targetPath + "', which has no " + component);
+            if (!has)
+                report_.problems.push_back(at + "targets '" + targetPath + "', which has no " + component);
         }
     }
 
@@ -235,13 +257,16 @@ void CheckBuildList(const fs::path& root, const std::vector<fs::path>& sceneFile
             continue;
         }
         const std::string name = n.get<std::string>();
-        if (!listed.insert(name).second) report.problems.push_back("scenes/BuildList.json: '" + name + "' is listed twice");
+        if (!listed.insert(name).second)
+            report.problems.push_back("scenes/BuildList.json: '" + name + "' is listed twice");
         if (!fs::is_regular_file(root / "scenes" / (name + ".json")))
-            report.problems.push_back("scenes/BuildList.json: '" + name + "' has no file scenes/" + name + ".json");
+            report.problems.push_back("scenes/BuildList.json: '" + name + "' has no file scenes/" + name +
+                                      ".json");
     }
     for (const fs::path& f : sceneFiles)
         if (!listed.count(f.stem().string()))
-            report.notes.push_back("scenes/" + f.filename().string() + ": not in the build list, so it cannot be loaded");
+            report.notes.push_back("scenes/" + f.filename().string() +
+                                   ": not in the build list, so it cannot be loaded");
 }
 
 // Resource lookups match case exactly; two paths that differ only in case are a mistake waiting for a
@@ -253,7 +278,8 @@ void CheckCaseClashes(const fs::path& root, ContentReport& report) {
         if (!e.is_regular_file()) continue;
         const std::string path = ResourcePath(e.path(), root);
         std::string lower = path;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         byLower[lower].insert(path);
     }
     for (const auto& [lower, spellings] : byLower) {
@@ -276,7 +302,8 @@ ContentReport CheckContent(const ContentCheckOptions& options) {
     const bool console = eng::Log::ConsoleEnabled();
     eng::Log::SetConsoleEnabled(false);
     std::vector<fs::path> scenes = JsonFiles(root / "scenes", false);
-    scenes.erase(std::remove_if(scenes.begin(), scenes.end(), [](const fs::path& p) { return p.stem() == "BuildList"; }),
+    scenes.erase(std::remove_if(scenes.begin(), scenes.end(),
+                                [](const fs::path& p) { return p.stem() == "BuildList"; }),
                  scenes.end());
     CheckBuildList(root, scenes, report);
     Checker checker(options, report);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -13,7 +14,9 @@ namespace eng {
 namespace fs = std::filesystem;
 namespace {
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
     std::size_t written = 0;
@@ -39,16 +42,19 @@ void SyncFolder(const fs::path& dir) {
 std::string MakeParents(const fs::path& path) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    return ec ? "cannot create the folder " + path.parent_path().string() + ": " + ec.message() : std::string();
+    return ec ? "cannot create the folder " + path.parent_path().string() + ": " + ec.message()
+              : std::string();
 }
 
 }  // namespace
 
 std::string WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     if (std::string problem = MakeParents(path); !problem.empty()) return problem;
-    const fs::path temp = fs::path(path.string() + ".tmp");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return "cannot create " + temp.string() + ": " + ErrnoText();
+    std::string name = path.string() + ".tmp.XXXXXX";
+    // O_EXCL underneath, mode 0600: a new file every time, never an existing one or a link's target.
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return "cannot create a temporary file beside " + path.string() + ": " + ErrnoText();
+    const fs::path temp(name);
     const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const std::string writeError = ok ? std::string() : ErrnoText();
     if (::close(fd) != 0 || !ok) {
@@ -107,6 +113,7 @@ FileRead ReadWholeFile(const fs::path& path, std::size_t maxBytes) {
             return result;
         }
         if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            result.tooLarge = true;
             result.reason = "larger than " + std::to_string(maxBytes) + " bytes";
             result.problem = path.string() + " is " + result.reason;
             ::close(fd);

@@ -10,9 +10,10 @@
 
 namespace eng {
 
-// Writes the bytes to `path` through `path` + ".tmp" in the same folder, flushed, then renamed over
-// the old file, and flushes the folder: a crash leaves the old or the new file, never a torn one.
-// Creates missing folders.
+// Writes the bytes to `path` through a temporary file of its own in the same folder (`path` +
+// ".tmp." and six random characters, created exclusively, so that two writers never share one and a
+// link planted there is never followed), flushed, then renamed over the old file, and flushes the
+// folder: a crash leaves the old or the new file, never a torn one. Creates missing folders.
 std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Appends one line (a newline is added) and flushes it; creates the file and its folders.
@@ -23,6 +24,7 @@ struct FileRead {
     bool missing = false;              // it does not exist (no error worth logging)
     std::string problem;               // why it could not be read, a sentence naming the file
     std::string reason;                // the same, in a few words ("Permission denied")
+    bool tooLarge = false;             // refused for its size, not for a failed read
 };
 
 // The whole of a regular file, refused when it is no regular file (a pipe would block) or larger

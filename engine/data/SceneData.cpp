@@ -55,26 +55,43 @@ public:
             Problem(report_.badValues, parentPath, "an object entry is not a JSON object");
             return nullptr;
         }
-        const std::string name = node.value("name", std::string("GameObject"));
+        std::string name = "GameObject";
+        const auto nameField = node.find("name");
+        const bool named = nameField != node.end() && nameField->is_string();
+        if (named) name = nameField->get<std::string>();
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        if (nameField != node.end() && !named)
+            Problem(report_.badValues, path, "'name' must be a text; the default name is kept");
+        // Counted across the templates built on the way, so that a template holding itself stops too.
+        struct Level {
+            explicit Level(int& d) : depth(++d) {}
+            ~Level() { --depth; }
+            int& depth;
+        } level(depth_);
         GameObject* object = nullptr;
         if (auto t = node.find("template"); t != node.end() && t->is_string()) {
             object = FromTemplate(t->get<std::string>(), parent, path);
             if (!object) return nullptr;
-            if (node.contains("name")) object->SetName(name);
+            if (named) object->SetName(name);
         } else {
             object = GameObject::Create(name, parent);
         }
-        if (auto tag = node.find("tag"); tag != node.end() && tag->is_string()) object->SetTag(tag->get<std::string>());
-        if (auto layer = node.find("layer"); layer != node.end() && layer->is_number_integer()) object->SetLayer(layer->get<int>());
-        if (auto id = node.find("id"); id != node.end() && id->is_string()) context_.ids[id->get<std::string>()] = object;
+        if (auto tag = node.find("tag"); tag != node.end() && tag->is_string())
+            object->SetTag(tag->get<std::string>());
+        if (auto layer = node.find("layer"); layer != node.end() && layer->is_number_integer())
+            object->SetLayer(layer->get<int>());
+        if (auto id = node.find("id"); id != node.end() && id->is_string())
+            context_.ids[id->get<std::string>()] = object;
         ReadTransform(node, *object, path);
         if (auto active = node.find("active"); active != node.end()) {
-            if (active->is_boolean()) object->SetActive(active->get<bool>());
-            else Problem(report_.badValues, path, "'active' must be true or false");
+            if (active->is_boolean())
+                object->SetActive(active->get<bool>());
+            else
+                Problem(report_.badValues, path, "'active' must be true or false");
         }
         if (auto comps = node.find("components"); comps != node.end()) {
-            if (!comps->is_array()) Problem(report_.badValues, path, "'components' must be a list");
+            if (!comps->is_array())
+                Problem(report_.badValues, path, "'components' must be a list");
             else
                 for (const auto& c : *comps) AddComponent(c, *object, path);
         }
@@ -92,7 +109,12 @@ public:
             }
         }
         if (auto children = node.find("children"); children != node.end()) {
-            if (!children->is_array()) Problem(report_.badValues, path, "'children' must be a list");
+            if (!children->is_array())
+                Problem(report_.badValues, path, "'children' must be a list");
+            else if (level.depth >= kMaxObjectDepth && !children->empty())
+                Problem(report_.badValues, path,
+                        "objects are nested more than " + std::to_string(kMaxObjectDepth) +
+                            " levels deep; the children of this one are not loaded");
             else
                 for (const auto& child : *children) Node(child, object, path);
         }
@@ -103,7 +125,8 @@ public:
         context_.roots = std::move(roots);
         for (const PendingFields& p : pending_) {
             if (!p.fields->is_object()) {
-                Problem(report_.badValues, p.objectPath, "'fields' of " + p.component->TypeName() + " must be an object");
+                Problem(report_.badValues, p.objectPath,
+                        "'fields' of " + p.component->TypeName() + " must be an object");
                 continue;
             }
             const ComponentType* type = p.component->Type();
@@ -141,13 +164,18 @@ private:
         Transform& t = object.transform();
         Vector3 v;
         if (auto p = node.find("position"); p != node.end()) {
-            if (ReadVec(*p, v)) t.SetLocalPosition(v);
-            else Problem(report_.badValues, path, "'position' must be [x, y] or [x, y, z]");
+            if (ReadVec(*p, v))
+                t.SetLocalPosition(v);
+            else
+                Problem(report_.badValues, path, "'position' must be [x, y] or [x, y, z]");
         }
         if (auto r = node.find("rotation"); r != node.end()) {
-            if (r->is_number()) t.SetLocalEulerAngles({0, 0, r->get<float>()});
-            else if (ReadVec(*r, v)) t.SetLocalEulerAngles(v);
-            else Problem(report_.badValues, path, "'rotation' must be degrees about z or [x, y, z] degrees");
+            if (r->is_number())
+                t.SetLocalEulerAngles({0, 0, r->get<float>()});
+            else if (ReadVec(*r, v))
+                t.SetLocalEulerAngles(v);
+            else
+                Problem(report_.badValues, path, "'rotation' must be degrees about z or [x, y, z] degrees");
         }
         if (auto s = node.find("scale"); s != node.end()) {
             if (s->is_number()) {
@@ -182,7 +210,8 @@ private:
         if (!component) return;
         if (auto enabled = c.find("enabled"); enabled != c.end() && enabled->is_boolean())
             component->SetEnabled(enabled->get<bool>());
-        if (auto fields = c.find("fields"); fields != c.end()) pending_.push_back({component, &*fields, path});
+        if (auto fields = c.find("fields"); fields != c.end())
+            pending_.push_back({component, &*fields, path});
     }
 
     GameObject* FromTemplate(const std::string& templatePath, GameObject* parent, const std::string& path) {
@@ -194,6 +223,7 @@ private:
         return CloneWithoutHooks(*prototype, parent);
     }
 
+    static inline thread_local int depth_ = 0;  // of the object being built, in every open build
     std::string file_;
     BuildReport& report_;
     const Registry& registry_;
@@ -203,8 +233,8 @@ private:
 
 }  // namespace
 
-std::vector<GameObject*> SceneData::Build(const nlohmann::json& doc, std::string_view file, GameObject* parent,
-                                          BuildReport* report) {
+std::vector<GameObject*> SceneData::Build(const nlohmann::json& doc, std::string_view file,
+                                          GameObject* parent, BuildReport* report) {
     BuildReport local;
     BuildReport& r = report ? *report : local;
     std::vector<GameObject*> roots;

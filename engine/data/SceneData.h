@@ -18,6 +18,11 @@ class Scene;
 class Resources;
 class Registry;
 
+// How deep objects may nest in one hierarchy (a scene's objects, the templates copied into them). The
+// deepest shipped hierarchy is a handful of levels; a deeper tree is cut there with an error instead
+// of running the stack out while it is built, copied or walked.
+inline constexpr int kMaxObjectDepth = 100;
+
 struct BuildReport {
     int unknownTypes = 0;
     int unknownFields = 0;
@@ -29,8 +34,8 @@ class SceneData {
 public:
     // Builds the objects of `doc` ({"objects": [...]}) as roots of the current build target (or under
     // `parent`). Returns the roots made.
-    static std::vector<GameObject*> Build(const nlohmann::json& doc, std::string_view file, GameObject* parent = nullptr,
-                                          BuildReport* report = nullptr);
+    static std::vector<GameObject*> Build(const nlohmann::json& doc, std::string_view file,
+                                          GameObject* parent = nullptr, BuildReport* report = nullptr);
 };
 
 // Templates loaded once per path and kept as hidden prototypes that are copied, never changed.

@@ -1,5 +1,8 @@
 #include "engine/prefs/Prefs.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -61,6 +64,7 @@ std::optional<PrefValue> ParseValue(const nlohmann::json& v) {
 
 // The file: {"format": 1, "values": {"key": {"int": 3} | {"float": 0.5} | {"text": "..."}}}
 std::optional<PrefMap> ParsePrefsText(std::string_view text) {
+    if (text.size() > kMaxPrefsFileBytes) return std::nullopt;
     const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
     const auto format = doc.find("format");
@@ -79,16 +83,98 @@ std::optional<PrefMap> ParsePrefsText(std::string_view text) {
 std::string SerializePrefs(const PrefMap& values) {
     nlohmann::json v = nlohmann::json::object();
     for (const auto& [key, value] : values) {
-        if (const int* i = std::get_if<int>(&value)) v[key] = {{"int", *i}};
-        else if (const float* f = std::get_if<float>(&value)) v[key] = {{"float", *f}};
-        else v[key] = {{"text", std::get<std::string>(value)}};
+        if (const int* i = std::get_if<int>(&value))
+            v[key] = {{"int", *i}};
+        else if (const float* f = std::get_if<float>(&value))
+            v[key] = {{"float", *f}};
+        else
+            v[key] = {{"text", std::get<std::string>(value)}};
     }
     nlohmann::json doc = {{"format", 1}, {"values", v}};
     // Replacement characters instead of an exception for text that is not valid UTF-8.
     return doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
+FilePrefsBackend::~FilePrefsBackend() {
+    if (lockFd_ >= 0) ::close(lockFd_);  // releases the folder's lock
+}
+
+bool FilePrefsBackend::TakeLock() {
+    if (lock_ != Lock::NotTried) return lock_ != Lock::HeldElsewhere;
+    const std::filesystem::path folder = FolderOf(file_);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return true;  // nothing to guard yet: tried again when a save makes it
+    int result = -1;
+    if (fd >= 0) {
+        do {
+            result = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (result != 0 && errno == EINTR);
+    }
+    if (result == 0) {
+        lockFd_ = fd;
+        lock_ = Lock::Held;
+        return true;
+    }
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    if (error == EWOULDBLOCK) {
+        lock_ = Lock::HeldElsewhere;
+        Log::Warning("Stored settings: another instance of the game is using the data folder " +
+                     folder.string() + "; this one keeps its settings in memory and saves nothing");
+        return false;
+    }
+    // A file system without locks (some network mounts) must not cost the player every save.
+    lock_ = Lock::Unsupported;
+    Log::Warning("Stored settings: cannot lock the data folder " + folder.string() + " (" +
+                 std::strerror(error) + "); saving without a guard against a second instance");
+    return true;
+}
+
+void FilePrefsBackend::RemoveLeftoverTempFiles() const {
+    // What a crash between writing a temporary file and renaming it leaves; only the lock holder
+    // removes them, so no other writer's file in progress goes.
+    const std::string prefix = file_.filename().string() + ".tmp";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(FolderOf(file_), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (name.compare(0, prefix.size(), prefix) == 0 && !it->is_directory(ignored))
+            std::filesystem::remove(it->path(), ignored);
+    }
+}
+
+void FilePrefsBackend::SetAside(const std::string& problem) const {
+    const auto copy = [&](int n) {
+        return WithSuffix(file_, n == 0 ? ".corrupt" : (".corrupt." + std::to_string(n)).c_str());
+    };
+    const auto present = [](const std::filesystem::path& p) {
+        std::error_code ec;
+        return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
+    };
+    // Each kept copy moves one number up, oldest first, so only the oldest is written over. When one
+    // cannot move, the rest stay where they are rather than overwrite it.
+    std::error_code ec;
+    for (int n = kKeptCorruptCopies - 1; n >= 1 && !ec; --n)
+        if (present(copy(n - 1))) std::filesystem::rename(copy(n - 1), copy(n), ec);
+    const std::filesystem::path aside = copy(0);
+    if (!ec && present(aside)) ec = std::make_error_code(std::errc::file_exists);
+    // Keep the file for inspection, so that the next save does not destroy it, then start empty
+    // rather than crash or refuse to start.
+    if (!ec) std::filesystem::rename(file_, aside, ec);
+    if (ec) {
+        Log::Error("Stored settings: " + problem + " and cannot be set aside (" + ec.message() +
+                   "); starting with defaults");
+    } else {
+        Log::Error("Stored settings: " + problem + "; kept as " + aside.string() +
+                   " and starting with defaults");
+    }
+}
+
 PrefMap FilePrefsBackend::Load() {
+    unreadable_ = false;
+    const bool owner = TakeLock();
+    if (owner) RemoveLeftoverTempFiles();
     std::error_code ec;
     const auto status = std::filesystem::status(file_, ec);
     if (status.type() == std::filesystem::file_type::not_found) return {};
@@ -99,27 +185,40 @@ PrefMap FilePrefsBackend::Load() {
                    (ec ? ec.message() : std::string("not a regular file")) + "); starting with defaults");
         return {};
     }
-    const std::string aside = WithSuffix(file_, ".corrupt").string();
     std::string problem;
-    if (const FileRead read = ReadWholeFile(file_); read.bytes) {
+    const FileRead read = ReadWholeFile(file_, kMaxPrefsFileBytes);
+    if (read.bytes) {
         if (auto values = ParsePrefsText(*read.bytes)) return *values;
         problem = file_.string() + " is corrupt";
+    } else if (read.tooLarge) {
+        problem = read.problem;
+    } else if (read.missing) {
+        return {};  // gone since it was looked at
     } else {
-        problem = "cannot read " + file_.string() + " (" + read.reason + ")";
+        // Nothing says the settings in it are bad: they stay for the player to mend the permissions.
+        unreadable_ = true;
+        Log::Error("Stored settings: cannot read " + file_.string() + " (" + read.reason +
+                   "); it is left as it is and this run keeps its settings in memory");
+        return {};
     }
-    // Keep the file for inspection, so that the next save does not destroy it, then start empty
-    // rather than crash or refuse to start.
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) {
-        Log::Error("Stored settings: " + problem + " and cannot be set aside (" + ec.message() +
-                   "); starting with defaults");
-    } else {
-        Log::Error("Stored settings: " + problem + "; kept as " + aside + " and starting with defaults");
+    if (!owner) {
+        Log::Error("Stored settings: " + problem + "; left as it is while another instance uses the folder");
+        return {};
     }
+    SetAside(problem);
     return {};
 }
 
 bool FilePrefsBackend::Store(const PrefMap& values) {
+    if (unreadable_) return false;  // logged at the load: the file there is not to be written over
+    const std::string text = SerializePrefs(values);
+    // The next start would set a larger file aside and lose everything in it.
+    if (text.size() > kMaxPrefsFileBytes) {
+        Log::Error("Stored settings: the values take " + std::to_string(text.size()) +
+                   " bytes, more than the " + std::to_string(kMaxPrefsFileBytes) +
+                   " a settings file may hold; not saved");
+        return false;
+    }
     const std::filesystem::path folder = FolderOf(file_);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -127,15 +226,18 @@ bool FilePrefsBackend::Store(const PrefMap& values) {
         Log::Error("Stored settings: cannot make the folder " + folder.string() + " (" + ec.message() + ")");
         return false;
     }
+    if (!TakeLock()) return false;  // logged when it was found
     // Atomic replacement: a crash leaves the old or the new file, never a torn one.
-    if (const std::string problem = WriteFileAtomically(file_, SerializePrefs(values)); !problem.empty()) {
+    if (const std::string problem = WriteFileAtomically(file_, text); !problem.empty()) {
         Log::Error("Stored settings: " + problem);
         return false;
     }
     return true;
 }
 
-Prefs::Prefs(std::unique_ptr<PrefsBackend> backend) : backend_(std::move(backend)) { values_ = backend_->Load(); }
+Prefs::Prefs(std::unique_ptr<PrefsBackend> backend) : backend_(std::move(backend)) {
+    values_ = backend_->Load();
+}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);
@@ -165,7 +267,8 @@ void Prefs::SetInt(std::string_view key, int value) {
 
 void Prefs::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
-        Log::Error("Stored settings: " + std::string(key) + " cannot hold a value that is not finite; kept as it was");
+        Log::Error("Stored settings: " + std::string(key) +
+                   " cannot hold a value that is not finite; kept as it was");
         return;
     }
     values_.insert_or_assign(std::string(key), value);
@@ -177,7 +280,9 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
     dirty_ = true;
 }
 
-bool Prefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Prefs::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
@@ -209,7 +314,8 @@ void Prefs::Reload() {
 
 std::filesystem::path DefaultDataDirectory(std::string_view appFolder) {
     // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory convention says.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / appFolder;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / appFolder;
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / appFolder;
     std::error_code ec;

@@ -1,5 +1,6 @@
 #pragma once
 // Key-value stored settings: int, float and text values. Writes stay in memory until saved.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -35,27 +36,59 @@ public:
     int saves = 0;
 };
 
-// A file written whole to "<file>.tmp", flushed, then renamed over the old one, so a crash leaves the
-// old or the new file, never a torn one. A file that cannot be read or parsed is renamed to
-// "<file>.corrupt" (logged) and reads as empty; a leftover "<file>.tmp" is never read and is
-// replaced by the next save.
+// A file written whole to a temporary file of its own beside it, flushed, then renamed over the old
+// one, so a crash leaves the old or the new file, never a torn one. Leftover temporary files are never
+// read and are removed at the next load.
+//
+// One writer per data folder: the backend holds an advisory lock on the file's folder from its first
+// load or save on. When another instance holds it, this one says so, reads the file as it is and
+// keeps its values in memory (saves return false), so it never writes over the other's settings.
+//
+// A file that cannot be parsed, or is larger than kMaxPrefsFileBytes, is set aside as
+// "<file>.corrupt" (logged; earlier copies move to "<file>.corrupt.1", ".2", the oldest dropped) and
+// reads as empty. A file that is there but cannot be opened or read (permissions, a disk error) is
+// logged and left as it is: it reads as empty and this run keeps its values in memory.
 class FilePrefsBackend : public PrefsBackend {
 public:
     explicit FilePrefsBackend(std::filesystem::path file) : file_(std::move(file)) {}
+    ~FilePrefsBackend() override;
+    FilePrefsBackend(const FilePrefsBackend&) = delete;
+    FilePrefsBackend& operator=(const FilePrefsBackend&) = delete;
+
     PrefMap Load() override;
     // Makes the folder when it is missing.
     bool Store(const PrefMap& values) override;
     const std::filesystem::path& File() const { return file_; }
+    // False while this run keeps its values in memory (the folder's lock is another instance's, or
+    // the file could not be read).
+    bool Writable() const { return lock_ != Lock::HeldElsewhere && !unreadable_; }
 
 private:
+    enum class Lock { NotTried, Held, HeldElsewhere, Unsupported };
+    // Takes the folder's lock unless tried already; false when another instance holds it. A folder
+    // that does not exist yet is tried again at the next call.
+    bool TakeLock();
+    void RemoveLeftoverTempFiles() const;
+    void SetAside(const std::string& problem) const;
+
     std::filesystem::path file_;
+    Lock lock_ = Lock::NotTried;
+    int lockFd_ = -1;
+    bool unreadable_ = false;
 };
+
+// The largest stored-settings file that is read or written. Real files hold a few hundred bytes; the
+// cap keeps a huge file (reading it costs many times its size in memory) from stopping the start.
+inline constexpr std::size_t kMaxPrefsFileBytes = 1u << 20;
+// The corrupt files kept: "<file>.corrupt" (the newest), then "<file>.corrupt.1" and so on.
+inline constexpr int kKeptCorruptCopies = 3;
 
 // The stored-settings file inside the data folder.
 inline constexpr std::string_view kPrefsFileName = "prefs.json";
 
 // Parses the text of a stored-settings file; none when it is not a valid one (any value of the
-// wrong kind or out of range makes the whole file invalid). Reads outside input: never throws.
+// wrong kind or out of range makes the whole file invalid, and so does a text longer than
+// kMaxPrefsFileBytes). Reads outside input: never throws.
 std::optional<PrefMap> ParsePrefsText(std::string_view text);
 // Text that ParsePrefsText reads back as the same values (text that is not UTF-8 is stored with
 // replacement characters).

@@ -1,11 +1,16 @@
 #include "framework/core/QuilloSettings.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
+#include <sstream>
+#include <type_traits>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/KeyCode.h"
 #include "framework/core/AwakeStatic.h"
+#include "framework/devmenu/AccessCodeHash.h"
 
 namespace Quillo {
 
@@ -21,7 +26,33 @@ public:
         auto it = doc_.find(name);
         if (it == doc_.end()) return;
         V value = out;
+        Take(name, Read(*it, value), value, out);
+    }
+    // A number that must lie in [min, max] to make sense (a fade of 1e30 s never ends).
+    template <class V>
+    requires std::is_arithmetic_v<V>
+    void Field(const char* name, V& out, V min, V max) {
+        auto it = doc_.find(name);
+        if (it == doc_.end()) return;
+        V value = out;
+        Take(name, Read(*it, value, min, max), value, out);
+    }
+
+    // A field whose value must also pass `check` (an error text, empty when it passes).
+    template <class V, class Check>
+    requires std::is_invocable_r_v<std::string, Check, const V&>
+    void Field(const char* name, V& out, Check check) {
+        auto it = doc_.find(name);
+        if (it == doc_.end()) return;
+        V value = out;
         std::string error = Read(*it, value);
+        if (error.empty()) error = check(value);
+        Take(name, error, value, out);
+    }
+
+private:
+    template <class V>
+    void Take(const char* name, const std::string& error, V& value, V& out) {
         if (error.empty())
             out = std::move(value);
         else
@@ -29,7 +60,17 @@ public:
                             "; the default is used");
     }
 
-private:
+    template <class V>
+    static std::string Read(const nlohmann::json& j, V& out, V min, V max) {
+        // Compared as read, before it is narrowed to the field's type.
+        if (j.is_number() &&
+            !(j.get<double>() >= static_cast<double>(min) && j.get<double>() <= static_cast<double>(max))) {
+            std::ostringstream range;
+            range << "is out of range (" << j.dump() << "; from " << min << " to " << max << ")";
+            return range.str();
+        }
+        return Read(j, out);
+    }
     static std::string Read(const nlohmann::json& j, std::string& out) {
         if (!j.is_string()) return "must be a text";
         out = j.get<std::string>();
@@ -42,6 +83,9 @@ private:
     }
     static std::string Read(const nlohmann::json& j, float& out) {
         if (!j.is_number()) return "must be a number";
+        // Beyond the float range the conversion would be undefined.
+        if (std::fabs(j.get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
+            return "is out of range";
         out = j.get<float>();
         return {};
     }
@@ -86,7 +130,7 @@ private:
             else if (key == "isSoloGroup")
                 e = Read(field, v.isSoloGroup);
             else if (key == "volume_multiplier")
-                e = Read(field, v.volume_multiplier);
+                e = Read(field, v.volume_multiplier, 0.0f, 1.0f);
             if (!e.empty()) return std::string(".").append(key).append(" ").append(e);
         }
         out = v;
@@ -143,7 +187,7 @@ QuilloSettingsData QuilloSettingsData::FromJson(const nlohmann::json& doc, std::
     r.Field("audio_standard_lang", d.audio_standard_lang);
     r.Field("audio_groups", d.audio_groups);
     r.Field("scene_loader_debug", d.scene_loader_debug);
-    r.Field("transition_duration", d.transition_duration);
+    r.Field("transition_duration", d.transition_duration, 0.0f, kMaxTransitionSeconds);
     r.Field("first_scene_name", d.first_scene_name);
     r.Field("video_player_scene_name", d.video_player_scene_name);
     r.Field("transition_method", d.transition_method);
@@ -158,9 +202,15 @@ QuilloSettingsData QuilloSettingsData::FromJson(const nlohmann::json& doc, std::
     r.Field("experimental_logic", d.experimental_logic);
     r.Field("portrait_orientation_only", d.portrait_orientation_only);
     r.Field("static_awake_initialization", d.static_awake_initialization);
-    r.Field("resized_capture_hotkey", d.resized_capture_hotkey);
+    r.Field("resized_capture_hotkey", d.resized_capture_hotkey, 0, eng::kKeyCodeLimit - 1);
     r.Field("locking_capture_aspects", d.locking_capture_aspects);
-    r.Field("hidden_menu_access_code", d.hidden_menu_access_code);
+    r.Field("hidden_menu_access_code", d.hidden_menu_access_code, [](const std::string& v) {
+        return AccessCodeHash::IsHash(v)
+                   ? std::string()
+                   : std::string(
+                         "must be the code's hash made by tools/access_code_hash, never "
+                         "the code itself");
+    });
     r.Field("encryption_key", d.encryption_key);
     return d;
 }

@@ -32,9 +32,17 @@ enum class TransitionMethod : int { Default = 0, Tween = 1, None = 2 };
 struct AudioGroupSettings {
     bool isMusicLike = false;
     bool isSoloGroup = false;
-    float volume_multiplier = 1.0f;
+    float volume_multiplier = 1.0f;  // 0 to 1
     bool operator==(const AudioGroupSettings&) const = default;
 };
+
+// The longest fade a record may set: the screen stays dark while it runs.
+inline constexpr float kMaxTransitionSeconds = 10.0f;
+
+// The hash of the default access code "7392".
+inline constexpr std::string_view kDefaultAccessCodeHash =
+    "pbkdf2-sha256$600000$ff2c12f77ea6f5107648e60021e4da2a$"
+    "5211d9d96b6906ff1fc4d5d524e6f2ff53a6bfddb5efa2f5bd768e368726d6fe";
 
 struct QuilloSettingsData {
     // Empty addresses hide the link buttons; the shipped record leaves them empty until the app has
@@ -50,7 +58,7 @@ struct QuilloSettingsData {
     std::vector<AudioGroupSettings> audio_groups = {
         {false, false, 0.8f}, {false, false, 1.0f}, {true, true, 0.3f}};
     bool scene_loader_debug = false;
-    float transition_duration = 0.5f;  // seconds
+    float transition_duration = 0.5f;  // seconds, each fade; 0 to kMaxTransitionSeconds
     std::string first_scene_name = "MainMenu";
     std::string video_player_scene_name = "VideoPlayer";
     TransitionMethod transition_method = TransitionMethod::Tween;
@@ -66,10 +74,11 @@ struct QuilloSettingsData {
     bool experimental_logic = false;
     bool portrait_orientation_only = false;
     bool static_awake_initialization = true;
-    int resized_capture_hotkey = 293;  // F12
+    int resized_capture_hotkey = 293;  // F12; a key code below eng::kKeyCodeLimit
     bool locking_capture_aspects = false;
-    // The hidden developer menu's access code (four digits).
-    std::string hidden_menu_access_code = "7392";
+    // The hidden developer menu's access code, as its salted hash (AccessCodeHash; made by
+    // tools/access_code_hash), never the code itself. The default is the hash of "7392".
+    std::string hidden_menu_access_code = std::string(kDefaultAccessCodeHash);
     // The string cipher's key: 32 ASCII characters (256 bits). Empty: the cipher refuses to work.
     std::string encryption_key;
 

@@ -81,8 +81,13 @@ std::optional<std::chrono::system_clock::time_point> Utils::ParseTimeStamp(std::
     if (kind == kKindMask) return std::nullopt;
     const auto ticks = static_cast<std::int64_t>(bits & kTicksMask) - kUnixEpochTicks;
     using namespace std::chrono;
-    return system_clock::time_point(
-        duration_cast<system_clock::duration>(duration<std::int64_t, std::ratio<1, 10000000>>(ticks)));
+    using Ticks = duration<std::int64_t, std::ratio<1, 10000000>>;
+    // The clock counts finer than a tick and ends in 2262: a later (hand-written) stamp has no value
+    // on it, and converting it would overflow into some other time.
+    if (ticks > duration_cast<Ticks>(system_clock::duration::max()).count() ||
+        ticks < duration_cast<Ticks>(system_clock::duration::min()).count())
+        return std::nullopt;
+    return system_clock::time_point(duration_cast<system_clock::duration>(Ticks(ticks)));
 }
 
 void Utils::SetCurrentTimeToPref(std::string_view prefKey) {
@@ -102,7 +107,8 @@ bool Utils::HasTimePassed(std::string_view prefKey, std::chrono::system_clock::d
     const auto stamp = ParseTimeStamp(text);
     if (!stamp) return defVal;
     // Both sides are read in local time with the same current offset, so the comparison is the UTC one.
-    return now() > *stamp + span;
+    // Taken from now rather than added to the stamp, which may lie near the end of the clock's range.
+    return now() - span > *stamp;
 }
 
 }  // namespace Quillo

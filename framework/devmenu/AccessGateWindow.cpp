@@ -5,6 +5,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "framework/core/NextFrameCall.h"
 #include "framework/core/Utils.h"
+#include "framework/devmenu/AccessCodeHash.h"
 
 namespace Quillo {
 
@@ -19,6 +20,17 @@ eng::Prefs& Stored() {
 void ForgetWrongCodes() {
     Stored().DeleteKey(AccessGateWindow::kWrongCodesKey);
     Stored().DeleteKey(AccessGateWindow::kLockedUntilKey);
+}
+
+// The stored count of wrong codes; none when it is no count the gate could have stored (a
+// hand-edited file), which the gate reads as shut.
+std::optional<int> StoredWrongCodes() {
+    const eng::PrefMap& values = Stored().Values();
+    const auto it = values.find(AccessGateWindow::kWrongCodesKey);
+    if (it == values.end()) return 0;
+    const int* count = std::get_if<int>(&it->second);
+    if (!count || *count < 0 || *count >= AccessGateWindow::kMaxWrongCodes) return std::nullopt;
+    return *count;
 }
 
 void LockUntil(std::chrono::system_clock::time_point until) {
@@ -81,15 +93,19 @@ bool AccessGateWindow::CheckValidPassword(const std::string& text) {
         CancelGate();
         return false;
     }
-    // An empty code in the settings would open the gate to an empty field: it never matches.
-    if (!targetValue.empty() && text == targetValue) {
+    // An empty field is never the code (and costs no key derivation).
+    if (!text.empty() && AccessCodeHash::Matches(text, targetValue)) {
         ForgetWrongCodes();
         NextFrameCall::SavePrefs();
         if (destroyWindowOnSuccses) DestroyWindow();
         OnSuccess(returnToSceneOnCancel);
         return true;
     }
-    if (targetValue.empty()) eng::Log::Error("AccessGate: no access code is set; the gate stays shut");
+    if (targetValue.empty())
+        eng::Log::Error("AccessGate: no access code is set; the gate stays shut");
+    else if (!AccessCodeHash::IsHash(targetValue))
+        eng::Log::Error(
+            "AccessGate: the access code is not a hash made by tools/access_code_hash; the gate stays shut");
     // Leaving an empty field, or checking the text just refused once more, is no new attempt.
     if (!text.empty() && text != lastRejected_) {
         lastRejected_ = text;
@@ -100,7 +116,7 @@ bool AccessGateWindow::CheckValidPassword(const std::string& text) {
 }
 
 void AccessGateWindow::CountWrongCode() {
-    const int wrong = std::max(0, Stored().GetInt(kWrongCodesKey, 0)) + 1;
+    const int wrong = StoredWrongCodes().value_or(kMaxWrongCodes - 1) + 1;
     if (wrong < kMaxWrongCodes) {
         Stored().SetInt(kWrongCodesKey, wrong);
         NextFrameCall::SavePrefs();
@@ -115,8 +131,14 @@ void AccessGateWindow::CountWrongCode() {
 std::optional<std::chrono::seconds> AccessGateWindow::LockTimeLeft() {
     using namespace std::chrono;
     eng::Prefs& prefs = Stored();
-    if (!prefs.HasKey(kLockedUntilKey)) return std::nullopt;
     const auto now = Utils::now();
+    if (!prefs.HasKey(kLockedUntilKey)) {
+        if (StoredWrongCodes()) return std::nullopt;
+        eng::Log::Warning(std::string("AccessGate: the stored count '") + kWrongCodesKey +
+                          "' is out of range; the gate is shut for another lock period");
+        LockUntil(now + kLockout);
+        return duration_cast<seconds>(kLockout);
+    }
     const auto until = Utils::ParseTimeStamp(prefs.GetString(kLockedUntilKey));
     if (!until) {
         // A lock that cannot be read keeps the gate shut rather than open.

@@ -22,7 +22,8 @@ public:
     static constexpr const char* kWrongCodesKey = "HiddenMenuWrongCodes";
     static constexpr const char* kLockedUntilKey = "HiddenMenuLockedUntil";
 
-    // Builds the gate "AccessGate" over a new simple canvas. `sceneOnCancel` is loaded on "Cancel"
+    // Builds the gate "AccessGate" over a new simple canvas. `password` is the code's hash
+    // (AccessCodeHash), which the entered text must match. `sceneOnCancel` is loaded on "Cancel"
     // (none: the gate just closes) and is also what OnSuccess receives.
     AccessGateWindow(std::string password, SuccessHandler OnSuccess, std::string sceneOnCancel,
                      bool destroyWindowOnSuccses);
@@ -32,7 +33,7 @@ public:
 
     SuccessHandler OnSuccess;
     eng::Ref<eng::InputField> passwordInput;
-    std::string targetValue;
+    std::string targetValue;  // the code's hash
     bool destroyWindowOnSuccses = false;
     std::string returnToSceneOnCancel;
 

@@ -35,7 +35,7 @@ public:
     static inline eng::Event<eng::RectTransform&> onCreateGUI;
     // Set when the menu window opens.
     static inline bool isOpened = false;
-    // The access code: the settings record's `hidden_menu_access_code`.
+    // The access code's hash: the settings record's `hidden_menu_access_code`.
     static std::string passValue();
 
     bool active = true;  // taps are ignored while false

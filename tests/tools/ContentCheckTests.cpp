@@ -41,9 +41,8 @@ void RegisterBox(eng::Engine& engine) {
 class ContentCheckTest : public ::testing::Test {
 protected:
     ContentCheckTest() {
-        root = fs::temp_directory_path() /
-               ("quillo-content-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("quillo-content-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
     }
     ~ContentCheckTest() override { fs::remove_all(root); }
@@ -79,32 +78,42 @@ TEST_F(ContentCheckTest, EveryKindOfProblemIsReportedWithItsFile) {
                                    {"name": "T", "template": "props/Missing"}]}]})");
     Write("scenes/Unlisted.json", R"({"objects": []})");
     Write("scenes/Bad.json", R"({"objects": [ )");
-    Write("templates/props/Cup.json", R"({"objects": [{"name": "Cup", "components": [{"type": "Box", "fields": {"lid": 1}}]}]})");
+    Write("templates/props/Cup.json",
+          R"({"objects": [{"name": "Cup", "components": [{"type": "Box", "fields": {"lid": 1}}]}]})");
     Write("templates/props/Plate.json", R"({"objects": [{"name": "Plate",
         "overrides": {"Box": {"_isOnDebug": true}}}]})");
     Write("templates/props/cup.json", R"({"objects": [{"name": "cup"}]})");
     const auto report = Check();
     const auto& p = report.problems;
     EXPECT_THAT(p, Contains(HasSubstr("scenes/BuildList.json: 'Gone' has no file scenes/Gone.json")));
-    EXPECT_THAT(p, Contains(AllOf(HasSubstr("scenes/Broken.json: object 'A'"), HasSubstr("unknown component type 'Sprocket'"))));
-    EXPECT_THAT(p, Contains(AllOf(HasSubstr("scenes/Broken.json: object 'A'"), HasSubstr("Box has no field 'colour'"))));
-    EXPECT_THAT(p, Contains(AllOf(HasSubstr("scenes/Broken.json"), HasSubstr("unresolved reference to path 'Nowhere'"))));
+    EXPECT_THAT(p, Contains(AllOf(HasSubstr("scenes/Broken.json: object 'A'"),
+                                  HasSubstr("unknown component type 'Sprocket'"))));
+    EXPECT_THAT(p, Contains(AllOf(HasSubstr("scenes/Broken.json: object 'A'"),
+                                  HasSubstr("Box has no field 'colour'"))));
+    EXPECT_THAT(p, Contains(AllOf(HasSubstr("scenes/Broken.json"),
+                                  HasSubstr("unresolved reference to path 'Nowhere'"))));
     EXPECT_THAT(p, Contains(AllOf(HasSubstr("scenes/Broken.json"), HasSubstr("Box.size"))));
-    EXPECT_THAT(p, Contains(AllOf(HasSubstr("scenes/Broken.json"), HasSubstr("unknown template 'props/Missing'"))));
+    EXPECT_THAT(
+        p, Contains(AllOf(HasSubstr("scenes/Broken.json"), HasSubstr("unknown template 'props/Missing'"))));
     EXPECT_THAT(p, Contains(HasSubstr("scenes/Broken.json: object 'B/Dbg': Box._isOnDebug is on")));
     EXPECT_THAT(p, Contains(HasSubstr("templates/props/Plate.json: object 'Plate': Box._isOnDebug is on")));
     EXPECT_THAT(p, Contains(HasSubstr("scenes/Bad.json")));
-    EXPECT_THAT(p, Contains(AllOf(HasSubstr("templates/props/Cup.json"), HasSubstr("Box has no field 'lid'"))));
-    EXPECT_THAT(p, Contains(HasSubstr("resource paths differ only in case: templates/props/Cup, templates/props/cup")));
+    EXPECT_THAT(p,
+                Contains(AllOf(HasSubstr("templates/props/Cup.json"), HasSubstr("Box has no field 'lid'"))));
+    EXPECT_THAT(
+        p,
+        Contains(HasSubstr("resource paths differ only in case: templates/props/Cup, templates/props/cup")));
     EXPECT_THAT(report.notes, Contains(HasSubstr("scenes/Unlisted.json: not in the build list")));
     EXPECT_FALSE(report.Ok());
 }
 
 TEST_F(ContentCheckTest, ListenersNameKnownTypesMethodsTheyHaveAndTargetsCarryingThem) {
     Write("scenes/BuildList.json", R"({"scenes": ["Room"]})");
-    const auto call = [](const char* target, const char* component, const char* method, const char* argument) {
-        return std::string(R"({"target": )") + target + R"(, "component": ")" + component + R"(", "method": ")" +
-               method + "\"" + (argument ? std::string(R"(, "argument": )") + argument : "") + "}";
+    const auto call = [](const char* target, const char* component, const char* method,
+                         const char* argument) {
+        return std::string(R"({"target": )") + target + R"(, "component": ")" + component +
+               R"(", "method": ")" + method + "\"" +
+               (argument ? std::string(R"(, "argument": )") + argument : "") + "}";
     };
     Write("scenes/Room.json", std::string(R"({"objects": [
         {"name": "A", "id": "a", "components": [{"type": "Box", "fields": {"onHit": [)") +
@@ -123,6 +132,26 @@ TEST_F(ContentCheckTest, ListenersNameKnownTypesMethodsTheyHaveAndTargetsCarryin
     EXPECT_THAT(p, Contains(HasSubstr("calls 'Smash', which Box has not without an argument")));
     EXPECT_THAT(p, Contains(HasSubstr("calls 'HitBy', which Box has not without an argument")));
     EXPECT_THAT(p, Contains(HasSubstr("targets 'B/C', which has no Box")));
+}
+
+TEST_F(ContentCheckTest, ANameOfTheWrongKindOrTooDeepATreeIsAProblemAndTheCheckGoesOn) {
+    Write("scenes/BuildList.json", R"({"scenes": ["Named", "Deep", "Room"]})");
+    Write("scenes/Named.json", R"({"objects": [{"name": 7, "components": [{"type": 3, "fields": {}}]},
+        {"name": "A", "components": [{"type": "Box", "fields": {"onHit": [{"target": {"path": "A"},
+         "component": "Box", "method": "Hit"}]}}]}]})");
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 30000; ++i) deep += R"({"name": "n", "children": [)";
+    for (int i = 0; i < 30000; ++i) deep += "]}";
+    Write("scenes/Deep.json", deep + "]}");
+    Write("scenes/Room.json", R"({"objects": [{"name": "R", "components": [{"type": "Sprocket"}]}]})");
+    const auto report = Check();
+    const auto& p = report.problems;
+    EXPECT_THAT(p, Contains(HasSubstr("scenes/Named.json: object 'GameObject': 'name' must be a text")));
+    EXPECT_THAT(p, Contains(HasSubstr("scenes/Deep.json: object 'n/n/")));
+    EXPECT_THAT(p, Contains(HasSubstr("objects are nested more than 100 levels deep")));
+    EXPECT_THAT(p, Contains(HasSubstr("scenes/Room.json: object 'R': unknown component type 'Sprocket'")))
+        << "the files after them are checked";
+    EXPECT_EQ(report.scenes, 3);
 }
 
 TEST_F(ContentCheckTest, AMissingBuildListOrFolderFails) {

@@ -135,6 +135,73 @@ TEST_F(DataTest, ProblemsAreReportedWithFileAndObjectAndTheRestStillLoads) {
     EXPECT_TRUE(h.log().Contains("scenes/Broken.json: object 'a': Holder has no field 'colour'"));
 }
 
+TEST_F(DataTest, ANameThatIsNoTextIsReportedAndTheObjectLoadsUnderTheDefaultName) {
+    h.ExpectError("'name' must be a text");
+    h.DefineScene("Names", nlohmann::json::parse(R"({"objects": [
+      {"name": 7, "children": [{"name": "kid"}]},
+      {"name": ["a"], "template": "Leaf"},
+      {"name": {"x": 1}}, {"name": null}, {"name": true},
+      {"name": "after", "components": [{"type": "Holder", "fields": {"number": 3}}]}
+    ]})"));
+    h.engine().Templates().Define("Leaf", {{"objects", {{{"name", "Leaf"}}}}});
+    h.Start("Names");
+    h.Step();
+    EXPECT_EQ(h.log().Count("scenes/Names.json: object 'GameObject': 'name' must be a text"), 5u)
+        << h.log().Dump();
+    EXPECT_NE(h.Find("GameObject/kid"), nullptr);
+    EXPECT_NE(h.Find("Leaf"), nullptr) << "a template keeps its own name";
+    ASSERT_NE(h.Find("after"), nullptr);
+    EXPECT_EQ(h.Find("after")->GetComponent<Holder>()->number, 3);
+}
+
+// A chain of `levels` objects, each the only child of the one before ("n" all the way down).
+std::string NestedObjects(int levels) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i)
+        text += i + 1 < levels ? R"({"name": "n", "children": [)" : R"({"name": "n"})";
+    for (int i = 0; i + 1 < levels; ++i) text += "]}";
+    return text + "]}";
+}
+
+int DepthBelow(const eng::GameObject* o) {
+    int depth = 1;
+    for (; o->ChildCount() > 0; o = o->Child(0)) ++depth;
+    return depth;
+}
+
+TEST_F(DataTest, ObjectsNestedTooDeeplyAreCutWithAClearErrorInsteadOfRunningTheStackOut) {
+    h.ExpectError("objects are nested more than 100 levels deep");
+    const struct {
+        const char* name;
+        int levels, loaded, errors;
+    } cases[] = {{"at the limit", eng::kMaxObjectDepth, eng::kMaxObjectDepth, 0},
+                 {"one more", eng::kMaxObjectDepth + 1, eng::kMaxObjectDepth, 1},
+                 {"thirty thousand", 30000, eng::kMaxObjectDepth, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.log().Clear();
+        h.engine().DefineScene("Deep", {{"objects", nlohmann::json::array()}});  // into the build list
+        h.engine().Assets().Override("scenes/Deep", NestedObjects(c.levels));
+        h.engine().Scenes().LoadScene("Deep");
+        h.Step();
+        ASSERT_NE(h.Find("n"), nullptr);
+        EXPECT_EQ(DepthBelow(h.Find("n")), c.loaded);
+        EXPECT_EQ(h.log().Count("scenes/Deep.json: object 'n/n/"), static_cast<std::size_t>(c.errors))
+            << h.log().Dump();
+    }
+}
+
+TEST_F(DataTest, ATemplateThatHoldsItselfStopsAtTheDepthLimit) {
+    h.ExpectError("objects are nested more than 100 levels deep");
+    h.engine().Templates().Define(
+        "Loop", nlohmann::json::parse(R"({"objects": [{"name": "L", "children": [{"template": "Loop"}]}]})"));
+    h.DefineScene("S", {{"objects", {{{"name", "top"}, {"template", "Loop"}}}}});
+    h.Start("S");
+    h.Step();
+    ASSERT_NE(h.Find("top"), nullptr);
+    EXPECT_LE(DepthBelow(h.Find("top")), eng::kMaxObjectDepth);
+}
+
 TEST_F(DataTest, AMalformedSceneFileLoadsEmptyWithAClearError) {
     h.ExpectError("not valid JSON");
     h.ExpectError("could not be built");

@@ -30,6 +30,26 @@ eng::PrefMap Version(int n) {
     return {{"counter", n}, {"half", static_cast<float>(n) * 0.5f}, {"payload:Данные", payload}};
 }
 
+// Sets every value of `values` (not yet saved).
+void Put(eng::Prefs& prefs, const eng::PrefMap& values) {
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value))
+            prefs.SetInt(key, *i);
+        else if (const float* f = std::get_if<float>(&value))
+            prefs.SetFloat(key, *f);
+        else
+            prefs.SetString(key, std::get<std::string>(value));
+    }
+}
+
+// The temporary files left beside "prefs.json".
+std::vector<fs::path> TempFiles(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.json.tmp", 0) == 0) found.push_back(e.path());
+    return found;
+}
+
 // The child: carries on from what is on disk and saves new versions until it is killed, telling the
 // parent the number of each version once its save has returned.
 [[noreturn]] void WriteVersionsForever(const fs::path& file, int ackFd) {
@@ -39,11 +59,7 @@ eng::PrefMap Version(int n) {
     int n = prefs.GetInt("counter", 0);
     for (;;) {
         ++n;
-        for (const auto& [key, value] : Version(n)) {
-            if (const int* i = std::get_if<int>(&value)) prefs.SetInt(key, *i);
-            else if (const float* f = std::get_if<float>(&value)) prefs.SetFloat(key, *f);
-            else prefs.SetString(key, std::get<std::string>(value));
-        }
+        Put(prefs, Version(n));
         if (!prefs.Save()) ::_exit(3);
         if (::write(ackFd, &n, sizeof n) != sizeof n) ::_exit(4);
     }
@@ -52,13 +68,16 @@ eng::PrefMap Version(int n) {
 TEST(PrefsCrash, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
     eng::testing::TempDir dir;
     const fs::path file = dir / "prefs.json";
-    const fs::path temp = dir / "prefs.json.tmp";
 
-    // Kill moments are spread over a few saves, so they land in every step of one.
-    eng::FilePrefsBackend probe(dir / "probe.json");
-    const auto probeStart = Steady::now();
-    for (int i = 1; i <= 5; ++i) ASSERT_TRUE(probe.Store(Version(i)));
-    const auto saveTime = (Steady::now() - probeStart) / 5;
+    // Kill moments are spread over a few saves, so they land in every step of one. The probe writes in
+    // a folder of its own: it would hold this one's lock.
+    Steady::duration saveTime{};
+    {
+        eng::FilePrefsBackend probe(dir / "probe" / "probe.json");
+        const auto probeStart = Steady::now();
+        for (int i = 1; i <= 5; ++i) ASSERT_TRUE(probe.Store(Version(i)));
+        saveTime = (Steady::now() - probeStart) / 5;
+    }
     std::mt19937 random(12345);
     std::uniform_int_distribution<long long> delayNs(0, std::chrono::nanoseconds(saveTime).count() * 3);
 
@@ -96,7 +115,7 @@ TEST(PrefsCrash, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
         for (int n = 0; ::read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);) acked = n;
         ::close(fds[0]);
 
-        if (fs::exists(temp)) ++killedMidSave;
+        if (!TempFiles(dir.Path()).empty()) ++killedMidSave;
         const std::string bytes = eng::testing::ReadFileBytes(file);
         ASSERT_FALSE(bytes.empty());
         const std::optional<eng::PrefMap> onDisk = eng::ParsePrefsText(bytes);
@@ -114,13 +133,95 @@ TEST(PrefsCrash, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
     RecordProperty("killed_mid_save", killedMidSave);
     RecordProperty("last_version", lastSeen);
 
-    // A reader after the last kill gets the last version, and its save clears any leftover.
+    // A reader after the last kill gets the last version and clears any leftover.
     eng::Prefs prefs(std::make_unique<eng::FilePrefsBackend>(file));
     EXPECT_EQ(prefs.GetInt("counter"), lastSeen);
     EXPECT_TRUE(prefs.Save());
-    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_TRUE(TempFiles(dir.Path()).empty());
     EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt"));
     EXPECT_EQ(log.CountOfType(eng::LogType::Error), 0u) << log.Dump();
+}
+
+// Writer `id` of two running at once on one data folder: opens the settings, says so on `readyFd`,
+// waits for the word on `goFd`, then saves its own versions. Exits 0 when every save went through, 1
+// when none did (another instance held the folder), 2 otherwise.
+[[noreturn]] void WriteAsInstance(const fs::path& file, int id, int readyFd, int goFd) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    eng::Log::SetConsoleEnabled(false);
+    eng::Prefs prefs(std::make_unique<eng::FilePrefsBackend>(file));
+    char go = 0;
+    if (::write(readyFd, &go, 1) != 1 || ::read(goFd, &go, 1) != 1) ::_exit(3);
+    int saved = 0;
+    const int saves = 100;
+    for (int n = 1; n <= saves; ++n) {
+        Put(prefs, Version(id * 100000 + n));
+        prefs.SetInt("writer", id);
+        if (prefs.Save()) ++saved;
+    }
+    ::_exit(saved == saves ? 0 : saved == 0 ? 1 : 2);
+}
+
+TEST(PrefsCrash, TwoInstancesOnOneDataFolderNeverTearTheFile) {
+    const int runs = 3;
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        eng::testing::TempDir dir;
+        const fs::path file = dir / "prefs.json";
+        int ready[2], go[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t writers[2];
+        for (int id = 1; id <= 2; ++id) {
+            writers[id - 1] = ::fork();
+            ASSERT_GE(writers[id - 1], 0);
+            if (writers[id - 1] == 0) WriteAsInstance(file, id, ready[1], go[0]);
+        }
+        // Both have their settings open before either saves.
+        char byte = 0;
+        for (int i = 0; i < 2; ++i) ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ASSERT_EQ(::write(go[1], "gg", 2), 2);
+        for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+
+        // Whatever is on disk while they run is one whole version of one writer.
+        int reads = 0;
+        std::string torn;
+        int status[2] = {};
+        bool done[2] = {};
+        while (!done[0] || !done[1]) {
+            if (fs::exists(file)) {
+                const std::string bytes = eng::testing::ReadFileBytes(file);
+                const auto onDisk = eng::ParsePrefsText(bytes);
+                const auto counter = onDisk ? onDisk->find("counter") : eng::PrefMap::const_iterator();
+                if (!onDisk || counter == onDisk->end())
+                    torn = bytes.substr(0, 200);
+                else {
+                    eng::PrefMap expected = Version(std::get<int>(counter->second));
+                    expected.emplace("writer", std::get<int>(counter->second) / 100000);
+                    if (*onDisk != expected) torn = bytes.substr(0, 200);
+                }
+                ++reads;
+                if (!torn.empty()) break;
+            }
+            for (int i = 0; i < 2; ++i)
+                if (!done[i]) done[i] = ::waitpid(writers[i], &status[i], WNOHANG) == writers[i];
+        }
+        for (int i = 0; i < 2; ++i)
+            if (!done[i]) {
+                ::kill(writers[i], SIGKILL);
+                ::waitpid(writers[i], &status[i], 0);
+            }
+        ASSERT_TRUE(torn.empty()) << "torn file after " << reads << " reads:\n" << torn;
+        const auto onDisk = eng::ParsePrefsText(eng::testing::ReadFileBytes(file));
+        ASSERT_TRUE(onDisk.has_value());
+        // One instance saved everything, the other nothing.
+        ASSERT_TRUE(WIFEXITED(status[0]) && WIFEXITED(status[1]));
+        const int codes[2] = {WEXITSTATUS(status[0]), WEXITSTATUS(status[1])};
+        EXPECT_TRUE((codes[0] == 0 && codes[1] == 1) || (codes[0] == 1 && codes[1] == 0))
+            << "exit codes " << codes[0] << " and " << codes[1];
+        const int winner = codes[0] == 0 ? 1 : 2;
+        EXPECT_EQ(std::get<int>(onDisk->at("writer")), winner);
+        EXPECT_EQ(std::get<int>(onDisk->at("counter")), winner * 100000 + 100);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "TempDir.h"
@@ -15,11 +16,13 @@
 namespace {
 
 using eng::FilePrefsBackend;
+using eng::kKeptCorruptCopies;
 using eng::PrefMap;
 using eng::Prefs;
 using eng::testing::ReadFileBytes;
 using eng::testing::TempDir;
 using eng::testing::WriteFileBytes;
+using ::testing::IsEmpty;
 namespace fs = std::filesystem;
 
 // Keys the game really uses: separators and a Cyrillic name.
@@ -175,6 +178,14 @@ protected:
     std::unique_ptr<Prefs> Open(const fs::path& file) {
         return std::make_unique<Prefs>(std::make_unique<FilePrefsBackend>(file));
     }
+    // The names of the temporary files beside "prefs.json".
+    std::vector<std::string> TempFiles() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.Path()))
+            if (e.path().filename().string().rfind("prefs.json.tmp", 0) == 0)
+                names.push_back(e.path().filename());
+        return names;
+    }
     TempDir dir;
 };
 
@@ -192,7 +203,8 @@ TEST_F(FilePrefsTest, ValuesSurviveAFileRoundTripExactly) {
     prefs->SetString("empty", "");
     ASSERT_TRUE(prefs->Save());
     EXPECT_FALSE(fs::exists(dir / "nested/deeper/prefs.json.tmp"));
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 
     auto again = Open(file);
     EXPECT_EQ(again->Values(), prefs->Values());
@@ -254,16 +266,20 @@ TEST_F(FilePrefsTest, EdgeValuesThatAreValidStillLoad) {
     EXPECT_TRUE(prefs->HasKey("e"));
 }
 
-TEST_F(FilePrefsTest, ALeftoverTempFileIsIgnoredAndReplaced) {
+TEST_F(FilePrefsTest, LeftoverTempFilesAreIgnoredAndRemoved) {
     const fs::path file = dir / "prefs.json";
     WriteFileBytes(file, eng::SerializePrefs({{"coins", 5}}));
-    // What a crash between writing the temporary file and renaming it leaves behind.
+    // What a crash between writing a temporary file and renaming it leaves behind (the older single
+    // name too).
     WriteFileBytes(dir / "prefs.json.tmp", eng::SerializePrefs({{"coins", 6}}).substr(0, 20));
+    WriteFileBytes(dir / "prefs.json.tmp.Ab3dEf", eng::SerializePrefs({{"coins", 6}}));
     auto prefs = Open(file);
     EXPECT_EQ(prefs->GetInt("coins"), 5);
+    EXPECT_THAT(TempFiles(), IsEmpty());
     prefs->SetInt("coins", 7);
     ASSERT_TRUE(prefs->Save());
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_THAT(TempFiles(), IsEmpty());
+    prefs.reset();
     EXPECT_EQ(Open(file)->GetInt("coins"), 7);
 }
 
@@ -279,7 +295,7 @@ TEST_F(FilePrefsTest, AnUnusablePathIsLoggedAndTheValuesStayInMemory) {
     prefs->SetInt("coins", 3);
     EXPECT_FALSE(prefs->Save());
     EXPECT_EQ(prefs->GetInt("coins"), 3);
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_THAT(TempFiles(), IsEmpty());
 
     // A file where the folder should be.
     WriteFileBytes(dir / "blocker", "x");
@@ -301,19 +317,151 @@ TEST_F(FilePrefsTest, APipeInPlaceOfTheFileDoesNotBlockTheStart) {
     EXPECT_EQ(Open(file)->GetInt("coins"), 4);
 }
 
-TEST_F(FilePrefsTest, AFileThatCannotBeReadIsSetAsideBeforeASaveCouldReplaceIt) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+TEST_F(FilePrefsTest, AFileThatCannotBeOpenedIsLeftInPlaceAndNeverWrittenOver) {
     const fs::path file = dir / "prefs.json";
     const std::string old = eng::SerializePrefs({{"coins", 50}});
     WriteFileBytes(file, old);
     fs::permissions(file, fs::perms::none);
-    h.ExpectError("Stored settings: cannot read " + file.string());
+    // What goes wrong, as text: root reads any file, so as root this runs in a child that is not.
+    const auto attempt = [&]() -> std::string {
+        auto prefs = Open(file);
+        if (!h.log().Contains(
+                "Stored settings: cannot read " + file.string() +
+                " (Permission denied); it is left as it is and this run keeps its settings in memory"))
+            return "not logged as unreadable:\n" + h.log().Dump();
+        if (!prefs->Values().empty()) return "values were read";
+        prefs->SetInt("coins", 1);
+        // The settings in the file may be fine: they are not replaced.
+        if (prefs->Save()) return "the save wrote over the file";
+        if (prefs->GetInt("coins") != 1) return "the value was not kept in memory";
+        if (fs::exists(dir / "prefs.json.corrupt")) return "set aside as corrupt";
+        if (!TempFiles().empty()) return "a temporary file was left";
+        return {};
+    };
+    h.ExpectError("it is left as it is and this run keeps its settings in memory");
+    std::string failure;
+    if (::geteuid() != 0) {
+        failure = attempt();
+    } else {
+        fs::permissions(dir.Path(), fs::perms::all);
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const uid_t nobody = 65534;
+            std::string text =
+                ::setresgid(nobody, nobody, nobody) == 0 && ::setresuid(nobody, nobody, nobody) == 0
+                    ? attempt()
+                    : "cannot drop root";
+            if (!text.empty()) (void)!::write(out[1], text.data(), text.size());
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, n);
+        ::close(out[0]);
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(failure, "");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFileBytes(file), old);
+}
+
+TEST_F(FilePrefsTest, AFileLargerThanTheCapIsSetAsideUnreadAndNoLargerFileIsWritten) {
+    const fs::path file = dir / "prefs.json";
+    const std::string valid = eng::SerializePrefs({{"coins", 5}});
+    // Valid settings padded with blanks: only the size is wrong.
+    const std::string atCap = valid + std::string(eng::kMaxPrefsFileBytes - valid.size(), ' ');
+    WriteFileBytes(file, atCap);
+    EXPECT_EQ(Open(file)->GetInt("coins"), 5) << "a file of exactly the cap is read";
+
+    h.ExpectError(file.string() + " is larger than " + std::to_string(eng::kMaxPrefsFileBytes) +
+                  " bytes; kept as " + (dir / "prefs.json.corrupt").string());
+    WriteFileBytes(file, atCap + " ");
     auto prefs = Open(file);
     EXPECT_TRUE(prefs->Values().empty());
-    prefs->SetInt("coins", 1);
+    EXPECT_EQ(fs::file_size(dir / "prefs.json.corrupt"), eng::kMaxPrefsFileBytes + 1);
+    EXPECT_FALSE(eng::ParsePrefsText(atCap + " "));
+
+    // Values that would make a file the next start sets aside are not saved; the old file stays.
+    prefs->SetInt("coins", 6);
     ASSERT_TRUE(prefs->Save());
-    fs::permissions(dir / "prefs.json.corrupt", fs::perms::owner_read);
-    EXPECT_EQ(ReadFileBytes(dir / "prefs.json.corrupt"), old);
+    h.ExpectError("a settings file may hold; not saved");
+    prefs->SetString("huge", std::string(eng::kMaxPrefsFileBytes, 'x'));
+    EXPECT_FALSE(prefs->Save());
+    EXPECT_EQ(eng::ParsePrefsText(ReadFileBytes(file)), (PrefMap{{"coins", 6}}));
+}
+
+TEST_F(FilePrefsTest, AFewNumberedCorruptCopiesAreKeptTheOldestDropped) {
+    const fs::path file = dir / "prefs.json";
+    h.ExpectError("is corrupt; kept as");
+    for (int incident = 1; incident <= kKeptCorruptCopies + 2; ++incident) {
+        WriteFileBytes(file, "broken " + std::to_string(incident));
+        Open(file);
+    }
+    const int last = kKeptCorruptCopies + 2;
+    EXPECT_EQ(ReadFileBytes(dir / "prefs.json.corrupt"), "broken " + std::to_string(last));
+    for (int n = 1; n < kKeptCorruptCopies; ++n)
+        EXPECT_EQ(ReadFileBytes(dir / ("prefs.json.corrupt." + std::to_string(n))),
+                  "broken " + std::to_string(last - n));
+    EXPECT_FALSE(fs::exists(dir / ("prefs.json.corrupt." + std::to_string(kKeptCorruptCopies))));
+
+    // A copy that cannot move on (a folder in its way) is not written over: the new file stays.
+    fs::remove(dir / ("prefs.json.corrupt." + std::to_string(kKeptCorruptCopies - 1)));
+    fs::create_directories(dir / ("prefs.json.corrupt." + std::to_string(kKeptCorruptCopies - 1)) / "x");
+    h.ExpectError("is corrupt and cannot be set aside");
+    WriteFileBytes(file, "broken again");
+    Open(file);
+    EXPECT_EQ(ReadFileBytes(dir / "prefs.json.corrupt"), "broken " + std::to_string(last));
+    EXPECT_EQ(ReadFileBytes(dir / "prefs.json.corrupt.1"), "broken " + std::to_string(last - 1));
+}
+
+TEST_F(FilePrefsTest, ASecondInstanceOnTheFolderReadsButNeverWrites) {
+    const fs::path file = dir / "prefs.json";
+    auto first = Open(file);
+    first->SetInt("coins", 10);
+    ASSERT_TRUE(first->Save());
+
+    auto second = Open(file);
+    EXPECT_TRUE(h.log().Contains("Stored settings: another instance of the game is using the data folder " +
+                                 dir.Path().string() +
+                                 "; this one keeps its settings in memory and saves nothing"));
+    EXPECT_EQ(second->GetInt("coins"), 10) << "it starts from the first one's settings";
+    EXPECT_FALSE(static_cast<FilePrefsBackend&>(second->Backend()).Writable());
+    second->SetInt("coins", 99);
+    EXPECT_FALSE(second->Save());
+    EXPECT_EQ(second->GetInt("coins"), 99) << "kept in memory";
+    first->SetInt("coins", 11);
+    EXPECT_TRUE(first->Save());
+    EXPECT_EQ(eng::ParsePrefsText(ReadFileBytes(file)), (PrefMap{{"coins", 11}}));
+
+    // A corrupt file is not moved while another instance holds the folder.
+    WriteFileBytes(file, "broken");
+    h.ExpectError("is corrupt; left as it is while another instance uses the folder");
+    Open(file);
+    EXPECT_EQ(ReadFileBytes(file), "broken");
+
+    // Once the first has gone, the next instance writes.
+    first.reset();
+    second.reset();
+    h.ExpectError("is corrupt; kept as");
+    auto third = Open(file);
+    third->SetInt("coins", 12);
+    EXPECT_TRUE(third->Save());
+}
+
+TEST_F(FilePrefsTest, ALinkPlantedAtTheTemporaryNameIsNeverFollowed) {
+    const fs::path file = dir / "prefs.json";
+    const fs::path victim = dir / "victim.txt";
+    WriteFileBytes(victim, "keep me");
+    auto prefs = Open(file);
+    fs::create_symlink(victim, dir / "prefs.json.tmp");
+    prefs->SetInt("coins", 3);
+    ASSERT_TRUE(prefs->Save());
+    EXPECT_EQ(ReadFileBytes(victim), "keep me");
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(eng::ParsePrefsText(ReadFileBytes(file)), (PrefMap{{"coins", 3}}));
 }
 
 TEST_F(FilePrefsTest, AFileNameWithoutAFolderIsWrittenInTheWorkingFolder) {

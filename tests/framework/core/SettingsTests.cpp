@@ -1,6 +1,7 @@
 // The project settings record: defaults, the packed record, and records that cannot be read.
 #include "framework/core/AwakeStatic.h"
 #include "framework/core/QuilloSettings.h"
+#include "framework/devmenu/AccessCodeHash.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -27,7 +28,7 @@ void ExpectDefaults(const QuilloSettingsData& s) {
     EXPECT_EQ(s.localized_text_path, (PathInfo{"LanguageText/Text", ""}));
     EXPECT_EQ(s.custom_global_assets_version, 0xFFFFFFFFu);
     EXPECT_EQ(s.resized_capture_hotkey, 293);
-    EXPECT_EQ(s.hidden_menu_access_code, "7392");
+    EXPECT_TRUE(AccessCodeHash::Matches("7392", s.hidden_menu_access_code));
     EXPECT_EQ(s.video_player_scene_name, "VideoPlayer");
 }
 
@@ -123,4 +124,46 @@ TEST(ShippedRecord, ThePackedSettingsReadWithoutErrors) {
     EXPECT_TRUE(s.static_awake_initialization);
     EXPECT_EQ(s.audio_groups.size(), 3u);
     EXPECT_TRUE(h.engine().Scenes().CanLoad(s.first_scene_name));
+}
+
+TEST_F(NoRecordTest, NumbersOutOfTheirRangeAreNamedAndKeepTheirDefaults) {
+    h.ExpectError("is out of range");
+    const struct {
+        const char* record;
+        const char* field;  // empty: the record is accepted
+    } cases[] = {
+        {R"({"transition_duration": 1e30})", "transition_duration"},
+        {R"({"transition_duration": 1e300})", "transition_duration"},
+        {R"({"transition_duration": -0.5})", "transition_duration"},
+        {R"({"transition_duration": 10.5})", "transition_duration"},
+        {R"({"audio_groups": [{"volume_multiplier": 1.5}]})", "audio_groups"},
+        {R"({"audio_groups": [{"volume_multiplier": -0.1}]})", "audio_groups"},
+        {R"({"resized_capture_hotkey": 512})", "resized_capture_hotkey"},
+        {R"({"resized_capture_hotkey": -1})", "resized_capture_hotkey"},
+        {R"({"resized_capture_hotkey": 4294967296})", "resized_capture_hotkey"},
+        {R"({"transition_duration": 10, "resized_capture_hotkey": 511,
+             "audio_groups": [{"volume_multiplier": 0}, {"volume_multiplier": 1}]})",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        h.log().Clear();
+        QuilloSettings::ResetForNewRun();
+        h.engine().Assets().Override("ProjectSettings", c.record);
+        const QuilloSettingsData& s = QuilloSettings::settings();
+        if (*c.field) {
+            EXPECT_TRUE(h.log().Contains(std::string("ProjectSettings.json: field '") + c.field + "'"))
+                << h.log().Dump();
+            EXPECT_TRUE(h.log().Contains("is out of range")) << h.log().Dump();
+            EXPECT_FLOAT_EQ(s.transition_duration, 0.5f);
+            EXPECT_EQ(s.resized_capture_hotkey, 293);
+            EXPECT_EQ(s.audio_groups.size(), 3u);
+        } else {
+            EXPECT_EQ(h.log().Messages().size(), 0u) << h.log().Dump();
+            EXPECT_FLOAT_EQ(s.transition_duration, 10.0f);
+            EXPECT_EQ(s.resized_capture_hotkey, 511);
+            EXPECT_EQ(s.audio_groups,
+                      (std::vector<AudioGroupSettings>{{false, false, 0.0f}, {false, false, 1.0f}}));
+        }
+    }
 }

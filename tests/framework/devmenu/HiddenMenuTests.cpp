@@ -7,8 +7,13 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -22,6 +27,7 @@
 #include "framework/core/QuilloSettings.h"
 #include "framework/core/ServiceContainer.h"
 #include "framework/core/Utils.h"
+#include "framework/devmenu/AccessCodeHash.h"
 #include "framework/devmenu/AccessGateWindow.h"
 #include "framework/devmenu/HiddenInformation.h"
 #include "framework/devmenu/HiddenMenuExtension.h"
@@ -274,6 +280,10 @@ TEST_F(HiddenMenuTest, TheStoredLockIsCheckedBeforeItIsBelieved) {
         {"running", Utils::TimeStampText(now + minutes(3)), seconds(180)},
         {"clock set back", Utils::TimeStampText(now + hours(24)), seconds(600)},
         {"unreadable", "not a time", seconds(600)},
+        // Ticks of 9999-12-31, past the end of the clock (2262): no time on it, so no lock that is over.
+        {"past the clock's range",
+         std::to_string(static_cast<std::int64_t>(0x8000000000000000ull | 3155378975999999999ull)),
+         seconds(600)},
     };
     eng::Prefs& prefs = h.engine().Settings();
     for (const Case& c : cases) {
@@ -287,6 +297,49 @@ TEST_F(HiddenMenuTest, TheStoredLockIsCheckedBeforeItIsBelieved) {
     EXPECT_TRUE(h.log().Contains("cannot be read; the gate is shut"));
 }
 
+TEST_F(HiddenMenuTest, AStoredWrongCodeCountOutOfRangeShutsTheGate) {
+    using namespace std::chrono;
+    SetNow(system_clock::time_point(hours(24 * 365 * 50)));
+    StartGame();
+    eng::Prefs& prefs = h.engine().Settings();
+    const struct {
+        const char* name;
+        eng::PrefValue stored;
+        bool shut;
+    } cases[] = {{"largest int", INT_MAX, true},
+                 {"negative", -1, true},
+                 {"at the limit", AccessGateWindow::kMaxWrongCodes, true},
+                 {"a text", std::string("3"), true},
+                 {"a float", 2.0f, true},
+                 {"one short", AccessGateWindow::kMaxWrongCodes - 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.DeleteAll();
+        std::visit(
+            [&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, int>)
+                    prefs.SetInt(AccessGateWindow::kWrongCodesKey, v);
+                else if constexpr (std::is_same_v<V, float>)
+                    prefs.SetFloat(AccessGateWindow::kWrongCodesKey, v);
+                else
+                    prefs.SetString(AccessGateWindow::kWrongCodesKey, v);
+            },
+            c.stored);
+        EXPECT_EQ(AccessGateWindow::LockTimeLeft().has_value(), c.shut);
+        EXPECT_EQ(prefs.HasKey(AccessGateWindow::kLockedUntilKey), c.shut);
+    }
+    EXPECT_TRUE(h.log().Contains("AccessGate: the stored count 'HiddenMenuWrongCodes' is out of range"));
+
+    // One short of the limit: the next wrong code shuts it.
+    int opened = 0;
+    AccessGateWindow gate(
+        AccessCodeHash::Make("7392", 1000), [&](const std::string&) { ++opened; }, "", true);
+    EXPECT_FALSE(gate.CheckValidPassword("1111"));
+    EXPECT_TRUE(AccessGateWindow::LockTimeLeft().has_value());
+    EXPECT_EQ(opened, 0);
+}
+
 TEST_F(HiddenMenuTest, AnEmptyAccessCodeNeverOpensTheGate) {
     StartGame();
     h.ExpectError("AccessGate: no access code is set");
@@ -296,6 +349,23 @@ TEST_F(HiddenMenuTest, AnEmptyAccessCodeNeverOpensTheGate) {
     EXPECT_FALSE(gate.CheckValidPassword(""));
     EXPECT_FALSE(gate.CheckValidPassword("7392"));
     EXPECT_EQ(opened, 0);
+}
+
+TEST_F(HiddenMenuTest, TheGateComparesWithTheHashNeverWithTheText) {
+    StartGame();
+    h.ExpectError("AccessGate: the access code is not a hash");
+    int opened = 0;
+    // A code handed over as plain text opens nothing, not even to itself.
+    AccessGateWindow plain(
+        "7392", [&](const std::string&) { ++opened; }, "", false);
+    EXPECT_FALSE(plain.CheckValidPassword("7392"));
+    const std::string hash = AccessCodeHash::Make("2468", 1000);
+    AccessGateWindow gate(
+        hash, [&](const std::string&) { ++opened; }, "", false);
+    EXPECT_FALSE(gate.CheckValidPassword(hash)) << "the hash is no code";
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(gate.CheckValidPassword("2468"));
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(HiddenMenuTest, AScenarioScriptOpensTheMenuAsTheWindowsInputWould) {
