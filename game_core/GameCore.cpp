@@ -6,6 +6,10 @@
 #include "game_core/progress/AgeController.h"
 #include "game_core/progress/DataController.h"
 #include "game_core/scenes/BufferController.h"
+#include "game_core/tutorial/Finger.h"
+#include "game_core/tutorial/FingerManager.h"
+#include "game_core/tutorial/FingerUtils.h"
+#include "game_core/tutorial/Test.h"
 
 namespace Quillo {
 
@@ -16,12 +20,20 @@ void ResetRunState() {
     AgeController::ResetForNewRun();
     BufferController::ResetForNewRun();
     Pastelle::Settings::CafeSettings::ResetForNewRun();
+    Quillo_Tutorials::FingerManager::ResetForNewRun();
+    Quillo_Tutorials::FingerUtils::ResetForNewRun();
 }
 
 }  // namespace
 
-// The stores, bags and helpers built so far are not components.
-void RegisterGameCoreTypes(eng::Registry&) {}
+void RegisterGameCoreTypes(eng::Registry& registry) {
+    registry.Add<Quillo_Tutorials::Finger>("Finger", {.fullName = "Quillo_Tutorials.Finger"})
+        .Field("skeleton", &Quillo_Tutorials::Finger::skeleton);
+    registry.Add<Test>("Test", {.fullName = "Test"})
+        .Field("array", &Test::array)
+        .Field("array2", &Test::array2)
+        .Field("array3", &Test::array3);
+}
 
 void SetupGameCore(eng::Engine& engine) {
     RegisterGameCoreTypes(engine.Types());

@@ -1,0 +1,81 @@
+#pragma once
+// A finger hint: one gesture, or a chain of gestures played in turn, with one finger taken from the
+// pool. The games build it, Play it, then Hide or Stop it. A tutorial that is destroyed ends its
+// tweens and its hidden ticker and gives its finger back.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
+#include "game_core/tutorial/Finger.h"
+#include "game_core/tutorial/TutorialPrimitiveBase.h"
+
+namespace Quillo_Tutorials {
+
+class FingerTutorial {
+public:
+    using Callback = std::function<void()>;
+    using Primitive = std::shared_ptr<TutorialPrimitiveBase>;
+
+    // An empty tutorial: no gesture, no finger.
+    FingerTutorial();
+    explicit FingerTutorial(Primitive primitive);
+    // A chain; reserves a finger at once. An empty chain is logged and plays nothing.
+    explicit FingerTutorial(std::vector<Primitive> primitives);
+    ~FingerTutorial();
+    FingerTutorial(const FingerTutorial&) = delete;
+    FingerTutorial& operator=(const FingerTutorial&) = delete;
+
+    // From the first gesture, whatever the state.
+    void Play();
+    // Finger hidden, active gesture's tween killed, the hidden ticker running; the finger stays held.
+    void Hide();
+    // The active gesture again from its start.
+    void Show();
+    void Pause();
+    // Completes the active gesture now: the chain moves on, a pass ends, or a single gesture stops.
+    void NextStep();
+    // Every gesture killed, the finger freed and hidden; no completion callbacks.
+    void Stop();
+
+    FingerTutorial& OnComplete(Callback callback);
+    // Added to every gesture's update callbacks and kept for the hidden ticker.
+    FingerTutorial& OnUpdate(Callback callback);
+    // Accepted and ignored.
+    FingerTutorial& OnStepComplete(Callback callback);
+    // Passes of a chain; below 2 gives one pass.
+    FingerTutorial& SetLoops(int count);
+
+    bool IsPlaying() const { return isPlaying; }
+    // The tutorial's finger (callers set its scale through its transform); null when gone.
+    Finger* FingerTransform() const { return finger.Get(); }
+    const Primitive& ActivePrimitive() const { return activePrimitive; }
+    const eng::Tween& HiddenTicker() const { return hideFingerTween; }
+
+private:
+    // Runs only while this tutorial exists.
+    Callback Guarded(void (FingerTutorial::*step)());
+    void Guarded(const Primitive& next);
+    void AddLoop();
+    void PlayPrimitive(const Primitive& primitive);
+    void KillTicker();
+    // A released finger (after Stop or completion) is reserved again before it is driven.
+    void ReserveFinger();
+
+    std::vector<Callback> OnCompleteCallbacks;
+    int loops = 1;
+    eng::Ref<Finger> finger;
+    Primitive activePrimitive;
+    Primitive firstPrimitive;
+    Primitive lastPrimitive;
+    bool isPlaying = false;
+    eng::Tween hideFingerTween;
+    Callback onUpdateCallback;
+    std::vector<Primitive> primitiveList;
+    bool holdsFinger_ = false;
+    unsigned stops_ = 0;  // counts Stop and completion, so Hide can tell its kill ended the tutorial
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace Quillo_Tutorials

@@ -1,0 +1,21 @@
+#pragma once
+// The demonstration of every gesture: a chain of 22 played as one tutorial. A left click or a touch
+// hides or shows the hint, a right click or a touch moves it to the next gesture.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "game_core/tutorial/FingerTutorial.h"
+
+class Test : public eng::Component {
+public:
+    // Scene data fields; `array3` is not used.
+    std::vector<eng::Ref<eng::GameObject>> array;
+    std::vector<eng::Ref<eng::GameObject>> array2;
+    std::vector<eng::Ref<eng::GameObject>> array3;
+    std::shared_ptr<Quillo_Tutorials::FingerTutorial> finger;
+
+    void Awake() override;
+    void Check();
+};
