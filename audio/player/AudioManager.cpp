@@ -40,7 +40,10 @@ void AudioManager::Awake() {
 
     for (int i = 1; i <= kSongCount; ++i)
         _songs.push_back(eng::LoadClip("Sounds/NonLanguage/Loop " + std::to_string(i) + " song"));
-    _activeClips = _songs;
+    // A missing song file leaves an empty entry, which is no song to switch on: with every real song
+    // off, "nothing switched on" must still hold.
+    for (eng::AudioClip* song : _songs)
+        if (song) _activeClips.push_back(song);
     _jukeboxOnlyClips.assign(_songs.begin() + kFirstJukeboxOnlySong, _songs.end());
     _indexCurrentMusic = _defaultAudioIndexToPlay;
 }

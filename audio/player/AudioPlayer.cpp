@@ -5,13 +5,13 @@
 #include <span>
 
 #include "audio/core/Logger.h"
+#include "audio/library/AudioController.h"
 #include "audio/player/PrototypeHelpers.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
-#include "framework/localization/LocalizationManager.h"
 
 eng::Ref<AudioPlayer> AudioPlayer::instance_;
 
@@ -72,8 +72,9 @@ void AudioPlayer::OnSceneLoaded(const eng::SceneInfo&, eng::LoadSceneMode) {
 eng::AudioClip* AudioPlayer::GetClip(std::string_view audioClipName) const {
     // Asked twice, as the voice lookup and then the language-free one; both end in the same lookup,
     // which logs a miss each time.
-    if (eng::AudioClip* clip = Quillo::LocalizationManager::GetSound(audioClipName)) return clip;
-    return Quillo::LocalizationManager::GetSound(audioClipName);
+    if (eng::AudioClip* clip = Quillo::Audio::LanguageAudio::GetSoundByName(audioClipName, false))
+        return clip;
+    return Quillo::Audio::LanguageAudio::GetSoundByName(audioClipName, true);
 }
 
 void AudioPlayer::InitializeContainer() {

@@ -1,11 +1,14 @@
 // The music playlist: which song plays, when it moves on, and what the jukebox's switches change.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "audio/player/AudioManager.h"
 #include "audio/player/AudioPlayer.h"
+#include "audio/player/PrototypeHelpers.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "tests/audio/AudioTest.h"
@@ -14,6 +17,8 @@ namespace {
 
 class AudioManagerTest : public AudioTest {
 protected:
+    AudioManagerTest() = default;
+    explicit AudioManagerTest(eng::testing::HarnessOptions o) : AudioTest(std::move(o)) {}
     void SetUp() override {
         h.DefineScene("MainMenu", {{"objects", nlohmann::json::array()}});
         h.DefineScene("LevelSelection", {{"objects", nlohmann::json::array()}});
@@ -120,6 +125,53 @@ TEST_F(AudioManagerTest, OnlyTheTenSongsCanBeSwitchedOn) {
     EXPECT_FALSE(manager().IsActiveClip(stranger));
     EXPECT_TRUE(manager().IsActiveClip(Song(10)));
     EXPECT_EQ(manager().GetMusicList().size(), 10u);
+}
+
+TEST_F(AudioManagerTest, TheCurrentSceneIsAGameSceneByItsExactNameOrNoneWithALogLine) {
+    EXPECT_EQ(PrototypeHelpers::GetCurrentScene(), Quillo::Scenes::MainMenu);
+    EXPECT_EQ(PrototypeHelpers::SceneFromName("mainmenu"), Quillo::Scenes::None);
+    h.LoadScene("HiddenMenu");
+    EXPECT_EQ(PrototypeHelpers::GetCurrentScene(), Quillo::Scenes::None);
+    EXPECT_EQ(h.log().Count("\"HiddenMenu\" is no game scene"), 1);
+}
+
+// The game's content with the file of song 1 missing.
+std::filesystem::path AssetsWithoutSongOne() {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "audio-tests-without-song-one";
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(eng::testing::ProjectAssetsDir(), dir, std::filesystem::copy_options::recursive);
+    const std::filesystem::path list = dir / "Sounds" / "NonLanguage" / "ClipList.json";
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(list));
+    doc["clips"].erase("Loop 1 song");
+    std::ofstream(list) << doc.dump(2);
+    return dir;
+}
+
+class MissingSongTest : public AudioManagerTest {
+protected:
+    MissingSongTest() : AudioManagerTest({.assetsDir = AssetsWithoutSongOne()}) {}
+};
+
+TEST_F(MissingSongTest, AnEmptyEntryIsNeverPickedAndIsNoSongSwitchedOn) {
+    ASSERT_EQ(Song(1), nullptr);
+    EXPECT_FALSE(manager().IsActiveClip(Song(1)));
+    manager().PlayAvailableMusic();  // the current entry is empty: on to the next song
+    EXPECT_EQ(Playing(), "Loop 2 song");
+    EXPECT_EQ(events, (std::vector<std::string>{"Loop 2 song", "Loop 2 song"}));
+
+    // Chosen, the empty entry silences the music, and the advance moves on from it.
+    EXPECT_TRUE(manager().PlayChosenSong(0));
+    EXPECT_EQ(events.back(), "");
+    h.StepSeconds(1.1f);
+    EXPECT_EQ(Playing(), "");
+    for (int minute = 1; minute <= 7; ++minute) h.StepSeconds(60.05f);
+    EXPECT_EQ(Playing(), "Loop 2 song");  // 2..7, then past the empty entry to 2 again
+
+    // Every real song off: nothing is switched on, so the next scene fades the music out.
+    for (int song = 2; song <= 10; ++song) manager().DeactivateClip(Song(song));
+    h.LoadScene("LevelSelection");
+    h.StepSeconds(1.1f);
+    EXPECT_EQ(Playing(), "");
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ TEST_F(AudioPlayerTest, StopByNameStopsOnlyTheOldestAndOnlyAtTheNextTweenUpdate)
     EXPECT_TRUE(player().Stop("Timer"));
     EXPECT_EQ(oldest->Volume(), 0);       // silent at once
     EXPECT_EQ(EffectsNamed("Timer"), 2);  // still listed within the frame
+    EXPECT_TRUE(player().Stop("Timer"));  // the same frame finds the oldest again
+    EXPECT_EQ(newer->Volume(), 1);
     h.Step();
     EXPECT_EQ(EffectsNamed("Timer"), 1);
     EXPECT_EQ(player().EffectSources().front(), newer);
@@ -97,11 +99,25 @@ TEST_F(AudioPlayerTest, ANewVoiceLineCutsThePreviousOneAndTheSameLineIsLeftAlone
     EXPECT_EQ(player().PlaySpeechIfNotPlaying("qv-31"), 0);
     EXPECT_EQ(player().SpeechSource(), first);
 
+    eng::Ref<eng::AudioSource> replaced = first;
     EXPECT_FLOAT_EQ(player().PlaySpeech("qv-32"), 2.5f);
     EXPECT_NE(player().SpeechSource(), first);
+    EXPECT_EQ(first->Volume(), 0);
     h.Step();
-    EXPECT_FALSE(first->IsPlaying());
+    EXPECT_FALSE(replaced);  // a replaced line's source goes at the next tween update
     EXPECT_TRUE(player().IsSpeechPlaying("qv-32"));
+
+    // With a fade the replaced source fades out and is destroyed once the fade is over.
+    replaced = player().SpeechSource();
+    player().PlaySpeech("qv-31", 0.5f);
+    h.StepSeconds(0.3f);
+    ASSERT_TRUE(replaced);
+    EXPECT_GT(replaced->Volume(), 0);
+    EXPECT_LT(replaced->Volume(), 1);
+    EXPECT_EQ(replaced->gameObject().Name(), "AudioPlayer_Music");
+    h.StepSeconds(0.3f);
+    EXPECT_FALSE(replaced);
+    EXPECT_TRUE(player().IsSpeechPlaying("qv-31"));
 
     // A missing line still silences the one before it.
     h.ExpectError("qv-nothing");
