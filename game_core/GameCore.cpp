@@ -3,6 +3,10 @@
 #include "engine/Engine.h"
 #include "framework/Framework.h"
 #include "game_core/common/CafeSettings.h"
+#include "game_core/economy/CoinsController.h"
+#include "game_core/economy/EconomySandbox.h"
+#include "game_core/economy/MoneyController.h"
+#include "game_core/economy/TimeController.h"
 #include "game_core/progress/AgeController.h"
 #include "game_core/progress/DataController.h"
 #include "game_core/scenes/BufferController.h"
@@ -22,6 +26,9 @@ void ResetRunState() {
     Pastelle::Settings::CafeSettings::ResetForNewRun();
     Quillo_Tutorials::FingerManager::ResetForNewRun();
     Quillo_Tutorials::FingerUtils::ResetForNewRun();
+    CoinsController::ResetForNewRun();
+    TimeController::ResetForNewRun();
+    MoneyController::ResetForNewRun();
 }
 
 }  // namespace
@@ -33,6 +40,23 @@ void RegisterGameCoreTypes(eng::Registry& registry) {
         .Field("array", &Test::array)
         .Field("array2", &Test::array2)
         .Field("array3", &Test::array3);
+    registry.Add<TimeController>("TimeController", {.fullName = "TimeController", .onePerObject = true})
+        .Field("transform", &TimeController::dial)
+        .Field("arrow", &TimeController::arrow)
+        .Field("_mainObject", &TimeController::_mainObject);
+    registry.Add<MoneyController>("MoneyController", {.fullName = "MoneyController", .onePerObject = true})
+        .Field("_coinsCountDisplay", &MoneyController::_coinsCountDisplay)
+        .Field("_coinPrefab", &MoneyController::_coinPrefab)
+        .Field("_jumpingCoinAmount", &MoneyController::_jumpingCoinAmount)
+        .Field("_coinSpeed", &MoneyController::_coinSpeed)
+        .Field("_coinsRectTransform", &MoneyController::_coinsRectTransform)
+        .Field("_randomRangeCoinPosition", &MoneyController::_randomRangeCoinPosition)
+        .Field("_moneyWindow", &MoneyController::_moneyWindow);
+    registry.Add<EconomySandbox>("EconomySandbox", {.fullName = "EconomySandbox"})
+        .Field("countSeconds", &EconomySandbox::countSeconds)
+        .Field("tableCoins", &EconomySandbox::tableCoins)
+        .Field("walletCoins", &EconomySandbox::walletCoins)
+        .Field("fivePlus", &EconomySandbox::fivePlus);
 }
 
 void SetupGameCore(eng::Engine& engine) {

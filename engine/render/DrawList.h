@@ -17,9 +17,9 @@ namespace eng {
 
 // Sorting layer ranks of what is drawn over every camera, back to front.
 namespace OverlayRank {
-constexpr int Canvas = 1000;     // screen-space overlay canvases
-constexpr int DebugGui = 2000;   // immediate-mode developer drawing
-constexpr int SdkViews = 3000;   // views an SDK puts over the game (test ads)
+constexpr int Canvas = 1000;    // screen-space overlay canvases
+constexpr int DebugGui = 2000;  // immediate-mode developer drawing
+constexpr int SdkViews = 3000;  // views an SDK puts over the game (test ads)
 }  // namespace OverlayRank
 
 enum class DrawKind : std::uint8_t {
@@ -30,8 +30,8 @@ enum class DrawKind : std::uint8_t {
 
 struct DrawItem {
     DrawKind kind = DrawKind::Sprite;
-    Handle object;    // the drawn object (may be gone by the time a test reads the list)
-    Handle renderer;  // the renderer component
+    Handle object;                         // the drawn object (may be gone by the time a test reads the list)
+    Handle renderer;                       // the renderer component
     std::shared_ptr<const Sprite> sprite;  // none unless kind is Sprite
     // World corners of the drawn rectangle: bottom-left, bottom-right, top-right, top-left of the
     // sprite's own rect, before flips (a flip swaps which texels land where, not the rectangle).
@@ -49,14 +49,19 @@ struct DrawItem {
     std::uint32_t sequence = 0;  // collection order, the last tie (one renderer may add several items)
     // Text drawn in the rectangle instead of it (empty for everything else); valid for the frame only.
     std::string_view text;
-    int fontSize = 0;        // font units (a <size> tag uses the same units)
-    float textScale = 1;     // units of the corners (screen pixels, or world units) per font unit
+    int fontSize = 0;             // font units (a <size> tag uses the same units)
+    float textScale = 1;          // units of the corners (screen pixels, or world units) per font unit
     std::uint8_t textAnchor = 0;  // 0..8: upper left, centre, right, then middle, then lower (row by row)
-    bool richText = false;   // <b>, <i>, <color=...>, <size=...> are markup, not text
-    bool bestFit = false;    // shrunk until it fits the rectangle, down to minFontSize
-    int minFontSize = 0;     // font units
+    bool richText = false;        // <b>, <i>, <color=...>, <size=...> are markup, not text
+    bool bestFit = false;         // shrunk until it fits the rectangle, down to minFontSize
+    int minFontSize = 0;          // font units
     // In the corners' units; drawn only inside it when its width is positive.
     Rect clip{};
+    // A radial fill shows only the part `fillAmount` (0..1) of the rectangle, swept clockwise: 360
+    // about the centre from the top, 180 about the bottom edge's middle from the left, 90 about the
+    // bottom-left corner from the top. 0: drawn whole.
+    std::uint16_t radialFill = 0;  // 0, 90, 180 or 360 degrees
+    float fillAmount = 1;
 
     static const std::string& NoName() {
         static const std::string empty;

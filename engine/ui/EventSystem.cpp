@@ -22,11 +22,11 @@ struct CanvasEntry {
     int order;  // position in the walk, later = drawn later
 };
 
-
 bool InsideMasks(GameObject& o, Vector3 world) {
     for (GameObject* p = o.Parent(); p; p = p->Parent())
         if (const Mask* m = p->GetComponent<Mask>(); m && m->IsActiveAndEnabled())
-            if (const RectTransform* rt = p->GetComponent<RectTransform>(); rt && !rt->ContainsWorldPoint(world))
+            if (const RectTransform* rt = p->GetComponent<RectTransform>();
+                rt && !rt->ContainsWorldPoint(world))
                 return false;
     return true;
 }
@@ -60,7 +60,8 @@ struct CanvasWalk {
 // The axis-aligned screen rectangle of four corners.
 Rect BoundsOf(const std::array<Vector2, 4>& c) {
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vector2& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    for (const Vector2& p : c)
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -72,7 +73,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 // A filled image shows the part of its rectangle its fill amount covers (from the left or the
-// bottom). Radial fills are drawn whole: a quad cannot show a pie.
+// bottom); a radial fill is handed to the backend, which draws it as a pie.
 void ApplyFill(const Image& image, DrawItem& item) {
     if (image.type != Image::Type::Filled) return;
     const float f = math::Clamp01(image.fillAmount);
@@ -83,6 +84,11 @@ void ApplyFill(const Image& image, DrawItem& item) {
     } else if (image.fillMethod == Image::FillMethod::Vertical) {
         c[3] = c[0] + (c[3] - c[0]) * f;
         c[2] = c[1] + (c[2] - c[1]) * f;
+    } else {
+        item.radialFill = image.fillMethod == Image::FillMethod::Radial90    ? 90
+                          : image.fillMethod == Image::FillMethod::Radial180 ? 180
+                                                                             : 360;
+        item.fillAmount = f;
     }
 }
 
@@ -93,7 +99,8 @@ void CollectCanvas(GameObject& o, const CanvasWalk& walk, Rect clip) {
     if (rt) {
         Vector3 w[4];
         rt->GetWorldCorners(w);  // bottom left, top left, top right, bottom right
-        corners = {Vector2(w[0].x, w[0].y), Vector2(w[3].x, w[3].y), Vector2(w[2].x, w[2].y), Vector2(w[1].x, w[1].y)};
+        corners = {Vector2(w[0].x, w[0].y), Vector2(w[3].x, w[3].y), Vector2(w[2].x, w[2].y),
+                   Vector2(w[1].x, w[1].y)};
     }
     const Mask* mask = o.GetComponent<Mask>();
     const bool masking = rt && mask && mask->IsActiveAndEnabled();
@@ -139,7 +146,8 @@ void CollectCanvas(GameObject& o, const CanvasWalk& walk, Rect clip) {
     // Children of a mask are drawn only inside its rectangle.
     if (masking) {
         const Rect own = BoundsOf(corners);
-        clip = clip.width > 0 ? Intersect(clip, own) : Rect{own.x, own.y, std::max(own.width, 1e-3f), own.height};
+        clip = clip.width > 0 ? Intersect(clip, own)
+                              : Rect{own.x, own.y, std::max(own.width, 1e-3f), own.height};
     }
     for (int i = 0; i < o.ChildCount(); ++i) CollectCanvas(*o.Child(i), walk, clip);
 }
@@ -178,11 +186,13 @@ UiModule::UiModule() {
             std::uint64_t unused = 0;
             for (Canvas* c : roots) {
                 if (c->IsOverlay()) continue;
-                if (c->renderMode == CanvasRenderMode::ScreenSpaceCamera && c->worldCamera.Get() != &camera.gameObject())
+                if (c->renderMode == CanvasRenderMode::ScreenSpaceCamera &&
+                    c->worldCamera.Get() != &camera.gameObject())
                     continue;
                 const int layer = SortingLayer::NameToId(c->sortingLayerName);
-                CollectCanvas(c->gameObject(),
-                              {list, unused, c->sortingOrder, SortingLayer::GetLayerValueFromId(layer), layer, c}, {});
+                CollectCanvas(
+                    c->gameObject(),
+                    {list, unused, c->sortingOrder, SortingLayer::GetLayerValueFromId(layer), layer, c}, {});
             }
         });
     guiDrawn_ = render != nullptr;
@@ -222,7 +232,9 @@ EventSystem* EventSystem::Current() {
 
 EventSystem* UiModule::FirstEnabledEventSystem() const {
     for (Handle h : eventSystems_)
-        if (auto* e = static_cast<EventSystem*>(ObjectTable::Instance().Resolve(h)); e && e->IsActiveAndEnabled()) return e;
+        if (auto* e = static_cast<EventSystem*>(ObjectTable::Instance().Resolve(h));
+            e && e->IsActiveAndEnabled())
+            return e;
     return nullptr;
 }
 
@@ -247,7 +259,8 @@ void UiModule::RaycastAll(Vector2 screen, std::vector<Graphic*>& out) const {
     std::sort(canvases.begin(), canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
         const bool ao = a.canvas->IsOverlay(), bo = b.canvas->IsOverlay();
         if (ao != bo) return ao;
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder > b.canvas->sortingOrder;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder > b.canvas->sortingOrder;
         return a.order > b.order;
     });
     for (const CanvasEntry& e : canvases)
@@ -315,7 +328,8 @@ bool UiModule::ProcessPointer(const PointerSample& p) {
 
     if (pressing_ && (p.held || p.up)) {
         GameObject* dragOwner = data_.pointerDrag.Get();
-        if (dragOwner && !data_.dragging && Vector2::Distance(p.position, data_.pressPosition) >= dragThreshold) {
+        if (dragOwner && !data_.dragging &&
+            Vector2::Distance(p.position, data_.pressPosition) >= dragThreshold) {
             data_.dragging = true;
             if (auto* h = FindHandler<IBeginDragHandler>(dragOwner))
                 GuardedCall("OnBeginDrag", dragOwner->Name(), {}, [&] { h->OnBeginDrag(data_); });

@@ -1,6 +1,7 @@
 #include "engine/window/detail/SdlRenderBackend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -210,9 +211,76 @@ void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen, 
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+    if (item.radialFill != 0)
+        DrawPie(item, v, texture);
+    else
+        SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
     if (item.kind == DrawKind::Sprite && item.sprite && !texture)
         DrawName(item, minX, minY, maxX, maxY, alpha);
+}
+
+namespace {
+// A point of the quad by its own coordinates (0..1 along bottom-left to bottom-right, and to top-left).
+SDL_Vertex QuadPoint(const SDL_Vertex* q, float u, float w) {
+    SDL_Vertex p = q[0];
+    p.position.x += (q[1].position.x - q[0].position.x) * u + (q[3].position.x - q[0].position.x) * w;
+    p.position.y += (q[1].position.y - q[0].position.y) * u + (q[3].position.y - q[0].position.y) * w;
+    p.tex_coord.x += (q[1].tex_coord.x - q[0].tex_coord.x) * u + (q[3].tex_coord.x - q[0].tex_coord.x) * w;
+    p.tex_coord.y += (q[1].tex_coord.y - q[0].tex_coord.y) * u + (q[3].tex_coord.y - q[0].tex_coord.y) * w;
+    return p;
+}
+}  // namespace
+
+void SdlRenderBackend::DrawPie(const eng::DrawItem& item, const SDL_Vertex* quad, SDL_Texture* texture) {
+    const float sweep = static_cast<float>(item.radialFill) * item.fillAmount;
+    if (sweep <= 0) return;
+    // Centre and start angle (degrees clockwise from the top) in the quad's own coordinates.
+    float cu = 0.5f, cw = 0.5f, start = 0;
+    if (item.radialFill == 180) cw = 0, start = -90;
+    if (item.radialFill == 90) cu = 0, cw = 0;
+    // Where the ray from the centre at an angle leaves the unit square.
+    auto edge = [&](float degrees) {
+        const float r = degrees * 3.14159265f / 180.0f;
+        const float du = std::sin(r), dw = std::cos(r);
+        float t = 1e9f;
+        if (du > 1e-6f) t = std::min(t, (1 - cu) / du);
+        if (du < -1e-6f) t = std::min(t, -cu / du);
+        if (dw > 1e-6f) t = std::min(t, (1 - cw) / dw);
+        if (dw < -1e-6f) t = std::min(t, -cw / dw);
+        return QuadPoint(quad, cu + du * t, cw + dw * t);
+    };
+    // The fan: the centre, the start, every corner the sweep passes, the end. Between two of these
+    // the rim is one straight side, so the pie is exact.
+    std::array<SDL_Vertex, 8> fan{};
+    std::array<int, 18> indices{};
+    int n = 0;
+    fan[static_cast<std::size_t>(n++)] = QuadPoint(quad, cu, cw);
+    fan[static_cast<std::size_t>(n++)] = edge(start);
+    const float corners[4][2] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+    std::array<float, 4> angles{};
+    int k = 0;
+    for (const auto& c : corners) {
+        const float du = c[0] - cu, dw = c[1] - cw;
+        if (std::fabs(du) < 1e-6f && std::fabs(dw) < 1e-6f) continue;
+        float a = std::atan2(du, dw) * 180.0f / 3.14159265f - start;
+        while (a < 0) a += 360;
+        if (!(a > 0 && a < sweep)) continue;
+        // In order of the sweep (at most four).
+        int j = k++;
+        for (; j > 0 && angles[static_cast<std::size_t>(j - 1)] > a; --j)
+            angles[static_cast<std::size_t>(j)] = angles[static_cast<std::size_t>(j - 1)];
+        angles[static_cast<std::size_t>(j)] = a;
+    }
+    for (int i = 0; i < k; ++i)
+        fan[static_cast<std::size_t>(n++)] = edge(start + angles[static_cast<std::size_t>(i)]);
+    fan[static_cast<std::size_t>(n++)] = edge(start + sweep);
+    int m = 0;
+    for (int i = 1; i + 1 < n; ++i) {
+        indices[static_cast<std::size_t>(m++)] = 0;
+        indices[static_cast<std::size_t>(m++)] = i;
+        indices[static_cast<std::size_t>(m++)] = i + 1;
+    }
+    SDL_RenderGeometry(renderer_, texture, fan.data(), n, indices.data(), m);
 }
 
 // The placeholder's name, centred, shrunk to fit the quad, dark on light colours and light on dark.

@@ -19,6 +19,7 @@
 #include "engine/ui/RichText.h"
 
 struct SDL_Renderer;
+struct SDL_Vertex;
 struct SDL_Texture;
 struct _TTF_Font;
 
@@ -89,6 +90,8 @@ private:
     void DrawItem(const eng::DrawItem& item, ToScreen&& toScreen, float textUnitPixels);
     void DrawText(const eng::DrawItem& item, float minX, float minY, float maxX, float maxY, float alpha,
                   float unitPixels);
+    // Only the filled part of a radial fill; `quad` is the item's four corners as drawn.
+    void DrawPie(const eng::DrawItem& item, const SDL_Vertex* quad, SDL_Texture* texture);
     void DrawName(const eng::DrawItem& item, float minX, float minY, float maxX, float maxY, float alpha);
     void SetClip(const Rect& clip);
     // The laid-out text for a key: from the cache, or laid out now.

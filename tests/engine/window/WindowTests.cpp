@@ -24,11 +24,12 @@ namespace {
 using nlohmann::json;
 
 json SpriteObject(const std::string& name, json position, float rotation, json color) {
-    return {{"name", name},
-            {"position", position},
-            {"rotation", rotation},
-            {"components",
-             {{{"type", "SpriteRenderer"}, {"fields", {{"sprite", name}, {"size", {2, 2}}, {"color", color}}}}}}};
+    return {
+        {"name", name},
+        {"position", position},
+        {"rotation", rotation},
+        {"components",
+         {{{"type", "SpriteRenderer"}, {"fields", {{"sprite", name}, {"size", {2, 2}}, {"color", color}}}}}}};
 }
 
 class WindowTest : public EngineTest {
@@ -226,7 +227,8 @@ TEST_F(WindowUiTest, ImagesWithoutASpriteAreFilledRectanglesFillsAndMasksCutThem
     EXPECT_EQ(box.x1, 34);
     EXPECT_EQ(box.y0, 135);
     EXPECT_EQ(box.y1, 154);
-    EXPECT_TRUE(InkIn(image.get(), 0, 0, 320, 180, [](SDL_Color c) { return c.r > 200 && c.g < 60; }).Empty());
+    EXPECT_TRUE(
+        InkIn(image.get(), 0, 0, 320, 180, [](SDL_Color c) { return c.r > 200 && c.g < 60; }).Empty());
 }
 
 TEST_F(WindowUiTest, RichTextTagsStyleTheTextInsteadOfShowingUp) {
@@ -364,14 +366,14 @@ TEST_F(WindowTest, AScreenshotShowsTheSpritesAsPlaceholdersWithoutADisplay) {
     ASSERT_TRUE(OpenSmall()) << h.log().Dump();
     EXPECT_EQ(h.engine().App().facts.screenWidth, 320);
     EXPECT_EQ(h.engine().App().facts.screenHeight, 180);
-    h.DefineScene("S", {{"objects",
-                         {{{"name", "Main Camera"},
-                           {"tag", "MainCamera"},
-                           {"position", {0, 0, -10}},
-                           {"components",
-                            {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#336699"}}}}}}},
-                          SpriteObject("Red", {2, 1}, 0, "#FF0000"),
-                          SpriteObject("Blue", {-4, 0}, 45, "#0000FF")}}});
+    h.DefineScene("S",
+                  {{"objects",
+                    {{{"name", "Main Camera"},
+                      {"tag", "MainCamera"},
+                      {"position", {0, 0, -10}},
+                      {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#336699"}}}}}}},
+                     SpriteObject("Red", {2, 1}, 0, "#FF0000"),
+                     SpriteObject("Blue", {-4, 0}, 45, "#0000FF")}}});
     h.LoadScene("S");
     window.PumpEvents();
     h.Step();
@@ -406,11 +408,15 @@ TEST_F(WindowTest, MouseKeysAndTheCloseButtonReachTheEngineSide) {
     ASSERT_TRUE(OpenSmall());
     std::vector<std::string> seen;
     window.onPointer = [&](const eng::WindowPointerEvent& e) {
-        const char* kind = e.kind == eng::WindowPointerEvent::Kind::Down ? "down" : e.kind == eng::WindowPointerEvent::Kind::Up ? "up" : "move";
+        const char* kind = e.kind == eng::WindowPointerEvent::Kind::Down ? "down"
+                           : e.kind == eng::WindowPointerEvent::Kind::Up ? "up"
+                                                                         : "move";
         seen.push_back(std::string(kind) + " " + std::to_string(static_cast<int>(e.position.x)) + "," +
                        std::to_string(static_cast<int>(e.position.y)));
     };
-    window.onKey = [&](int code, bool down) { seen.push_back("key " + std::to_string(code) + (down ? " down" : " up")); };
+    window.onKey = [&](int code, bool down) {
+        seen.push_back("key " + std::to_string(code) + (down ? " down" : " up"));
+    };
 
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -493,8 +499,12 @@ TEST_F(WindowWidgetsTest, AButtonToggleSliderAndTextShowAndTheMouseWorksThem) {
     std::vector<bool> toggled;
     std::vector<float> slid;
     h.Find("Canvas/Button")->GetComponent<eng::Button>()->onClick.AddListener([&] { ++clicks; });
-    h.Find("Canvas/Toggle")->GetComponent<eng::Toggle>()->onValueChanged.AddListener([&](bool on) { toggled.push_back(on); });
-    h.Find("Canvas/Slider")->GetComponent<eng::Slider>()->onValueChanged.AddListener([&](float v) { slid.push_back(v); });
+    h.Find("Canvas/Toggle")->GetComponent<eng::Toggle>()->onValueChanged.AddListener([&](bool on) {
+        toggled.push_back(on);
+    });
+    h.Find("Canvas/Slider")->GetComponent<eng::Slider>()->onValueChanged.AddListener([&](float v) {
+        slid.push_back(v);
+    });
 
     const auto file = std::filesystem::temp_directory_path() / "quillo-window-widgets.png";
     window.PumpEvents();
@@ -504,10 +514,10 @@ TEST_F(WindowWidgetsTest, AButtonToggleSliderAndTextShowAndTheMouseWorksThem) {
     std::filesystem::remove(file);
     ASSERT_NE(image, nullptr) << IMG_GetError();
     // Rows count from the top: screen y 130 is row 50, y 50 is row 130.
-    EXPECT_GT(PixelAt(image, 60, 50).r, 200);     // the button
-    EXPECT_GT(PixelAt(image, 160, 50).g, 200);    // the toggle
-    EXPECT_GT(PixelAt(image, 100, 130).b, 200);   // the slider
-    bool textInk = false;                         // the text: bright ink in its box, x 230..310, rows 10..50
+    EXPECT_GT(PixelAt(image, 60, 50).r, 200);    // the button
+    EXPECT_GT(PixelAt(image, 160, 50).g, 200);   // the toggle
+    EXPECT_GT(PixelAt(image, 100, 130).b, 200);  // the slider
+    bool textInk = false;                        // the text: bright ink in its box, x 230..310, rows 10..50
     for (int y = 10; y < 50 && !textInk; ++y)
         for (int x = 230; x < 310 && !textInk; ++x) textInk = PixelAt(image, x, y).r > 100;
     EXPECT_TRUE(textInk);
@@ -537,6 +547,36 @@ TEST_F(WindowWidgetsTest, AButtonToggleSliderAndTextShowAndTheMouseWorksThem) {
     click(300, 170);  // nothing there
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(toggled.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The 40 x 40 green panel (x 10..50, rows 130..170) as a radial fill: a quarter shows the quarter
+// from the top clockwise, the upper right; none shows nothing; a whole one shows the square.
+TEST_F(WindowUiTest, ARadialFillIsDrawnAsItsPie) {
+    auto* image = h.Find("Canvas/Panel")->GetComponent<eng::Image>();
+    image->type = eng::Image::Type::Filled;
+    image->fillMethod = eng::Image::FillMethod::Radial360;
+    auto green = [](SDL_Color c) { return c.g > 150 && c.r < 80; };
+    struct Case {
+        float fill;
+        int upperRight, upperLeft, lowerRight, lowerLeft;  // whether each quarter shows (1) or not (0)
+    };
+    for (const Case c :
+         {Case{0.25f, 1, 0, 0, 0}, Case{0.5f, 1, 0, 1, 0}, Case{0, 0, 0, 0, 0}, Case{1, 1, 1, 1, 1}}) {
+        SCOPED_TRACE(c.fill);
+        image->fillAmount = c.fill;
+        Surface frame = Frame();
+        auto shows = [&](int x0, int y0) {
+            return !InkIn(frame.get(), x0, y0, x0 + 16, y0 + 16, green).Empty();
+        };
+        EXPECT_EQ(shows(32, 132), c.upperRight == 1);
+        EXPECT_EQ(shows(12, 132), c.upperLeft == 1);
+        EXPECT_EQ(shows(32, 152), c.lowerRight == 1);
+        EXPECT_EQ(shows(12, 152), c.lowerLeft == 1);
+    }
 }
 
 }  // namespace

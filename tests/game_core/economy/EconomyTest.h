@@ -1,0 +1,35 @@
+#pragma once
+// Fixture of the timer's and the wallet's tests: the game core on a scene with a main camera (and a
+// second one to load), the packed dial, wallet and coin templates, and the packed clips they play.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "tests/game_core/GameCoreTest.h"
+
+class EconomyTest : public GameCoreTest {
+protected:
+    static nlohmann::json CameraScene(const std::string& marker) {
+        return nlohmann::json::parse(R"({"objects": [
+          {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+           "components": [{"type": "Camera", "fields": {"orthographicSize": 5}}]},
+          {"name": ")" + marker + R"("}]})");
+    }
+    void SetUp() override {
+        h.DefineScene("Game", CameraScene("GameMarker"));
+        h.DefineScene("Next", CameraScene("NextMarker"));
+        h.Start("Game");
+        h.Step(2);
+    }
+    eng::NullAudioBackend& Headless() { return eng::AudioSystem::Find()->Headless(); }
+    // Unscaled times of the plays of a clip.
+    std::vector<double> PlayTimes(std::string_view clip) {
+        std::vector<double> out;
+        for (const eng::AudioCall& c : Headless().Calls())
+            if (c.kind == eng::AudioCallKind::Play && c.clip == clip) out.push_back(c.time);
+        return out;
+    }
+    double Now() { return h.engine().Time().UnscaledTime(); }
+    float Dt() const { return h.delta(); }
+};
