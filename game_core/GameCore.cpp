@@ -5,7 +5,10 @@
 #include "game_core/common/CafeSettings.h"
 #include "game_core/progress/AgeController.h"
 #include "game_core/progress/DataController.h"
+#include "game_core/scenes/BackButtonController.h"
+#include "game_core/scenes/BaseSceneController.h"
 #include "game_core/scenes/BufferController.h"
+#include "game_core/scenes/EffectHandler.h"
 
 namespace Quillo {
 
@@ -16,12 +19,25 @@ void ResetRunState() {
     AgeController::ResetForNewRun();
     BufferController::ResetForNewRun();
     Pastelle::Settings::CafeSettings::ResetForNewRun();
+    BackButtonController::ResetForNewRun();
 }
 
 }  // namespace
 
-// The stores, bags and helpers built so far are not components.
-void RegisterGameCoreTypes(eng::Registry&) {}
+void RegisterGameCoreTypes(eng::Registry& registry) {
+    registry.Add<BaseSceneController>("BaseSceneController");
+    registry.Add<EffectHandler>("EffectHandler")
+        .Field("mousePress", &EffectHandler::mousePress)
+        .Field("mouseDrag", &EffectHandler::mouseDrag)
+        .Field("mouseRelease", &EffectHandler::mouseRelease);
+    registry.Add<BackButtonController>("BackButtonController")
+        .Field("_backButton", &BackButtonController::_backButton)
+        .Field("_homeSprite", &BackButtonController::_homeSprite)
+        .Field("_backSprite", &BackButtonController::_backSprite)
+        .Field("developmentScenes", &BackButtonController::developmentScenes)
+        .Method("Hide", &BackButtonController::Hide)
+        .Method("Show", &BackButtonController::Show);
+}
 
 void SetupGameCore(eng::Engine& engine) {
     RegisterGameCoreTypes(engine.Types());
