@@ -9,11 +9,15 @@
 #include "game_core/economy/TimeController.h"
 #include "game_core/progress/AgeController.h"
 #include "game_core/progress/DataController.h"
+#include "game_core/scenes/BackButtonController.h"
+#include "game_core/scenes/BaseSceneController.h"
 #include "game_core/scenes/BufferController.h"
 #include "game_core/tutorial/Finger.h"
 #include "game_core/tutorial/FingerManager.h"
 #include "game_core/tutorial/FingerUtils.h"
 #include "game_core/tutorial/Test.h"
+
+#include "game_core/scenes/EffectHandler.h"
 
 namespace Quillo {
 
@@ -29,6 +33,8 @@ void ResetRunState() {
     CoinsController::ResetForNewRun();
     TimeController::ResetForNewRun();
     MoneyController::ResetForNewRun();
+
+    BackButtonController::ResetForNewRun();
 }
 
 }  // namespace
@@ -57,6 +63,19 @@ void RegisterGameCoreTypes(eng::Registry& registry) {
         .Field("tableCoins", &EconomySandbox::tableCoins)
         .Field("walletCoins", &EconomySandbox::walletCoins)
         .Field("fivePlus", &EconomySandbox::fivePlus);
+
+    registry.Add<BaseSceneController>("BaseSceneController");
+    registry.Add<EffectHandler>("EffectHandler")
+        .Field("mousePress", &EffectHandler::mousePress)
+        .Field("mouseDrag", &EffectHandler::mouseDrag)
+        .Field("mouseRelease", &EffectHandler::mouseRelease);
+    registry.Add<BackButtonController>("BackButtonController")
+        .Field("_backButton", &BackButtonController::_backButton)
+        .Field("_homeSprite", &BackButtonController::_homeSprite)
+        .Field("_backSprite", &BackButtonController::_backSprite)
+        .Field("developmentScenes", &BackButtonController::developmentScenes)
+        .Method("Hide", &BackButtonController::Hide)
+        .Method("Show", &BackButtonController::Show);
 }
 
 void SetupGameCore(eng::Engine& engine) {
