@@ -58,7 +58,9 @@ void TimeController::Awake() {
 }
 
 void TimeController::Update() {
-    if (eng::Input::GetKeyDown(eng::KeyCode::E)) _leftTime = 0;
+    // The key that ends the count is a developer's shortcut; on a child's device it does nothing.
+    if (eng::Engine::Current().App().facts.isDevelopment && eng::Input::GetKeyDown(eng::KeyCode::E))
+        _leftTime = 0;
 }
 
 float TimeController::TimeToArrowAngle() const {

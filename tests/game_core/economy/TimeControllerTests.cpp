@@ -1,5 +1,6 @@
 // The countdown: the dial, the event raised once at the first step that finds no time left, the
 // hand-over between a pair of scenes, and the time scale.
+#include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game_core/economy/TimeController.h"
@@ -53,6 +54,17 @@ TEST_F(Countdown, SixtySecondsRaiseOnceAFrameAfterTheTimeRanOut) {
     EXPECT_EQ(timer->OverallTime(), 60) << "a count keeps its times";
     h.Step(60);
     EXPECT_EQ(raised, 1);
+}
+
+TEST_F(Countdown, TheKeyThatEndsTheCountActsOnlyInADevelopmentRun) {
+    timer->ActivateTimer(kOut, false);
+    timer->StartCount(30);
+    for (const bool development : {false, true}) {
+        h.engine().App().facts.isDevelopment = development;
+        eng::Input::InjectKeyPress(eng::KeyCode::E);
+        h.Step(2);
+        EXPECT_EQ(raised > 0, development) << (development ? "a development run" : "a child's run");
+    }
 }
 
 TEST_F(Countdown, NoTimeLeftRaisesInsideTheCall) {
