@@ -3,28 +3,46 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "engine/core/Log.h"
 
 namespace eng {
 
 const char* PlatformName(RuntimePlatform p) {
     switch (p) {
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
-        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-        case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-        case RuntimePlatform::OSXPlayer: return "OSXPlayer";
-        case RuntimePlatform::Editor: return "Editor";
-        case RuntimePlatform::Other: return "Other";
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::IPhonePlayer:
+            return "IPhonePlayer";
+        case RuntimePlatform::LinuxPlayer:
+            return "LinuxPlayer";
+        case RuntimePlatform::WindowsPlayer:
+            return "WindowsPlayer";
+        case RuntimePlatform::OSXPlayer:
+            return "OSXPlayer";
+        case RuntimePlatform::Editor:
+            return "Editor";
+        case RuntimePlatform::Other:
+            return "Other";
     }
     return "Other";
 }
 
-void Application::PostPause(bool p) { notices_.push_back({Notice::Kind::Pause, p}); }
-void Application::PostFocus(bool f) { notices_.push_back({Notice::Kind::Focus, f}); }
+void Application::PostPause(bool p) {
+    notices_.push_back({Notice::Kind::Pause, p});
+}
+void Application::PostFocus(bool f) {
+    notices_.push_back({Notice::Kind::Focus, f});
+}
 
 void Application::OpenUrl(const std::string& url) {
     openedUrls.push_back(url);
+    // Kept in the data folder as well, one link a line, so a scenario can check what was opened.
+    if (!facts.dataDirectory.empty()) {
+        std::ofstream file(facts.dataDirectory / kOpenedUrlsFile, std::ios::app);
+        file << url << '\n';
+    }
     if (!facts.isDevelopment) return;
     // Only http(s) links, and never through a shell, so a link cannot become a command.
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {

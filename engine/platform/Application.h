@@ -27,9 +27,9 @@ struct ApplicationFacts {
     // Empty (width 0) means the whole screen.
     float safeAreaX = 0, safeAreaY = 0, safeAreaWidth = 0, safeAreaHeight = 0;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
-    bool isDevelopment = false;  // a debug build or the app's developer switch
-    bool isEditor = false;       // never true here
-    std::filesystem::path dataDirectory;          // stored settings and stand-in files
+    bool isDevelopment = false;           // a debug build or the app's developer switch
+    bool isEditor = false;                // never true here
+    std::filesystem::path dataDirectory;  // stored settings and stand-in files
     std::filesystem::path temporaryCacheDirectory;
     std::string operatingSystem = "Linux";
     int processorCount = 8;
@@ -63,7 +63,9 @@ public:
     static constexpr int kSleepSystem = -2;
     int sleepTimeout = kSleepSystem;
 
-    // URLs asked to be opened, in order (a development run also hands them to xdg-open).
+    // URLs asked to be opened, in order (a development run also hands them to xdg-open); also appended
+    // to this file of the data folder, one a line.
+    static constexpr const char* kOpenedUrlsFile = "opened-urls.txt";
     std::vector<std::string> openedUrls;
     void OpenUrl(const std::string& url);
 
