@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/core/TypeName.h"
 #include "framework/Framework.h"
+#include "framework/dialogs/WarningPanel.h"
 #include "framework/scenes/GoToSceneButton.h"
 #include "framework/scenes/SceneLoader.h"
 #include "framework/scenes/SceneLoaderBase.h"
@@ -15,6 +16,9 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/EngineAnalyticsSink.h"
 #include "services/analytics/MobileAnalyticsSink.h"
+#include "services/store/ApplicationInfo.h"
+#include "services/store/ConstSettings.h"
+#include "services/store/StoreSettings.h"
 
 namespace Quillo {
 
@@ -24,6 +28,8 @@ void ResetRunState() {
     AdsManager::ResetForNewRun();
     AnalyticsManager::ResetForNewRun();
     ServicesPlatform::ResetForNewRun();
+    AppStore::ApplicationInfo::ResetForNewRun();
+    AppStore::StoreSettings::ResetForNewRun();
 }
 
 // What the framework's loader and buttons ask of the services.
@@ -35,6 +41,8 @@ void ConnectFrameworkHooks() {
     SceneManagement::SceneLoaderBase::logScreenEvent = [](const std::string& screen) {
         AnalyticsManager::Log(AnalyticsEvents::LogScreen, screen);
     };
+    // The update box and the hidden menu's "Rate app" open this app's store page.
+    WarningPanel::applicationMarketUrl = [] { return ConstSettings::GetApplicationMarketURL(); };
     SceneManagement::GoToSceneButton::onResetGameMode = [] { AnalyticsManager::game_mode = 0; };
     // The loader makes one of each at its first offer check; the promotional one has an empty list
     // and stays out of the table.

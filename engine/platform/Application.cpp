@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include <fstream>
+
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -38,6 +40,11 @@ void Application::PostFocus(bool f) {
 
 void Application::OpenUrl(const std::string& url) {
     openedUrls.push_back(url);
+    // Kept in the data folder as well, one link a line, so a scenario can check what was opened.
+    if (!facts.dataDirectory.empty()) {
+        std::ofstream file(facts.dataDirectory / kOpenedUrlsFile, std::ios::app);
+        file << url << '\n';
+    }
     if (!facts.isDevelopment) return;
     // Only http(s) links, and never through a shell, so a link cannot become a command.
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {

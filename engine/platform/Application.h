@@ -68,7 +68,9 @@ public:
     static constexpr int kSleepSystem = -2;
     int sleepTimeout = kSleepSystem;
 
-    // URLs asked to be opened, in order (a development run also hands them to xdg-open).
+    // URLs asked to be opened, in order (a development run also hands them to xdg-open); also appended
+    // to this file of the data folder, one a line.
+    static constexpr const char* kOpenedUrlsFile = "opened-urls.txt";
     std::vector<std::string> openedUrls;
     void OpenUrl(const std::string& url);
 
