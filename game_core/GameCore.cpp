@@ -3,6 +3,11 @@
 #include "engine/Engine.h"
 #include "framework/Framework.h"
 #include "game_core/common/CafeSettings.h"
+#include "game_core/display/CameraSizeScript.h"
+#include "game_core/display/DontDestroyable.h"
+#include "game_core/display/EyesAdjuster.h"
+#include "game_core/display/PositionsVisualiser.h"
+#include "game_core/display/SpriteOrderAndLayerController.h"
 #include "game_core/progress/AgeController.h"
 #include "game_core/progress/DataController.h"
 #include "game_core/scenes/BufferController.h"
@@ -18,10 +23,37 @@ void ResetRunState() {
     Pastelle::Settings::CafeSettings::ResetForNewRun();
 }
 
+void RegisterDisplayTypes(eng::Registry& registry) {
+    registry.Add<SpriteOrderAndLayerController>("SpriteOrderAndLayerController")
+        .Field("_ignoredParts", &SpriteOrderAndLayerController::_ignoredParts)
+        .Field("_minSpriteOrder", &SpriteOrderAndLayerController::_minSpriteOrder)
+        .Field("_maxSpriteOrder", &SpriteOrderAndLayerController::_maxSpriteOrder)
+        .Field("_layer", &SpriteOrderAndLayerController::_layer)
+        .Field("_editorLayer", &SpriteOrderAndLayerController::_editorLayer);
+    registry.Add<CameraSizeScript>("CameraSizeScript")
+        .Field("m_ResolutionSetting", &CameraSizeScript::m_ResolutionSetting);
+    registry.Add<EyesAdjuster>("EyesAdjuster")
+        .Field("target", &EyesAdjuster::target)
+        .Field("rightEye", &EyesAdjuster::rightEye)
+        .Field("rightPupil", &EyesAdjuster::rightPupil)
+        .Field("leftEye", &EyesAdjuster::leftEye)
+        .Field("leftPupil", &EyesAdjuster::leftPupil)
+        .Field("adjustmentPoint", &EyesAdjuster::adjustmentPoint)
+        .Field("rightBorderRadius", &EyesAdjuster::rightBorderRadius)
+        .Field("leftBorderRadius", &EyesAdjuster::leftBorderRadius)
+        .Field("canToBlink", &EyesAdjuster::canToBlink)
+        .Field("blinkingInterval", &EyesAdjuster::blinkingInterval)
+        .Field("eyesHalfClosed", &EyesAdjuster::eyesHalfClosed)
+        .Field("eyesClosed", &EyesAdjuster::eyesClosed);
+    registry.Add<DontDestroyable>("DontDestroyable");
+    registry.Add<PositionsVisualiser>("PositionsVisualiser");
+}
+
 }  // namespace
 
-// The stores, bags and helpers built so far are not components.
-void RegisterGameCoreTypes(eng::Registry&) {}
+void RegisterGameCoreTypes(eng::Registry& registry) {
+    RegisterDisplayTypes(registry);
+}
 
 void SetupGameCore(eng::Engine& engine) {
     RegisterGameCoreTypes(engine.Types());
