@@ -11,6 +11,8 @@
 #include "game_core/progress/AgeController.h"
 #include "game_core/progress/DataController.h"
 #include "game_core/scenes/BufferController.h"
+#include "game_core/tutorial/HelperController.h"
+#include "game_core/tutorial/TutorialController.h"
 
 namespace Quillo {
 
@@ -21,6 +23,8 @@ void ResetRunState() {
     AgeController::ResetForNewRun();
     BufferController::ResetForNewRun();
     Pastelle::Settings::CafeSettings::ResetForNewRun();
+    Pastelle::Tutorials::TutorialController::ResetForNewRun();
+    HelperController::ResetForNewRun();
 }
 
 void RegisterDisplayTypes(eng::Registry& registry) {
@@ -53,6 +57,11 @@ void RegisterDisplayTypes(eng::Registry& registry) {
 
 void RegisterGameCoreTypes(eng::Registry& registry) {
     RegisterDisplayTypes(registry);
+    registry
+        .Add<Pastelle::Tutorials::TutorialController>("TutorialController",
+                                                      {.fullName = "Pastelle.Tutorials.TutorialController"})
+        .Field("isScalingAvalible", &Pastelle::Tutorials::TutorialController::isScalingAvalible);
+    registry.Add<HelperController>("HelperController");
 }
 
 void SetupGameCore(eng::Engine& engine) {
