@@ -3,6 +3,9 @@
 #include "engine/Engine.h"
 #include "framework/Framework.h"
 #include "game_core/common/CafeSettings.h"
+#include "game_core/decor/CircusBaloonFanElement.h"
+#include "game_core/decor/DolphinsController.h"
+#include "game_core/decor/LumoCupidController.h"
 #include "game_core/display/CameraSizeScript.h"
 #include "game_core/display/DontDestroyable.h"
 #include "game_core/display/EyesAdjuster.h"
@@ -53,6 +56,29 @@ void RegisterDisplayTypes(eng::Registry& registry) {
     registry.Add<PositionsVisualiser>("PositionsVisualiser");
 }
 
+void RegisterDecorTypes(eng::Registry& registry) {
+    registry.Add<LumoCupidController>("LumoCupidController")
+        .Field("_mainCupidTransform", &LumoCupidController::_mainCupidTransform)
+        .Field("_arrow", &LumoCupidController::_arrow)
+        .Field("_arrowInHand", &LumoCupidController::_arrowInHand)
+        .Field("_redLoveParticle", &LumoCupidController::_redLoveParticle)
+        .Field("_pinkLoveParticle", &LumoCupidController::_pinkLoveParticle)
+        .Field("_arrowMovingSpeed", &LumoCupidController::_arrowMovingSpeed)
+        .Method("PlayShotSound", &LumoCupidController::PlayShotSound)
+        .Method("FlightArrowToTarget", &LumoCupidController::FlightArrowToTarget);
+    registry.Add<DolphinsController>("DolphinsController")
+        .Field("_dolphinsOnScene", &DolphinsController::_dolphinsOnScene)
+        .Field("_time", &DolphinsController::_time)
+        .Field("_distance", &DolphinsController::_distance)
+        .Field("_minDelay", &DolphinsController::_minDelay)
+        .Field("_maxDelay", &DolphinsController::_maxDelay);
+    registry.Add<CircusBaloonFanElement>("CircusBaloonFanElement")
+        .Field("action", &CircusBaloonFanElement::action)
+        .Field("blowingTime", &CircusBaloonFanElement::blowingTime)
+        .Field("flyingOutTime", &CircusBaloonFanElement::flyingOutTime)
+        .Field("shakingTime", &CircusBaloonFanElement::shakingTime);
+}
+
 }  // namespace
 
 void RegisterGameCoreTypes(eng::Registry& registry) {
@@ -62,6 +88,7 @@ void RegisterGameCoreTypes(eng::Registry& registry) {
                                                       {.fullName = "Pastelle.Tutorials.TutorialController"})
         .Field("isScalingAvalible", &Pastelle::Tutorials::TutorialController::isScalingAvalible);
     registry.Add<HelperController>("HelperController");
+    RegisterDecorTypes(registry);
 }
 
 void SetupGameCore(eng::Engine& engine) {
