@@ -7,6 +7,15 @@
 #include "game_core/economy/EconomySandbox.h"
 #include "game_core/economy/MoneyController.h"
 #include "game_core/economy/TimeController.h"
+
+#include "game_core/decor/CircusBaloonFanElement.h"
+#include "game_core/decor/DolphinsController.h"
+#include "game_core/decor/LumoCupidController.h"
+#include "game_core/display/CameraSizeScript.h"
+#include "game_core/display/DontDestroyable.h"
+#include "game_core/display/EyesAdjuster.h"
+#include "game_core/display/PositionsVisualiser.h"
+#include "game_core/display/SpriteOrderAndLayerController.h"
 #include "game_core/progress/AgeController.h"
 #include "game_core/progress/DataController.h"
 #include "game_core/scenes/BackButtonController.h"
@@ -18,6 +27,9 @@
 #include "game_core/tutorial/Test.h"
 
 #include "game_core/scenes/EffectHandler.h"
+
+#include "game_core/tutorial/HelperController.h"
+#include "game_core/tutorial/TutorialController.h"
 
 namespace Quillo {
 
@@ -35,6 +47,58 @@ void ResetRunState() {
     MoneyController::ResetForNewRun();
 
     BackButtonController::ResetForNewRun();
+
+    Pastelle::Tutorials::TutorialController::ResetForNewRun();
+    HelperController::ResetForNewRun();
+}
+
+void RegisterDisplayTypes(eng::Registry& registry) {
+    registry.Add<SpriteOrderAndLayerController>("SpriteOrderAndLayerController")
+        .Field("_ignoredParts", &SpriteOrderAndLayerController::_ignoredParts)
+        .Field("_minSpriteOrder", &SpriteOrderAndLayerController::_minSpriteOrder)
+        .Field("_maxSpriteOrder", &SpriteOrderAndLayerController::_maxSpriteOrder)
+        .Field("_layer", &SpriteOrderAndLayerController::_layer)
+        .Field("_editorLayer", &SpriteOrderAndLayerController::_editorLayer);
+    registry.Add<CameraSizeScript>("CameraSizeScript")
+        .Field("m_ResolutionSetting", &CameraSizeScript::m_ResolutionSetting);
+    registry.Add<EyesAdjuster>("EyesAdjuster")
+        .Field("target", &EyesAdjuster::target)
+        .Field("rightEye", &EyesAdjuster::rightEye)
+        .Field("rightPupil", &EyesAdjuster::rightPupil)
+        .Field("leftEye", &EyesAdjuster::leftEye)
+        .Field("leftPupil", &EyesAdjuster::leftPupil)
+        .Field("adjustmentPoint", &EyesAdjuster::adjustmentPoint)
+        .Field("rightBorderRadius", &EyesAdjuster::rightBorderRadius)
+        .Field("leftBorderRadius", &EyesAdjuster::leftBorderRadius)
+        .Field("canToBlink", &EyesAdjuster::canToBlink)
+        .Field("blinkingInterval", &EyesAdjuster::blinkingInterval)
+        .Field("eyesHalfClosed", &EyesAdjuster::eyesHalfClosed)
+        .Field("eyesClosed", &EyesAdjuster::eyesClosed);
+    registry.Add<DontDestroyable>("DontDestroyable");
+    registry.Add<PositionsVisualiser>("PositionsVisualiser");
+}
+
+void RegisterDecorTypes(eng::Registry& registry) {
+    registry.Add<LumoCupidController>("LumoCupidController")
+        .Field("_mainCupidTransform", &LumoCupidController::_mainCupidTransform)
+        .Field("_arrow", &LumoCupidController::_arrow)
+        .Field("_arrowInHand", &LumoCupidController::_arrowInHand)
+        .Field("_redLoveParticle", &LumoCupidController::_redLoveParticle)
+        .Field("_pinkLoveParticle", &LumoCupidController::_pinkLoveParticle)
+        .Field("_arrowMovingSpeed", &LumoCupidController::_arrowMovingSpeed)
+        .Method("PlayShotSound", &LumoCupidController::PlayShotSound)
+        .Method("FlightArrowToTarget", &LumoCupidController::FlightArrowToTarget);
+    registry.Add<DolphinsController>("DolphinsController")
+        .Field("_dolphinsOnScene", &DolphinsController::_dolphinsOnScene)
+        .Field("_time", &DolphinsController::_time)
+        .Field("_distance", &DolphinsController::_distance)
+        .Field("_minDelay", &DolphinsController::_minDelay)
+        .Field("_maxDelay", &DolphinsController::_maxDelay);
+    registry.Add<CircusBaloonFanElement>("CircusBaloonFanElement")
+        .Field("action", &CircusBaloonFanElement::action)
+        .Field("blowingTime", &CircusBaloonFanElement::blowingTime)
+        .Field("flyingOutTime", &CircusBaloonFanElement::flyingOutTime)
+        .Field("shakingTime", &CircusBaloonFanElement::shakingTime);
 }
 
 }  // namespace
@@ -76,6 +140,14 @@ void RegisterGameCoreTypes(eng::Registry& registry) {
         .Field("developmentScenes", &BackButtonController::developmentScenes)
         .Method("Hide", &BackButtonController::Hide)
         .Method("Show", &BackButtonController::Show);
+
+    RegisterDisplayTypes(registry);
+    registry
+        .Add<Pastelle::Tutorials::TutorialController>("TutorialController",
+                                                      {.fullName = "Pastelle.Tutorials.TutorialController"})
+        .Field("isScalingAvalible", &Pastelle::Tutorials::TutorialController::isScalingAvalible);
+    registry.Add<HelperController>("HelperController");
+    RegisterDecorTypes(registry);
 }
 
 void SetupGameCore(eng::Engine& engine) {

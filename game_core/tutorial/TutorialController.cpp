@@ -1,0 +1,82 @@
+#include "game_core/tutorial/TutorialController.h"
+
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/data/SceneData.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "game_core/common/Extensions.h"
+
+namespace Pastelle::Tutorials {
+
+void TutorialController::Awake() {
+    Instance = eng::Ref<TutorialController>(this);
+}
+
+void TutorialController::Start() {
+    _tuttorialPref = eng::Ref<eng::GameObject>(eng::Engine::Current().Templates().Get(kHandTemplate));
+    if (!_tuttorialPref) {
+        eng::Log::Error(std::string("TutorialController: the hand template \"") + kHandTemplate +
+                        "\" is missing");
+        return;
+    }
+    _tutorialHand = eng::Ref<eng::GameObject>(eng::Instantiate(_tuttorialPref.Get()));
+    _tutorialHand->SetActive(false);
+}
+
+eng::Co TutorialController::ScaleTargetObject(eng::GameObject* targetObject, float targetScale,
+                                              float startScale, float timeScale) {
+    // The goal lives beside the leg's completion, which may outlast this routine's frame.
+    auto towardsTarget = std::make_shared<bool>(true);
+    const eng::Ref<TutorialController> self(this);
+    const eng::Ref<eng::GameObject> target(targetObject);
+    while (self && target && self->isScalingAvalible) {
+        if (!self->_endOfScale) {
+            self->_endOfScale = true;
+            const float goal = *towardsTarget ? targetScale : startScale;
+            self->_tweenCallback = eng::tween::Scale(target->transform(), goal, timeScale)
+                                       .SetEase(eng::Ease::Linear)
+                                       .SetLink(&self->gameObject())
+                                       .OnComplete([towardsTarget, self] {
+                                           *towardsTarget = !*towardsTarget;
+                                           if (self) self->_endOfScale = false;
+                                       });
+        }
+        co_yield eng::Wait::NextFrame();
+    }
+    if (!self || !target) co_return;
+    self->KillTween();
+    self->_endOfScale = false;
+    target->transform().SetLocalScale({startScale, startScale, 0});
+}
+
+void TutorialController::KillTween() {
+    Extensions::Extensions::KillIfPlaying(_tweenCallback, false);
+}
+
+void TutorialController::MoveHand(eng::Vector2 from, eng::Vector2 to) {
+    eng::GameObject* hand = _tutorialHand.Get();
+    if (!hand || hand->ChildCount() == 0) {
+        eng::Log::Error("TutorialController: MoveHand needs the hand with its sprite child");
+        return;
+    }
+    eng::GameObject* child = hand->Child(0);
+    eng::Animator* animator = child->GetComponent<eng::Animator>();
+    if (animator) animator->SetEnabled(false);
+    if (auto* sprite = child->GetComponent<eng::SpriteRenderer>()) sprite->SetColor(eng::Color::White());
+    hand->transform().SetPosition(eng::Vector3(from));
+    hand->SetActive(true);
+    const eng::Ref<eng::GameObject> handRef(hand);
+    const eng::Ref<eng::Animator> animatorRef(animator);
+    eng::tween::Move(hand->transform(), eng::Vector3(to), 0.9f)
+        .SetEase(eng::Ease::Linear)
+        .OnComplete([handRef, animatorRef] {
+            if (handRef) handRef->SetActive(false);
+            if (animatorRef) animatorRef->SetEnabled(true);
+        });
+}
+
+}  // namespace Pastelle::Tutorials
