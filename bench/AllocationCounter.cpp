@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 // glibc's own allocator under its internal names: our malloc family counts, then forwards to it, so
@@ -119,6 +120,19 @@ void ReportAllocations(benchmark::State& state, const Allocations& made, std::in
     state.counters["allocs_per_frame"] = static_cast<double>(made.ours) / frames;
     state.counters["library_allocs_per_frame"] = static_cast<double>(made.libraries) / frames;
     state.counters["bytes_per_frame"] = static_cast<double>(made.oursBytes + made.librariesBytes) / frames;
+}
+
+long TakeFramesOption(int& argc, char** argv) {
+    long frames = 0;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--frames=", 9) == 0)
+            frames = std::strtol(argv[i] + 9, nullptr, 10);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return frames;
 }
 
 int RunBenchmarks(int argc, char** argv) {

@@ -64,6 +64,10 @@ void CheckSteadyFrames(benchmark::State& state, const char* failure, Frame&& fra
     }
 }
 
+// Takes "--frames=N" out of the arguments: N, or 0 when it is not there. Benches that time whole
+// frames then run exactly N of them, so that other tools can compare like with like.
+long TakeFramesOption(int& argc, char** argv);
+
 // As BENCHMARK_MAIN, but returns 1 when a steady frame allocated (CI runs those benchmarks).
 int RunBenchmarks(int argc, char** argv);
 

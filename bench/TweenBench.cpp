@@ -5,8 +5,6 @@
 //   tween_bench --frames=N   times BM_TweenFrame over exactly N frames (bench/godot_compare.sh)
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "AllocationCounter.h"
@@ -91,16 +89,7 @@ BENCHMARK(BM_SteadyTweenFrameAllocations)
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --frames=N: BM_TweenFrame runs exactly N frames instead of as many as the timer wants.
-    long frames = 0;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--frames=", 9) == 0)
-            frames = std::strtol(argv[i] + 9, nullptr, 10);
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
+    const long frames = bench::TakeFramesOption(argc, argv);
     auto* frame = benchmark::RegisterBenchmark("BM_TweenFrame", BM_TweenFrame);
     frame->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
     if (frames > 0) frame->Iterations(frames);
