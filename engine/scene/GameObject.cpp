@@ -101,6 +101,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std
     Component* raw = component.get();
     raw->owner_ = this;
     raw->type_ = t;
+    raw->class_ = detail::ClassOf(typeid(*raw));
     raw->priority_ = t ? t->priority : 0;
     raw->hooks_ = hooks;
     raw->creationOrder_ = engine.Runtime().NextCreationOrder();
