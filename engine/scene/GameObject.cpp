@@ -154,6 +154,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
             transform_.localScale_ = worldScale;
         }
     }
+    transform_.Changed();
     RefreshHierarchy();
 }
 
