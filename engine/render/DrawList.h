@@ -1,7 +1,8 @@
 #pragma once
 // What a camera draws in one frame, sorted back to front: sorting layer rank, then order in layer,
-// then farther from the camera first, then creation order. Rebuilt every frame; a backend reads it
-// and must not keep the pointers it holds past the frame.
+// then farther from the camera first, then creation order. Refilled every frame in the order of the
+// last one, and sorted again only when a sorting key changed; a backend reads it and must not keep
+// the pointers it holds past the frame.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,9 +18,9 @@ namespace eng {
 
 // Sorting layer ranks of what is drawn over every camera, back to front.
 namespace OverlayRank {
-constexpr int Canvas = 1000;     // screen-space overlay canvases
-constexpr int DebugGui = 2000;   // immediate-mode developer drawing
-constexpr int SdkViews = 3000;   // views an SDK puts over the game (test ads)
+constexpr int Canvas = 1000;    // screen-space overlay canvases
+constexpr int DebugGui = 2000;  // immediate-mode developer drawing
+constexpr int SdkViews = 3000;  // views an SDK puts over the game (test ads)
 }  // namespace OverlayRank
 
 enum class DrawKind : std::uint8_t {
@@ -30,8 +31,8 @@ enum class DrawKind : std::uint8_t {
 
 struct DrawItem {
     DrawKind kind = DrawKind::Sprite;
-    Handle object;    // the drawn object (may be gone by the time a test reads the list)
-    Handle renderer;  // the renderer component
+    Handle object;                         // the drawn object (may be gone by the time a test reads the list)
+    Handle renderer;                       // the renderer component
     std::shared_ptr<const Sprite> sprite;  // none unless kind is Sprite
     // World corners of the drawn rectangle: bottom-left, bottom-right, top-right, top-left of the
     // sprite's own rect, before flips (a flip swaps which texels land where, not the rectangle).
@@ -49,12 +50,12 @@ struct DrawItem {
     std::uint32_t sequence = 0;  // collection order, the last tie (one renderer may add several items)
     // Text drawn in the rectangle instead of it (empty for everything else); valid for the frame only.
     std::string_view text;
-    int fontSize = 0;        // font units (a <size> tag uses the same units)
-    float textScale = 1;     // units of the corners (screen pixels, or world units) per font unit
+    int fontSize = 0;             // font units (a <size> tag uses the same units)
+    float textScale = 1;          // units of the corners (screen pixels, or world units) per font unit
     std::uint8_t textAnchor = 0;  // 0..8: upper left, centre, right, then middle, then lower (row by row)
-    bool richText = false;   // <b>, <i>, <color=...>, <size=...> are markup, not text
-    bool bestFit = false;    // shrunk until it fits the rectangle, down to minFontSize
-    int minFontSize = 0;     // font units
+    bool richText = false;        // <b>, <i>, <color=...>, <size=...> are markup, not text
+    bool bestFit = false;         // shrunk until it fits the rectangle, down to minFontSize
+    int minFontSize = 0;          // font units
     // In the corners' units; drawn only inside it when its width is positive.
     Rect clip{};
 
@@ -74,9 +75,23 @@ struct DrawItem {
     }
 };
 
+class Renderer;
+
 struct DrawList {
     Handle camera;  // the camera this list was built for
     std::vector<DrawItem> items;
+
+    // The render module's memory of the last build: renderers in the order they were drawn (then those
+    // that drew nothing), valid while no renderer came or went. Kept across Clear.
+    struct Order {
+        std::vector<const Renderer*> renderers;
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<const Renderer*> owners;  // per item: its renderer (none for other sources)
+        std::vector<std::uint32_t> permutation;
+        std::vector<DrawItem> sorted;
+        std::vector<const Renderer*> sortedOwners;
+        std::uint64_t sorts = 0;  // times the items had to be sorted (tests)
+    } order;
 
     void Clear() {
         camera = {};

@@ -27,18 +27,45 @@ bool Material::HasProperty(std::string_view name) const {
     return false;
 }
 
-Renderer::Renderer() { detail::Instances<Renderer>::Add(this); }
-Renderer::~Renderer() { detail::Instances<Renderer>::Remove(this); }
+Renderer::Renderer() {
+    detail::Instances<Renderer>::Add(this);
+}
+Renderer::~Renderer() {
+    detail::Instances<Renderer>::Remove(this);
+}
 
-const std::vector<Renderer*>& Renderer::AllInstances() { return detail::Instances<Renderer>::All(); }
+const std::vector<Renderer*>& Renderer::AllInstances() {
+    return detail::Instances<Renderer>::All();
+}
+std::uint64_t Renderer::InstancesVersion() {
+    return detail::Instances<Renderer>::Version();
+}
 
-int Renderer::SortingLayerId() const { return SortingLayer::NameToId(sortingLayer); }
-void Renderer::SetSortingLayerId(int id) { sortingLayer = SortingLayer::IdToName(id); }
-const std::string& Renderer::SortingLayerName() const { return SortingLayer::IdToName(SortingLayerId()); }
-void Renderer::SetSortingLayerName(std::string_view name) { sortingLayer = SortingLayer::IdToName(SortingLayer::NameToId(name)); }
-int Renderer::SortingLayerRank() const { return SortingLayer::GetLayerValueFromId(SortingLayerId()); }
+int Renderer::SortingLayerId() const {
+    if (layerId_ < 0 || sortingLayer != layerName_) {
+        layerName_ = sortingLayer;
+        layerId_ = SortingLayer::NameToId(sortingLayer);
+        layerRank_ = SortingLayer::GetLayerValueFromId(layerId_);
+    }
+    return layerId_;
+}
+void Renderer::SetSortingLayerId(int id) {
+    sortingLayer = SortingLayer::IdToName(id);
+}
+const std::string& Renderer::SortingLayerName() const {
+    return SortingLayer::IdToName(SortingLayerId());
+}
+void Renderer::SetSortingLayerName(std::string_view name) {
+    sortingLayer = SortingLayer::IdToName(SortingLayer::NameToId(name));
+}
+int Renderer::SortingLayerRank() const {
+    SortingLayerId();
+    return layerRank_;
+}
 
-Bounds Renderer::GetBounds() const { return {gameObject().transform().Position(), {}}; }
+Bounds Renderer::GetBounds() const {
+    return {gameObject().transform().Position(), {}};
+}
 
 bool Renderer::IsDrawn() const {
     return IsAlive() && IsActiveAndEnabled() && gameObject().IsAlive();
@@ -51,7 +78,7 @@ DrawItem& Renderer::AddItem(DrawList& list, DrawKind kind) const {
     item.renderer = GetHandle();
     item.z = gameObject().transform().Position().z;
     item.sortingLayerId = SortingLayerId();
-    item.sortingLayerRank = SortingLayer::GetLayerValueFromId(item.sortingLayerId);
+    item.sortingLayerRank = layerRank_;
     item.sortingOrder = sortingOrder;
     item.creationOrder = CreationOrder();
     item.materialAlpha = material_.GetFloat("_Alpha", 1.0f);

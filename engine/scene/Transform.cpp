@@ -27,12 +27,14 @@ void Transform::SetLocalPosition(Vector3 p) {
 void Transform::SetLocalRotation(Quaternion q) {
     if (Same(q, localRotation_)) return;
     localRotation_ = q;
+    localStale_ = true;
     Changed();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
     if (Same(s, localScale_)) return;
     localScale_ = s;
+    localStale_ = true;
     Changed();
 }
 
@@ -43,17 +45,22 @@ void Transform::Changed() {
     for (const auto& child : owner_->children_) child->transform_.Changed();
 }
 
-const Transform::World& Transform::WorldPose() const {
-    if (!stale_) return world_;
-    // This transform's own rotation and scale as rows: R(localRotation) * diag(localScale).
+const Transform::World& Transform::Recompute() const {
+    // This transform's own rotation and scale as rows: R(localRotation) * diag(localScale); kept, as
+    // most changes are moves.
     const Quaternion& q = localRotation_;
     const Vector3& s = localScale_;
-    const Vector3 local[3] = {{(1 - 2 * (q.y * q.y + q.z * q.z)) * s.x, 2 * (q.x * q.y - q.z * q.w) * s.y,
-                               2 * (q.x * q.z + q.y * q.w) * s.z},
-                              {2 * (q.x * q.y + q.z * q.w) * s.x, (1 - 2 * (q.x * q.x + q.z * q.z)) * s.y,
-                               2 * (q.y * q.z - q.x * q.w) * s.z},
-                              {2 * (q.x * q.z - q.y * q.w) * s.x, 2 * (q.y * q.z + q.x * q.w) * s.y,
-                               (1 - 2 * (q.x * q.x + q.y * q.y)) * s.z}};
+    if (localStale_) {
+        const Vector3 rows[3] = {{(1 - 2 * (q.y * q.y + q.z * q.z)) * s.x, 2 * (q.x * q.y - q.z * q.w) * s.y,
+                                  2 * (q.x * q.z + q.y * q.w) * s.z},
+                                 {2 * (q.x * q.y + q.z * q.w) * s.x, (1 - 2 * (q.x * q.x + q.z * q.z)) * s.y,
+                                  2 * (q.y * q.z - q.x * q.w) * s.z},
+                                 {2 * (q.x * q.z - q.y * q.w) * s.x, 2 * (q.y * q.z + q.x * q.w) * s.y,
+                                  (1 - 2 * (q.x * q.x + q.y * q.y)) * s.z}};
+        for (int i = 0; i < 3; ++i) localRows_[i] = rows[i];
+        localStale_ = false;
+    }
+    const Vector3* local = localRows_;
     if (const Transform* p = Parent()) {
         const World& pw = p->WorldPose();
         const Vector3 columns[3] = {{local[0].x, local[1].x, local[2].x},
@@ -95,11 +102,6 @@ void Transform::SetRotation(Quaternion world) {
 
 Vector3 Transform::LossyScale() const {
     return WorldPose().lossyScale;
-}
-
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    const World& w = WorldPose();
-    return w.Apply(local) + w.translation;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

@@ -38,7 +38,10 @@ public:
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 s);
 
-    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 TransformPoint(Vector3 local) const {
+        const World& w = WorldPose();
+        return w.Apply(local) + w.translation;
+    }
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Rotation().Inverse() * world; }
@@ -79,7 +82,8 @@ private:
             return {Vector3::Dot(row[0], v), Vector3::Dot(row[1], v), Vector3::Dot(row[2], v)};
         }
     };
-    const World& WorldPose() const;
+    const World& WorldPose() const { return stale_ ? Recompute() : world_; }
+    const World& Recompute() const;
     // This transform and everything below it must compute their world pose again.
     void Changed();
 
@@ -88,7 +92,9 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     mutable World world_{};
-    mutable bool stale_ = true;  // a stale transform has only stale transforms below it
+    mutable Vector3 localRows_[3]{};  // R(localRotation) * diag(localScale), valid unless localStale_
+    mutable bool stale_ = true;       // a stale transform has only stale transforms below it
+    mutable bool localStale_ = true;
 };
 
 }  // namespace eng
