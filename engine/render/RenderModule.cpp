@@ -62,8 +62,8 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
             // Collection order only breaks ties between items of one renderer or one source call,
             // which keep their own order in any walk.
             out.items[i].sequence = static_cast<std::uint32_t>(i);
+            order.owners.push_back(owner);
         }
-        order.owners.resize(out.items.size(), owner);
     };
     // Last frame's draw order, while it names only live renderers: when no sorting key changed, the
     // items come out sorted already.

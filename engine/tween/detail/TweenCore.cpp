@@ -77,9 +77,8 @@ void TweenCore::AddWaypointCallback(Delegate<int> callback) {
     waypointCallbacks_.push_back(std::make_unique<Delegate<int>>(std::move(callback)));
 }
 
-bool TweenCore::Fire(CallbackKind kind) {
+bool TweenCore::FireCallbacks(CallbackKind kind) {
     const bool always = kind == CallbackKind::Kill;
-    if (!CallbacksWanted(kind)) return always || !Dead();
     const std::uint32_t serial = gotoSerial;
     // Callbacks added by a callback wait for the next time this kind fires.
     const std::size_t n = callbacks_.size();

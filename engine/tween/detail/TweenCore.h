@@ -78,7 +78,11 @@ public:
 
     // Runs the callbacks of one kind, each guarded; false when the walk must stop (killed, or a
     // callback moved this tween elsewhere in time).
-    bool Fire(CallbackKind kind);
+    bool Fire(CallbackKind kind) {
+        // Most tweens have no callbacks of most kinds: answered here, without the call.
+        if (!CallbacksWanted(kind)) return kind == CallbackKind::Kill || !Dead();
+        return FireCallbacks(kind);
+    }
     bool FireWaypoint(int index);
 
     void AddCallback(CallbackKind kind, Delegate<> callback);
@@ -114,6 +118,7 @@ protected:
     bool silent_ = false;  // rendering backwards: values only, no callbacks
 
 private:
+    bool FireCallbacks(CallbackKind kind);
     struct Callback {
         CallbackKind kind;
         Delegate<> fn;
