@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 #include "engine/render/SortingLayers.h"
 #include "engine/render/detail/Instances.h"
 #include "engine/scene/GameObject.h"
@@ -42,7 +44,10 @@ std::uint64_t Renderer::InstancesVersion() {
 }
 
 int Renderer::SortingLayerId() const {
-    if (layerId_ < 0 || sortingLayer != layerName_) {
+    // Compared inline: layer names are short, and this runs for every item of every frame.
+    const bool same = layerId_ >= 0 && sortingLayer.size() == layerName_.size() &&
+                      std::equal(sortingLayer.begin(), sortingLayer.end(), layerName_.begin());
+    if (!same) {
         layerName_ = sortingLayer;
         layerId_ = SortingLayer::NameToId(sortingLayer);
         layerRank_ = SortingLayer::GetLayerValueFromId(layerId_);

@@ -82,26 +82,14 @@ const Transform::World& Transform::Recompute() const {
     return world_;
 }
 
-Vector3 Transform::Position() const {
-    return WorldPose().translation;
-}
-
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = Parent();
     SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
-Quaternion Transform::Rotation() const {
-    return WorldPose().rotation;
-}
-
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = Parent();
     SetLocalRotation(p ? p->Rotation().Inverse() * world : world);
-}
-
-Vector3 Transform::LossyScale() const {
-    return WorldPose().lossyScale;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

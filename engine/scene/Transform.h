@@ -19,14 +19,14 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     // World space.
-    Vector3 Position() const;
+    Vector3 Position() const { return WorldPose().translation; }
     void SetPosition(Vector3 world);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return WorldPose().rotation; }
     void SetRotation(Quaternion world);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
     // The product of the scales up the chain (exact while no rotated parent is scaled unevenly).
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { return WorldPose().lossyScale; }
 
     // Parent space.
     Vector3 LocalPosition() const { return localPosition_; }
