@@ -49,7 +49,8 @@ struct World {
         }
         for (int i = 0; i < count; ++i) {
             eng::GameObject* o = eng::GameObject::Create("Updating");
-            o->transform().SetLocalPosition({static_cast<float>(i % 100) * 0.1f - 5, static_cast<float>(i / 100) * 0.05f - 2.5f, 0});
+            o->transform().SetLocalPosition(
+                {static_cast<float>(i % 100) * 0.1f - 5, static_cast<float>(i / 100) * 0.05f - 2.5f, 0});
             o->AddComponent<C>();
             if (sprites) o->AddComponent<eng::SpriteRenderer>()->size = {0.1f, 0.1f};
         }
@@ -69,27 +70,36 @@ template <class C, bool Sprites = false>
 void BM_Frame(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     World<C> world(static_cast<int>(state.range(0)), Sprites);
-    const std::uint64_t before = bench::AllocationCount();
+    const bench::Allocations before = bench::CountAllocations();
     for (auto _ : state) world.engine.Tick(kDelta);
-    const std::uint64_t allocations = bench::AllocationCount() - before;
+    bench::ReportAllocations(state, bench::CountAllocations() - before, state.iterations());
     state.counters["objects"] = static_cast<double>(state.range(0));
     state.counters["setup_allocs"] = static_cast<double>(world.setupAllocations);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Frame<Spinner>)->Name("BM_Frame")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Frame<Ticker>)->Name("BM_FrameEmptyUpdate")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Frame<Spinner, true>)->Name("BM_FrameWithSprites")->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame<Ticker>)
+    ->Name("BM_FrameEmptyUpdate")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame<Spinner, true>)
+    ->Name("BM_FrameWithSprites")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The count of one steady frame on its own, so that a non-zero figure cannot hide in an average.
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     World<> world(1000, true);
-    bench::CheckSteadyFrames(state, "a steady frame allocated on the heap", [&] { world.engine.Tick(kDelta); });
+    bench::CheckSteadyFrames(state, "a steady frame allocated on the heap",
+                             [&] { world.engine.Tick(kDelta); });
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::RunBenchmarks(argc, argv);
+}

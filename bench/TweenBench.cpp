@@ -1,5 +1,8 @@
-// Tweens: updates per second of the manager alone, and whole frames of objects that each run a tween,
-// with the heap allocations of a steady frame (the goal is none).
+// Tweens: updates per second of the manager alone, and whole frames of sprites that each run a tween,
+// drawn through a main camera as a game frame draws them, with the heap allocations of a steady frame
+// (the goal is none).
+//
+//   tween_bench --frames=N   times BM_TweenFrame over exactly N frames (bench/godot_compare.sh)
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,6 +10,8 @@
 #include "AllocationCounter.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
@@ -16,15 +21,21 @@ namespace {
 
 constexpr float kDelta = 1.0f / 60.0f;
 
-// `count` sprites, each moving back and forth on an eased endless tween, past their first frames.
+// `count` sprites under a main camera, each moving back and forth on an eased endless tween, past
+// their first frames.
 struct TweenWorld {
     explicit TweenWorld(int count) : engine(Config()) {
         engine.Start("");
+        eng::GameObject* camera = eng::GameObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->transform().SetPosition({50, 50, -10});
+        camera->AddComponent<eng::Camera>()->orthographicSize = 55;
         for (int i = 0; i < count; ++i) {
             eng::GameObject* o = eng::GameObject::Create("Sprite");
             o->AddComponent<eng::SpriteRenderer>()->size = {1, 1};
             o->transform().SetPosition({static_cast<float>(i % 100), static_cast<float>(i / 100), 0});
-            eng::tween::Move(o->transform(), {static_cast<float>(i % 100) + 5, static_cast<float>(i / 100) + 3, 0}, 2)
+            eng::tween::Move(o->transform(),
+                             {static_cast<float>(i % 100) + 5, static_cast<float>(i / 100) + 3, 0}, 2)
                 .SetEase(eng::Ease::InOutSine)
                 .SetLoops(-1, eng::LoopType::Restart);
         }
@@ -49,28 +60,38 @@ void BM_TweenUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenUpdates)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// A whole engine frame (every phase, the null renderer drawing the sprites).
+// A whole engine frame: every phase, the camera's draw list built and the null backend given it.
+// Registered in main, which may fix its number of frames.
 void BM_TweenFrame(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     TweenWorld world(static_cast<int>(state.range(0)));
-    const std::uint64_t before = bench::AllocationCount();
+    const bench::Allocations before = bench::CountAllocations();
     for (auto _ : state) world.engine.Tick(kDelta);
-    const std::uint64_t allocations = bench::AllocationCount() - before;
+    bench::ReportAllocations(state, bench::CountAllocations() - before, state.iterations());
     state.counters["objects"] = static_cast<double>(state.range(0));
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["drawn"] = static_cast<double>(eng::Rendering().MainDrawList().items.size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_TweenFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Each steady frame on its own: one allocation in any frame fails the run.
 void BM_SteadyTweenFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     TweenWorld world(static_cast<int>(state.range(0)));
-    bench::CheckSteadyFrames(state, "a steady frame with running tweens allocated on the heap", [&] { world.engine.Tick(kDelta); });
+    bench::CheckSteadyFrames(state, "a steady frame with running tweens allocated on the heap",
+                             [&] { world.engine.Tick(kDelta); });
 }
-BENCHMARK(BM_SteadyTweenFrameAllocations)->Arg(1000)->Arg(10000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyTweenFrameAllocations)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    const long frames = bench::TakeFramesOption(argc, argv);
+    auto* frame = benchmark::RegisterBenchmark("BM_TweenFrame", BM_TweenFrame);
+    frame->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+    if (frames > 0) frame->Iterations(frames);
+    return bench::RunBenchmarks(argc, argv);
+}

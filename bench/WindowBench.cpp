@@ -124,7 +124,9 @@ void BM_WindowFrame(benchmark::State& state) {
         return;
     }
     std::uint64_t n = 0;
+    const bench::Allocations before = bench::CountAllocations();
     for (auto _ : state) scene.Frame(n++);
+    bench::ReportAllocations(state, bench::CountAllocations() - before, state.iterations());
 }
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMicrosecond);
 

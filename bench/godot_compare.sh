@@ -1,31 +1,44 @@
 #!/usr/bin/env bash
 # Runs the same scene in our engine and headless in Godot 3 (Debian's godot3-server): N sprites, each
-# moved by its own eased, endlessly looping tween, stepped a fixed number of frames. Prints the cost
-# of one frame in each and their ratio. Installs nothing: godot3-server comes from scripts/install-deps.
+# moved by its own eased, endlessly looping tween, stepped the same fixed number of frames in both.
+# Ours is BM_TweenFrame of tween_bench: a whole engine frame with the sprites drawn through a main
+# camera (the draw list built and handed to the null backend). The runs are interleaved (ours, then
+# Godot, then Godot, then ours, ...) so that a busy machine weighs on both alike; for each count the
+# script prints the median frame cost of each side and the median of the per-run ratios with their
+# spread (lowest and highest).
 #
-#   bench/godot_compare.sh [tween_bench binary] [frames] [counts...]
-#   bench/godot_compare.sh build/release/bench/tween_bench 600 1000 10000
-# The counts are those BM_TweenFrame runs with (1000 and 10000).
+#   bench/godot_compare.sh [tween_bench binary] [frames] [runs] [counts...]
+#   bench/godot_compare.sh build/release/bench/tween_bench 600 7 1000 10000
+# Without Godot 3 headless installed, scripts/install-deps installs it from Debian; where Debian has
+# no such package the script says so and skips (exit 0).
 set -euo pipefail
 
 bench=${1:-build/release/bench/tween_bench}
 frames=${2:-600}
-shift $(( $# > 2 ? 2 : $# )) || true
+runs=${3:-5}
+shift $(( $# > 3 ? 3 : $# )) || true
 counts=("$@")
 [ ${#counts[@]} -eq 0 ] && counts=(1000 10000)
 
+here=$(cd "$(dirname "$0")" && pwd)
 godot=$(command -v godot3-server || true)
 if [ -z "$godot" ]; then
-  echo "godot_compare: godot3-server is not installed (scripts/install-deps installs it)" >&2
-  exit 2
+  if apt-cache policy godot3-server 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+    echo "godot_compare: installing godot3-server (scripts/install-deps)" >&2
+    "$here/../scripts/install-deps" || true
+    godot=$(command -v godot3-server || true)
+  fi
+  if [ -z "$godot" ]; then
+    echo "godot_compare: Godot 3 headless (Debian's godot3-server) cannot be installed here; comparison skipped" >&2
+    exit 0
+  fi
 fi
 if [ ! -x "$bench" ]; then
   echo "godot_compare: $bench not found; build it first (make build)" >&2
   exit 2
 fi
-case "$frames" in ''|*[!0-9]*) echo "godot_compare: frames must be a whole number" >&2; exit 2;; esac
-for n in "${counts[@]}"; do
-  case "$n" in ''|*[!0-9]*) echo "godot_compare: counts must be whole numbers" >&2; exit 2;; esac
+for v in "$frames" "$runs" "${counts[@]}"; do
+  case "$v" in ''|*[!0-9]*|0) echo "godot_compare: frames, runs and counts must be positive whole numbers" >&2; exit 2;; esac
 done
 
 project=$(mktemp -d "${TMPDIR:-/tmp}/tween-compare.XXXXXX")
@@ -78,16 +91,42 @@ func _idle(_delta):
 	return false
 GDSCRIPT
 
-printf '%-8s %16s %16s %8s\n' sprites "ours us/frame" "godot us/frame" ratio
-for n in "${counts[@]}"; do
-  ours=$("$bench" --benchmark_filter="^BM_TweenFrame/${n}\$" --benchmark_format=csv 2>/dev/null |
-    awk -F, '/^"BM_TweenFrame/ && !done { print $3; done = 1 }' || true)
-  theirs=$("$godot" --path "$project" --script compare.gd --fixed-fps 60 -- "--count=$n" "--frames=$frames" 2>/dev/null |
-    awk '/^GODOT_FRAME_US/ && !done { print $2; done = 1 }' || true)
-  if [ -z "$ours" ] || [ -z "$theirs" ]; then
-    echo "godot_compare: no figure for $n sprites (ours '${ours}', godot '${theirs}')" >&2
-    exit 1
-  fi
-  awk -v n="$n" -v a="$ours" -v b="$theirs" 'BEGIN { printf "%-8d %16.1f %16.1f %8.2f\n", n, a, b, b / a }'
+ours_run() {  # microseconds per frame, wall time, over exactly $frames frames
+  "$bench" --frames="$frames" --benchmark_filter="^BM_TweenFrame/$1/" --benchmark_format=csv 2>/dev/null |
+    awk -F, -v n="$1" '$1 ~ "^\"BM_TweenFrame/" n "/" && !done { print $3; done = 1 }' || true
+}
+godot_run() {
+  "$godot" --path "$project" --script compare.gd --fixed-fps 60 -- "--count=$1" "--frames=$frames" 2>/dev/null |
+    awk '/^GODOT_FRAME_US/ && !done { print $2; done = 1 }' || true
+}
+
+declare -A ours theirs
+for ((r = 0; r < runs; ++r)); do
+  for n in "${counts[@]}"; do
+    if (( r % 2 == 0 )); then a=$(ours_run "$n"); b=$(godot_run "$n")
+    else b=$(godot_run "$n"); a=$(ours_run "$n"); fi
+    if [ -z "$a" ] || [ -z "$b" ]; then
+      echo "godot_compare: no figure for $n sprites in run $((r + 1)) (ours '${a}', godot '${b}')" >&2
+      exit 1
+    fi
+    ours[$n]+="$a "
+    theirs[$n]+="$b "
+  done
 done
-echo "ratio = godot / ours (above 1: ours is faster)"
+
+echo "$runs interleaved runs of $frames frames each"
+printf '%-8s %14s %14s %14s %18s\n' sprites "ours us/frame" "godot us/frame" "median ratio" "ratio spread"
+for n in "${counts[@]}"; do
+  awk -v n="$n" -v a="${ours[$n]}" -v b="${theirs[$n]}" '
+    function median(v, k,   i, j, t) {
+      for (i = 2; i <= k; ++i) for (j = i; j > 1 && v[j] < v[j - 1]; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+      return k % 2 ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
+    }
+    BEGIN {
+      k = split(a, x, " "); split(b, y, " ")
+      for (i = 1; i <= k; ++i) { q[i] = y[i] / x[i]; xs[i] = x[i]; ys[i] = y[i] }
+      m = median(q, k)  # sorts q
+      printf "%-8d %14.1f %14.1f %14.2f %8.2f - %-7.2f\n", n, median(xs, k), median(ys, k), m, q[1], q[k]
+    }'
+done
+echo "ratio = godot / ours per run (above 1: ours is faster); spread = lowest - highest run"

@@ -1,7 +1,8 @@
 #pragma once
 // What a camera draws in one frame, sorted back to front: sorting layer rank, then order in layer,
-// then farther from the camera first, then creation order. Rebuilt every frame; a backend reads it
-// and must not keep the pointers it holds past the frame.
+// then farther from the camera first, then creation order. Refilled every frame in the order of the
+// last one, and sorted again only when a sorting key changed; a backend reads it and must not keep
+// the pointers it holds past the frame.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -79,9 +80,23 @@ struct DrawItem {
     }
 };
 
+class Renderer;
+
 struct DrawList {
     Handle camera;  // the camera this list was built for
     std::vector<DrawItem> items;
+
+    // The render module's memory of the last build: renderers in the order they were drawn (then those
+    // that drew nothing), valid while no renderer came or went. Kept across Clear.
+    struct Order {
+        std::vector<const Renderer*> renderers;
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<const Renderer*> owners;  // per item: its renderer (none for other sources)
+        std::vector<std::uint32_t> permutation;
+        std::vector<DrawItem> sorted;
+        std::vector<const Renderer*> sortedOwners;
+        std::uint64_t sorts = 0;  // times the items had to be sorted (tests)
+    } order;
 
     void Clear() {
         camera = {};

@@ -12,12 +12,14 @@
 namespace eng {
 
 void DrawList::Sort() {
-    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.DrawnBefore(b); });
+    std::sort(items.begin(), items.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.DrawnBefore(b); });
 }
 
 const DrawItem* DrawList::FindByObjectName(const std::string& name) const {
     for (const DrawItem& item : items)
-        if (auto* o = static_cast<GameObject*>(ObjectTable::Instance().Resolve(item.object)); o && o->Name() == name)
+        if (auto* o = static_cast<GameObject*>(ObjectTable::Instance().Resolve(item.object));
+            o && o->Name() == name)
             return &item;
     return nullptr;
 }
@@ -37,7 +39,8 @@ void RenderModule::SetBackend(std::unique_ptr<RenderBackend> backend) {
 
 const DrawList& RenderModule::DrawListOf(const Camera& camera) const {
     for (int i = 0; i < listCount_; ++i)
-        if (lists_[static_cast<std::size_t>(i)].camera == camera.GetHandle()) return lists_[static_cast<std::size_t>(i)];
+        if (lists_[static_cast<std::size_t>(i)].camera == camera.GetHandle())
+            return lists_[static_cast<std::size_t>(i)];
     return empty_;
 }
 
@@ -49,26 +52,75 @@ const DrawList& RenderModule::MainDrawList() const {
 void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
     out.Clear();
     out.camera = camera.GetHandle();
+    DrawList::Order& order = out.order;
+    order.owners.clear();
     // The 2D view looks along +z: a larger z is farther away.
     const float camZ = camera.gameObject().transform().Position().z;
-    auto settle = [&](std::size_t first) {
+    auto settle = [&](std::size_t first, const Renderer* owner) {
         for (std::size_t i = first; i < out.items.size(); ++i) {
             out.items[i].distance = out.items[i].z - camZ;
+            // Collection order only breaks ties between items of one renderer or one source call,
+            // which keep their own order in any walk.
             out.items[i].sequence = static_cast<std::uint32_t>(i);
+            order.owners.push_back(owner);
         }
     };
-    for (const Renderer* r : Renderer::AllInstances()) {
-        if (!r->IsDrawn()) continue;
+    // Last frame's draw order, while it names only live renderers: when no sorting key changed, the
+    // items come out sorted already.
+    const std::vector<Renderer*>& all = Renderer::AllInstances();
+    const bool remembered = order.version == Renderer::InstancesVersion();
+    auto collect = [&](const Renderer* r) {
+        if (!r->IsDrawn()) return;
         const std::size_t first = out.items.size();
         r->Collect(out);
-        settle(first);
-    }
+        settle(first, r);
+    };
+    if (remembered)
+        for (const Renderer* r : order.renderers) collect(r);
+    else
+        for (const Renderer* r : all) collect(r);
     for (const auto& source : cameraSources_) {
         const std::size_t first = out.items.size();
         source(camera, out);
-        settle(first);
+        settle(first, nullptr);
     }
-    out.Sort();
+    bool sorted = true;
+    for (std::size_t i = 1; i < out.items.size() && sorted; ++i)
+        sorted = out.items[i - 1].DrawnBefore(out.items[i]);
+    if (sorted && remembered) return;
+    if (!sorted) {
+        // By index, then moved once into place (a sort moving whole items costs several times more).
+        ++order.sorts;
+        order.permutation.resize(out.items.size());
+        for (std::size_t i = 0; i < order.permutation.size(); ++i)
+            order.permutation[i] = static_cast<std::uint32_t>(i);
+        std::sort(order.permutation.begin(), order.permutation.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return out.items[a].DrawnBefore(out.items[b]); });
+        order.sorted.clear();
+        order.sortedOwners.clear();
+        for (const std::uint32_t i : order.permutation) {
+            order.sorted.push_back(std::move(out.items[i]));
+            order.sortedOwners.push_back(order.owners[i]);
+        }
+        out.items.swap(order.sorted);
+        order.owners.swap(order.sortedOwners);
+        order.sorted.clear();
+    }
+    // Remember the renderers in draw order, then the ones that drew nothing (they may draw later).
+    static std::uint64_t mark = 0;
+    ++mark;
+    order.renderers.clear();
+    for (const Renderer* r : order.owners)
+        if (r && r->orderMark_ != mark) {
+            r->orderMark_ = mark;
+            order.renderers.push_back(r);
+        }
+    for (const Renderer* r : all)
+        if (r->orderMark_ != mark) {
+            r->orderMark_ = mark;
+            order.renderers.push_back(r);
+        }
+    order.version = Renderer::InstancesVersion();
 }
 
 void RenderModule::RenderPhase() {
@@ -87,7 +139,8 @@ void RenderModule::RenderPhase() {
         DrawList& list = lists_[i];
         BuildDrawList(cam, list);
         if (cam.targetTexture) {
-            if (cam.clearFlags == CameraClearFlags::SolidColor) cam.targetTexture->Fill(Color32::From(cam.backgroundColor));
+            if (cam.clearFlags == CameraClearFlags::SolidColor)
+                cam.targetTexture->Fill(Color32::From(cam.backgroundColor));
             Rasterize(list, cam, *cam.targetTexture);
         } else {
             backend_->Draw(list, cam);
@@ -146,10 +199,13 @@ void RenderModule::Rasterize(const DrawList& list, const Camera& camera, Texture
         float lox = p0.x, hix = p0.x, loy = p0.y, hiy = p0.y;
         for (const Vector2& c : item.corners) {
             const Vector2 p = toPixel(c);
-            lox = std::min(lox, p.x), hix = std::max(hix, p.x), loy = std::min(loy, p.y), hiy = std::max(hiy, p.y);
+            lox = std::min(lox, p.x), hix = std::max(hix, p.x), loy = std::min(loy, p.y),
+            hiy = std::max(hiy, p.y);
         }
-        const int x0 = std::max(0, static_cast<int>(std::floor(lox))), x1 = std::min(w - 1, static_cast<int>(std::ceil(hix)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(loy))), y1 = std::min(h - 1, static_cast<int>(std::ceil(hiy)));
+        const int x0 = std::max(0, static_cast<int>(std::floor(lox))),
+                  x1 = std::min(w - 1, static_cast<int>(std::ceil(hix)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(loy))),
+                  y1 = std::min(h - 1, static_cast<int>(std::ceil(hiy)));
         const Texture2D* tex = item.sprite ? item.sprite->Texture().get() : nullptr;
         const Rect tr = item.sprite ? item.sprite->TextureRect() : Rect{};
         for (int y = y0; y <= y1; ++y) {
@@ -163,7 +219,8 @@ void RenderModule::Rasterize(const DrawList& list, const Camera& camera, Texture
                     const float su = item.flipX ? 1 - u : u, sv = item.flipY ? 1 - v : v;
                     const int tx = std::clamp(static_cast<int>(tr.x + su * tr.width), 0, tex->Width() - 1);
                     const int ty = std::clamp(static_cast<int>(tr.y + sv * tr.height), 0, tex->Height() - 1);
-                    const Color t = tex->Pixels32()[static_cast<std::size_t>(ty) * tex->Width() + tx].ToColor();
+                    const Color t =
+                        tex->Pixels32()[static_cast<std::size_t>(ty) * tex->Width() + tx].ToColor();
                     c = {t.r * c.r, t.g * c.g, t.b * c.b, t.a * c.a};
                 }
                 c.a *= item.materialAlpha;
@@ -177,7 +234,10 @@ void RenderModule::Rasterize(const DrawList& list, const Camera& camera, Texture
 std::shared_ptr<Texture2D> RenderModule::ReadBack(const Camera& camera, int width, int height) const {
     const int w = width > 0 ? width : camera.PixelWidth();
     const int h = height > 0 ? height : camera.PixelHeight();
-    auto tex = Texture2D::Create({.width = w, .height = h, .name = "ReadBack", .readable = true,
+    auto tex = Texture2D::Create({.width = w,
+                                  .height = h,
+                                  .name = "ReadBack",
+                                  .readable = true,
                                   .fill = camera.clearFlags == CameraClearFlags::SolidColor
                                               ? Color32::From(camera.backgroundColor)
                                               : Color32{0, 0, 0, 0}});
@@ -197,6 +257,8 @@ RenderModule& Rendering() {
     return *m;
 }
 
-SpriteLibrary& Sprites() { return Rendering().Sprites(); }
+SpriteLibrary& Sprites() {
+    return Rendering().Sprites();
+}
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 #include "engine/render/SortingLayers.h"
 #include "engine/render/detail/Instances.h"
 #include "engine/scene/GameObject.h"
@@ -27,18 +29,48 @@ bool Material::HasProperty(std::string_view name) const {
     return false;
 }
 
-Renderer::Renderer() { detail::Instances<Renderer>::Add(this); }
-Renderer::~Renderer() { detail::Instances<Renderer>::Remove(this); }
+Renderer::Renderer() {
+    detail::Instances<Renderer>::Add(this);
+}
+Renderer::~Renderer() {
+    detail::Instances<Renderer>::Remove(this);
+}
 
-const std::vector<Renderer*>& Renderer::AllInstances() { return detail::Instances<Renderer>::All(); }
+const std::vector<Renderer*>& Renderer::AllInstances() {
+    return detail::Instances<Renderer>::All();
+}
+std::uint64_t Renderer::InstancesVersion() {
+    return detail::Instances<Renderer>::Version();
+}
 
-int Renderer::SortingLayerId() const { return SortingLayer::NameToId(sortingLayer); }
-void Renderer::SetSortingLayerId(int id) { sortingLayer = SortingLayer::IdToName(id); }
-const std::string& Renderer::SortingLayerName() const { return SortingLayer::IdToName(SortingLayerId()); }
-void Renderer::SetSortingLayerName(std::string_view name) { sortingLayer = SortingLayer::IdToName(SortingLayer::NameToId(name)); }
-int Renderer::SortingLayerRank() const { return SortingLayer::GetLayerValueFromId(SortingLayerId()); }
+int Renderer::SortingLayerId() const {
+    // Compared inline: layer names are short, and this runs for every item of every frame.
+    const bool same = layerId_ >= 0 && sortingLayer.size() == layerName_.size() &&
+                      std::equal(sortingLayer.begin(), sortingLayer.end(), layerName_.begin());
+    if (!same) {
+        layerName_ = sortingLayer;
+        layerId_ = SortingLayer::NameToId(sortingLayer);
+        layerRank_ = SortingLayer::GetLayerValueFromId(layerId_);
+    }
+    return layerId_;
+}
+void Renderer::SetSortingLayerId(int id) {
+    sortingLayer = SortingLayer::IdToName(id);
+}
+const std::string& Renderer::SortingLayerName() const {
+    return SortingLayer::IdToName(SortingLayerId());
+}
+void Renderer::SetSortingLayerName(std::string_view name) {
+    sortingLayer = SortingLayer::IdToName(SortingLayer::NameToId(name));
+}
+int Renderer::SortingLayerRank() const {
+    SortingLayerId();
+    return layerRank_;
+}
 
-Bounds Renderer::GetBounds() const { return {gameObject().transform().Position(), {}}; }
+Bounds Renderer::GetBounds() const {
+    return {gameObject().transform().Position(), {}};
+}
 
 bool Renderer::IsDrawn() const {
     return IsAlive() && IsActiveAndEnabled() && gameObject().IsAlive();
@@ -51,7 +83,7 @@ DrawItem& Renderer::AddItem(DrawList& list, DrawKind kind) const {
     item.renderer = GetHandle();
     item.z = gameObject().transform().Position().z;
     item.sortingLayerId = SortingLayerId();
-    item.sortingLayerRank = SortingLayer::GetLayerValueFromId(item.sortingLayerId);
+    item.sortingLayerRank = layerRank_;
     item.sortingOrder = sortingOrder;
     item.creationOrder = CreationOrder();
     item.materialAlpha = material_.GetFloat("_Alpha", 1.0f);

@@ -1,6 +1,7 @@
 #pragma once
 // The base of everything drawn in the world: a sorting layer and an order in layer, a material, world
 // bounds. "The first renderer of any kind" on an object is GetComponent<Renderer>().
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,15 +57,23 @@ public:
     // Is drawn this frame: active, enabled, not being destroyed.
     bool IsDrawn() const;
 
-    // Every renderer in existence (engine internal: the render module walks it).
+    // Every renderer in existence (engine internal: the render module walks it), and a number that
+    // changes whenever one is made or destroyed.
     static const std::vector<Renderer*>& AllInstances();
+    static std::uint64_t InstancesVersion();
 
 protected:
     // A new item for this renderer with its object, keys and material alpha set.
     DrawItem& AddItem(DrawList& list, DrawKind kind) const;
 
 private:
+    friend class RenderModule;
     Material material_;
+    // The sorting layer of `sortingLayer`, looked up again only when the name changed.
+    mutable std::string layerName_;
+    mutable int layerId_ = -1;
+    mutable int layerRank_ = 1;
+    mutable std::uint64_t orderMark_ = 0;  // the render module's, while it orders its walk
 };
 
 }  // namespace eng

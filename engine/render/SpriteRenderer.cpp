@@ -6,10 +6,7 @@
 
 namespace eng {
 
-void SpriteRenderer::Resolve() const {
-    if (explicit_) return;
-    // Fields may be changed by data or code at any time; resolve again when they did.
-    if (resolved_ && resolvedName_ == sprite && resolvedSize_ == size) return;
+void SpriteRenderer::ResolveFields() const {
     resolvedName_ = sprite;
     resolvedSize_ = size;
     resolved_.reset();
@@ -28,7 +25,8 @@ void SpriteRenderer::Resolve() const {
         resolved_ = std::move(known);
     } else {
         const std::string where = " on '" + gameObject().Name() + "'";
-        Log::Warning("SpriteRenderer" + where + ": unknown sprite '" + sprite + "', drawn as a 1 x 1 placeholder");
+        Log::Warning("SpriteRenderer" + where + ": unknown sprite '" + sprite +
+                     "', drawn as a 1 x 1 placeholder");
         PlaceholderSpriteDef def;
         def.name = sprite;
         resolved_ = Sprite::CreatePlaceholder(def);
@@ -69,8 +67,9 @@ Bounds SpriteRenderer::GetBounds() const {
     if (!s) return Renderer::GetBounds();
     const Rect r = s->LocalRect();
     const Transform& t = gameObject().transform();
-    const Vector3 pts[4] = {t.TransformPoint({r.xMin(), r.yMin(), 0}), t.TransformPoint({r.xMax(), r.yMin(), 0}),
-                            t.TransformPoint({r.xMax(), r.yMax(), 0}), t.TransformPoint({r.xMin(), r.yMax(), 0})};
+    const Vector3 pts[4] = {
+        t.TransformPoint({r.xMin(), r.yMin(), 0}), t.TransformPoint({r.xMax(), r.yMin(), 0}),
+        t.TransformPoint({r.xMax(), r.yMax(), 0}), t.TransformPoint({r.xMin(), r.yMax(), 0})};
     return Bounds::Around(pts, 4);
 }
 
@@ -81,8 +80,9 @@ void SpriteRenderer::Collect(DrawList& list) const {
     item.sprite = s;
     const Rect r = s->LocalRect();
     const Transform& t = gameObject().transform();
-    item.corners = {t.TransformPoint({r.xMin(), r.yMin(), 0}).XY(), t.TransformPoint({r.xMax(), r.yMin(), 0}).XY(),
-                    t.TransformPoint({r.xMax(), r.yMax(), 0}).XY(), t.TransformPoint({r.xMin(), r.yMax(), 0}).XY()};
+    item.corners = {
+        t.TransformPoint({r.xMin(), r.yMin(), 0}).XY(), t.TransformPoint({r.xMax(), r.yMin(), 0}).XY(),
+        t.TransformPoint({r.xMax(), r.yMax(), 0}).XY(), t.TransformPoint({r.xMin(), r.yMax(), 0}).XY()};
     const Color base = s->IsPlaceholder() ? s->PlaceholderColor() : Color::White();
     item.color = {base.r * color.r, base.g * color.g, base.b * color.b, base.a * color.a};
     item.flipX = flipX;

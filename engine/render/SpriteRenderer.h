@@ -35,7 +35,12 @@ public:
     void Collect(DrawList& list) const override;
 
 private:
-    void Resolve() const;
+    void Resolve() const {
+        // Fields may be changed by data or code at any time; resolve again when they did.
+        if (explicit_ || (resolved_ && resolvedSize_ == size && resolvedName_ == sprite)) return;
+        ResolveFields();
+    }
+    void ResolveFields() const;
     mutable std::shared_ptr<Sprite> resolved_;
     mutable std::string resolvedName_;
     mutable Vector2 resolvedSize_{0, 0};

@@ -1,10 +1,28 @@
 #include "engine/scene/Component.h"
 
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/Engine.h"
 #include "engine/core/TypeName.h"
 #include "engine/scene/SceneRuntime.h"
 
 namespace eng {
+
+namespace detail {
+const ComponentClass* ClassOf(const std::type_info& concrete) {
+    static std::unordered_map<std::type_index, std::unique_ptr<ComponentClass>> classes;
+    auto& entry = classes[std::type_index(concrete)];
+    if (!entry) entry = std::make_unique<ComponentClass>();
+    return entry.get();
+}
+
+std::uint32_t NextQueryTypeId() {
+    static std::uint32_t next = 0;
+    return next++;
+}
+}  // namespace detail
 
 Component::~Component() = default;
 

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <climits>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -16,6 +18,25 @@ class GameObject;
 class Transform;
 class Collider2D;
 struct ComponentType;
+
+namespace detail {
+// What one concrete component class is, for each type it has been asked about (GetComponent<T> and
+// ComponentCast<T>): not known yet, not a T, or a T at this byte offset. Filled by one dynamic_cast
+// per pair of types; every later question is an index into this table. Main thread only.
+struct ComponentClass {
+    static constexpr std::int32_t kUnknown = INT32_MIN, kNotOne = INT32_MIN + 1;
+    std::vector<std::int32_t> offsets;  // by query type id
+};
+// The table of a concrete class, made on first use (when a component of it is attached).
+const ComponentClass* ClassOf(const std::type_info& concrete);
+// Dense ids of the types components are asked about.
+std::uint32_t NextQueryTypeId();
+template <class T>
+std::uint32_t QueryTypeId() {
+    static const std::uint32_t id = NextQueryTypeId();
+    return id;
+}
+}  // namespace detail
 
 // Which per-frame hooks a component type declares; found at compile time so that types without an
 // Update cost nothing per frame.
@@ -96,8 +117,12 @@ private:
     template <class T>
     friend struct ComponentFactory;
 
+    template <class T>
+    friend T* ComponentCast(Component* c);
+
     GameObject* owner_ = nullptr;
     const ComponentType* type_ = nullptr;
+    const detail::ComponentClass* class_ = nullptr;  // set when attached
     std::uint64_t creationOrder_ = 0;
     int priority_ = 0;
     std::uint8_t hooks_ = 0;
@@ -108,6 +133,36 @@ private:
     bool destroyHooksDone_ = false;
     bool inStartQueue_ = false;
 };
+
+// dynamic_cast<T*>(c) for an attached component, without the cast on every call: the answer for the
+// component's concrete class is kept after the first time.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        if (!c || !c->class_) return dynamic_cast<T*>(c);
+        auto& offsets = const_cast<detail::ComponentClass*>(c->class_)->offsets;
+        const std::uint32_t id = detail::QueryTypeId<T>();
+        if (id < offsets.size()) {
+            const std::int32_t at = offsets[id];
+            if (at == detail::ComponentClass::kNotOne) return nullptr;
+            if (at != detail::ComponentClass::kUnknown)
+                return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + at);
+        } else {
+            offsets.resize(id + 1, detail::ComponentClass::kUnknown);
+        }
+        T* t = dynamic_cast<T*>(c);
+        // The offset of a base within a complete object of one class is the same for every object.
+        offsets[id] = t ? static_cast<std::int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c))
+                        : detail::ComponentClass::kNotOne;
+        return t;
+    }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 template <class T>
 constexpr std::uint8_t HookBitsOf() {

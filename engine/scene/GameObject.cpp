@@ -9,7 +9,8 @@
 
 namespace eng {
 
-GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), transform_(this), scene_(scene) {}
+GameObject::GameObject(std::string name, Scene* scene)
+    : name_(std::move(name)), transform_(this), scene_(scene) {}
 
 GameObject::~GameObject() {
     // Children and components go first, while this object still exists for them.
@@ -52,7 +53,8 @@ namespace {
 // lists each step: hooks may add, remove or re-parent objects while we walk.
 void SyncSubtree(GameObject& object, SceneRuntime& runtime, RoutineScheduler& routines) {
     if (!object.ActiveInHierarchy()) routines.StopAllOn(object);
-    for (std::size_t i = 0; i < object.Components().size(); ++i) runtime.SyncComponent(*object.Components()[i]);
+    for (std::size_t i = 0; i < object.Components().size(); ++i)
+        runtime.SyncComponent(*object.Components()[i]);
     for (int i = 0; i < object.ChildCount(); ++i) SyncSubtree(*object.Child(i), runtime, routines);
 }
 }  // namespace
@@ -65,7 +67,8 @@ void GameObject::RefreshHierarchy() {
     SyncSubtree(*this, engine.Runtime(), engine.Routines());
 }
 
-Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std::type_index type, std::uint8_t hooks) {
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std::type_index type,
+                                       std::uint8_t hooks) {
     if (!component) return nullptr;
     if (!IsAlive()) {
         Log::Error("AddComponent: object '" + name_ + "' was destroyed");
@@ -78,14 +81,16 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std
         for (const auto& c : components_) {
             if (!c->IsAlive()) continue;
             if (std::type_index(typeid(*c)) == wanted) return true;
-            if (c->type_ && std::find(c->type_->bases.begin(), c->type_->bases.end(), wanted) != c->type_->bases.end())
+            if (c->type_ &&
+                std::find(c->type_->bases.begin(), c->type_->bases.end(), wanted) != c->type_->bases.end())
                 return true;
         }
         return false;
     };
     if (t) {
         if (t->onePerObject && hasType(type)) {
-            Log::Error("AddComponent: '" + name_ + "' already has a " + t->name + ", which allows one per object");
+            Log::Error("AddComponent: '" + name_ + "' already has a " + t->name +
+                       ", which allows one per object");
             return nullptr;
         }
         for (const std::type_index& required : t->required) {
@@ -101,6 +106,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std
     Component* raw = component.get();
     raw->owner_ = this;
     raw->type_ = t;
+    raw->class_ = detail::ClassOf(typeid(*raw));
     raw->priority_ = t ? t->priority : 0;
     raw->hooks_ = hooks;
     raw->creationOrder_ = engine.Runtime().NextCreationOrder();
@@ -146,13 +152,16 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
             transform_.localRotation_ = pt.Rotation().Inverse() * worldRot;
             const Vector3 ps = pt.LossyScale();
             auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-            transform_.localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+            transform_.localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y),
+                                      div(worldScale.z, ps.z)};
         } else {
             transform_.localPosition_ = worldPos;
             transform_.localRotation_ = worldRot;
             transform_.localScale_ = worldScale;
         }
     }
+    transform_.localStale_ = true;  // the local values were written directly above
+    transform_.Changed();
     RefreshHierarchy();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
-// Position, rotation and scale of a scene object relative to its parent.
+// Position, rotation and scale of a scene object relative to its parent. The world pose (a matrix,
+// the rotation and the lossy scale) is kept and computed again only after this transform or one
+// above it changed: a change marks the subtree below it stale, and reading a stale transform
+// recomputes it from its parent's.
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -16,26 +19,29 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     // World space.
-    Vector3 Position() const;
+    Vector3 Position() const { return WorldPose().translation; }
     void SetPosition(Vector3 world);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return WorldPose().rotation; }
     void SetRotation(Quaternion world);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
     // The product of the scales up the chain (exact while no rotated parent is scaled unevenly).
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { return WorldPose().lossyScale; }
 
     // Parent space.
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p);
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q);
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s);
 
-    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 TransformPoint(Vector3 local) const {
+        const World& w = WorldPose();
+        return w.Apply(local) + w.translation;
+    }
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Rotation().Inverse() * world; }
@@ -44,7 +50,9 @@ public:
 
     void Translate(Vector3 worldDelta) { SetPosition(Position() + worldDelta); }
     // Rotates about the world z axis by degrees (the 2D case).
-    void RotateZ(float degrees) { localRotation_ = Quaternion::AngleAxis(degrees, {0, 0, 1}) * localRotation_; }
+    void RotateZ(float degrees) {
+        SetLocalRotation(Quaternion::AngleAxis(degrees, {0, 0, 1}) * localRotation_);
+    }
 
     // Hierarchy (forwarded to the object).
     Transform* Parent() const;
@@ -63,10 +71,30 @@ public:
 
 private:
     friend class GameObject;
+    // World from local: rows of the 3 x 3 part (rotation and scale of the whole chain) and the
+    // translation; with the chain's rotation and lossy scale as they were composed.
+    struct World {
+        Vector3 row[3];
+        Vector3 translation;
+        Quaternion rotation;
+        Vector3 lossyScale;
+        Vector3 Apply(Vector3 v) const {
+            return {Vector3::Dot(row[0], v), Vector3::Dot(row[1], v), Vector3::Dot(row[2], v)};
+        }
+    };
+    const World& WorldPose() const { return stale_ ? Recompute() : world_; }
+    const World& Recompute() const;
+    // This transform and everything below it must compute their world pose again.
+    void Changed();
+
     GameObject* owner_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    mutable World world_{};
+    mutable Vector3 localRows_[3]{};  // R(localRotation) * diag(localScale), valid unless localStale_
+    mutable bool stale_ = true;       // a stale transform has only stale transforms below it
+    mutable bool localStale_ = true;
 };
 
 }  // namespace eng

@@ -33,14 +33,19 @@ TweenManager::~TweenManager() {
     if (g_tweens == this) g_tweens = previous_;
 }
 
-TweenManager* TweenManager::Current() { return g_tweens; }
+TweenManager* TweenManager::Current() {
+    return g_tweens;
+}
 
-TweenManager& Tweens() { return *TweenManager::Current(); }
+TweenManager& Tweens() {
+    return *TweenManager::Current();
+}
 
 void TweenManager::Configure(const TweenSettings& settings) {
     settings_ = settings;
     settings_.recycle = false;  // handles must stay readable: a tween object is never reused
-    const auto total = static_cast<std::size_t>(std::max(0, settings.tweenCapacity) + std::max(0, settings.sequenceCapacity));
+    const auto total = static_cast<std::size_t>(std::max(0, settings.tweenCapacity) +
+                                                std::max(0, settings.sequenceCapacity));
     list_.reserve(std::max(list_.capacity(), total));
     slots_.reserve(std::max(slots_.capacity(), total * 2));
 }
@@ -49,7 +54,9 @@ void TweenManager::DebugLine(std::string_view text) {
     if (g_tweens && g_tweens->settings_.verbose) Log::Info(text, "Tween");
 }
 
-bool TweenManager::SafeModeOn() { return g_tweens && g_tweens->settings_.safeMode; }
+bool TweenManager::SafeModeOn() {
+    return g_tweens && g_tweens->settings_.safeMode;
+}
 
 std::uint32_t TweenManager::NewSlot() {
     // Oldest freed slot first, so a stale handle keeps reading "completed" as long as possible.
@@ -205,7 +212,8 @@ int TweenManager::KillById(int id, bool complete) {
 }
 
 int TweenManager::KillById(std::string_view id, bool complete) {
-    return KillMatching([id](const detail::TweenCore& c) { return !c.textId.empty() && c.textId == id; }, complete);
+    return KillMatching([id](const detail::TweenCore& c) { return !c.textId.empty() && c.textId == id; },
+                        complete);
 }
 
 int TweenManager::KillByLink(const GameObject* owner, bool complete) {
@@ -279,10 +287,12 @@ int TweenManager::PlayById(int id) {
     return PauseMatching([id](const detail::TweenCore& c) { return c.hasIntId && c.intId == id; }, false);
 }
 int TweenManager::PauseById(std::string_view id) {
-    return PauseMatching([id](const detail::TweenCore& c) { return !c.textId.empty() && c.textId == id; }, true);
+    return PauseMatching([id](const detail::TweenCore& c) { return !c.textId.empty() && c.textId == id; },
+                         true);
 }
 int TweenManager::PlayById(std::string_view id) {
-    return PauseMatching([id](const detail::TweenCore& c) { return !c.textId.empty() && c.textId == id; }, false);
+    return PauseMatching([id](const detail::TweenCore& c) { return !c.textId.empty() && c.textId == id; },
+                         false);
 }
 int TweenManager::PauseByTarget(const Object* target) {
     if (!target) return 0;
@@ -320,17 +330,22 @@ void TweenManager::TweenPhase() {
         for (std::size_t i = 0; i < count; ++i) {
             detail::TweenCore* c = list_[i].get();
             if (!c || c->killed || c->paused) continue;
-            if (safe && detail::TargetGone(*c)) {
+            Object* target = nullptr;
+            if (safe && detail::TargetGone(*c, &target)) {
                 DebugLine("Tween: target gone, killed (safe mode)");
                 c->Die(true);
                 sweepDue_ = true;
                 continue;
             }
+            if (!safe && !c->target.IsNone()) target = ObjectTable::Instance().Resolve(c->target);
+            c->frameTarget = target;
+            c->frameTargetSet = true;
             try {
                 c->Advance(c->timeMode == TimeMode::Unscaled ? unscaled : scaled);
             } catch (...) {
                 ReportCurrentException("Tween update", detail::TargetName(*c));
             }
+            c->frameTargetSet = false;
             if (c->killed) sweepDue_ = true;
         }
     }
@@ -339,7 +354,8 @@ void TweenManager::TweenPhase() {
 
 void TweenManager::ReleaseSlots(detail::TweenCore& core) {
     if (core.IsSequence())
-        static_cast<detail::SequenceCore&>(core).ForEachChild([this](detail::TweenCore& c) { ReleaseSlots(c); });
+        static_cast<detail::SequenceCore&>(core).ForEachChild(
+            [this](detail::TweenCore& c) { ReleaseSlots(c); });
     if (core.id.slot < slots_.size()) {
         Slot& s = slots_[core.id.slot];
         if (s.core == &core) {

@@ -36,7 +36,7 @@ void HitsTopFirst(GameObject& o, Vector3 world, std::vector<Graphic*>& out) {
     if (!o.ActiveInHierarchy() || !o.IsAlive()) return;
     for (int i = o.ChildCount() - 1; i >= 0; --i) HitsTopFirst(*o.Child(i), world, out);
     for (const auto& c : o.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentCast<Graphic>(c.get());
         if (!g || !g->IsActiveAndEnabled() || !g->raycastTarget) continue;
         const RectTransform* rt = o.GetComponent<RectTransform>();
         if (!rt || !rt->ContainsWorldPoint(world)) continue;
@@ -106,7 +106,7 @@ void CollectCanvas(GameObject& o, const CanvasWalk& walk, Rect clip) {
     const bool masking = rt && mask && mask->IsActiveAndEnabled();
     const float alpha = GroupAlpha(o);
     for (const auto& c : o.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentCast<Graphic>(c.get());
         if (!g || !g->IsActiveAndEnabled() || !rt) continue;
         if (masking && !mask->showMaskGraphic) continue;
         DrawItem& item = walk.list.items.emplace_back();
@@ -127,11 +127,11 @@ void CollectCanvas(GameObject& o, const CanvasWalk& walk, Rect clip) {
             item.creationOrder = walk.sequence++;
         }
         item.clip = clip;
-        if (auto* image = dynamic_cast<Image*>(g)) {
+        if (auto* image = ComponentCast<Image>(g)) {
             item.kind = DrawKind::Sprite;
             item.sprite = image->ResolvedSprite();
             ApplyFill(*image, item);
-        } else if (auto* text = dynamic_cast<Text*>(g)) {
+        } else if (auto* text = ComponentCast<Text>(g)) {
             item.text = text->text;
             item.fontSize = text->bestFit ? text->maxSize : text->fontSize;
             item.minFontSize = text->minSize;
@@ -289,7 +289,7 @@ void UiModule::SendClick(GameObject& press) {
     for (std::size_t i = 0; alive && i < press.Components().size(); ++i) {
         Component* c = press.Components()[i].get();
         if (!c->IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<IPointerClickHandler*>(c))
+        if (auto* h = ComponentCast<IPointerClickHandler>(c))
             GuardedCall("OnPointerClick", press.Name(), {}, [&] { h->OnPointerClick(data_); });
     }
 }

@@ -83,7 +83,7 @@ I* FindHandler(GameObject* from, GameObject** owner = nullptr) {
     for (GameObject* o = from; o; o = o->Parent()) {
         for (const auto& c : o->Components()) {
             if (!c->IsActiveAndEnabled()) continue;
-            if (auto* h = dynamic_cast<I*>(c.get())) {
+            if (auto* h = ComponentCast<I>(c.get())) {
                 if (owner) *owner = o;
                 return h;
             }

@@ -75,7 +75,8 @@ struct DesktopWindow::State {
 
     bool MakeFrameTexture(int w, int h) {
         if (frame) SDL_DestroyTexture(frame);
-        frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        // ARGB8888: the software renderer blends and copies this format on its fast paths.
+        frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!frame) {
             Log::Error("Window ► " + SdlError("cannot make the frame texture"));
             return false;

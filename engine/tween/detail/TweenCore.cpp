@@ -14,13 +14,20 @@ namespace {
 
 const char* CallbackName(CallbackKind kind) {
     switch (kind) {
-        case CallbackKind::Start: return "Tween OnStart";
-        case CallbackKind::Play: return "Tween OnPlay";
-        case CallbackKind::Update: return "Tween OnUpdate";
-        case CallbackKind::StepComplete: return "Tween OnStepComplete";
-        case CallbackKind::Complete: return "Tween OnComplete";
-        case CallbackKind::Kill: return "Tween OnKill";
-        case CallbackKind::Pause: return "Tween OnPause";
+        case CallbackKind::Start:
+            return "Tween OnStart";
+        case CallbackKind::Play:
+            return "Tween OnPlay";
+        case CallbackKind::Update:
+            return "Tween OnUpdate";
+        case CallbackKind::StepComplete:
+            return "Tween OnStepComplete";
+        case CallbackKind::Complete:
+            return "Tween OnComplete";
+        case CallbackKind::Kill:
+            return "Tween OnKill";
+        case CallbackKind::Pause:
+            return "Tween OnPause";
     }
     return "Tween callback";
 }
@@ -35,9 +42,11 @@ bool SceneLoaded(std::uint32_t id) {
 
 }  // namespace
 
-bool TargetGone(const TweenCore& core) {
+bool TargetGone(const TweenCore& core, Object** target) {
     const ObjectTable& table = ObjectTable::Instance();
-    if (!core.target.IsNone() && !table.Resolve(core.target)) return true;
+    Object* live = core.target.IsNone() ? nullptr : table.Resolve(core.target);
+    if (target) *target = live;
+    if (!core.target.IsNone() && !live) return true;
     if (!core.link.IsNone() && !table.Resolve(core.link)) return true;
     return core.linkScene != 0 && !SceneLoaded(core.linkScene);
 }
@@ -68,9 +77,8 @@ void TweenCore::AddWaypointCallback(Delegate<int> callback) {
     waypointCallbacks_.push_back(std::make_unique<Delegate<int>>(std::move(callback)));
 }
 
-bool TweenCore::Fire(CallbackKind kind) {
+bool TweenCore::FireCallbacks(CallbackKind kind) {
     const bool always = kind == CallbackKind::Kill;
-    if (!CallbacksWanted(kind)) return always || !Dead();
     const std::uint32_t serial = gotoSerial;
     // Callbacks added by a callback wait for the next time this kind fires.
     const std::size_t n = callbacks_.size();
@@ -256,11 +264,24 @@ void SequenceCore::Layout() {
     for (Item& it : items_) {
         const float span = it.child ? static_cast<float>(it.child->Span()) : 0.0f;
         switch (it.op) {
-            case Op::Append: it.start = end; lastStart = end; break;
-            case Op::Join: it.start = lastStart; break;
-            case Op::Insert: it.start = it.at; lastStart = it.at; break;
-            case Op::Interval: it.start = end; end += it.at; break;
-            case Op::Callback: it.start = it.at < 0 ? end : it.at; break;
+            case Op::Append:
+                it.start = end;
+                lastStart = end;
+                break;
+            case Op::Join:
+                it.start = lastStart;
+                break;
+            case Op::Insert:
+                it.start = it.at;
+                lastStart = it.at;
+                break;
+            case Op::Interval:
+                it.start = end;
+                end += it.at;
+                break;
+            case Op::Callback:
+                it.start = it.at < 0 ? end : it.at;
+                break;
         }
         if (it.op == Op::Interval) {
             it.end = end;
@@ -288,7 +309,9 @@ bool SequenceCore::Startup() {
     return true;
 }
 
-void SequenceCore::Render(int loop, float rawT) { MoveTo(EasedTime(loop, rawT) * duration); }
+void SequenceCore::Render(int loop, float rawT) {
+    MoveTo(EasedTime(loop, rawT) * duration);
+}
 
 void SequenceCore::BeginLoop(int) {
     if (loopType == LoopType::Yoyo) return;

@@ -31,8 +31,8 @@ public:
     bool relative = false;
     bool from = false;
     bool fromRelative = false;
-    Handle target;            // animated object, not owned
-    Handle link;              // owner object, not owned
+    Handle target;  // animated object, not owned
+    Handle link;    // owner object, not owned
     std::uint32_t linkScene = 0;
     bool hasIntId = false;
     int intId = 0;
@@ -40,15 +40,19 @@ public:
 
     // --- state
     TweenId id;
+    // The target as the manager resolved it for the update running now (while frameTargetSet), so
+    // that a frame resolves each tween's target once. Objects are freed only between phases.
+    Object* frameTarget = nullptr;
+    bool frameTargetSet = false;
     SequenceCore* parent = nullptr;  // the sequence playing it (which owns it)
     double elapsed = 0;              // seconds since the start of its delay
     int completedLoops = 0;
-    bool played = false;     // had its first update
-    bool started = false;    // delay over, start values read
+    bool played = false;   // had its first update
+    bool started = false;  // delay over, start values read
     bool paused = false;
     bool killed = false;
     bool completed = false;
-    bool locked = false;     // a started sequence, or a child of one
+    bool locked = false;  // a started sequence, or a child of one
     std::uint32_t gotoSerial = 0;
 
     virtual bool IsSequence() const { return false; }
@@ -74,7 +78,11 @@ public:
 
     // Runs the callbacks of one kind, each guarded; false when the walk must stop (killed, or a
     // callback moved this tween elsewhere in time).
-    bool Fire(CallbackKind kind);
+    bool Fire(CallbackKind kind) {
+        // Most tweens have no callbacks of most kinds: answered here, without the call.
+        if (!CallbacksWanted(kind)) return kind == CallbackKind::Kill || !Dead();
+        return FireCallbacks(kind);
+    }
     bool FireWaypoint(int index);
 
     void AddCallback(CallbackKind kind, Delegate<> callback);
@@ -110,6 +118,7 @@ protected:
     bool silent_ = false;  // rendering backwards: values only, no callbacks
 
 private:
+    bool FireCallbacks(CallbackKind kind);
     struct Callback {
         CallbackKind kind;
         Delegate<> fn;
@@ -164,8 +173,8 @@ private:
     bool rendered_ = false;
 };
 
-// Safe mode: the target or the owner link is gone.
-bool TargetGone(const TweenCore& core);
+// Safe mode: the target or the owner link is gone. `target` receives the live target (or null).
+bool TargetGone(const TweenCore& core, Object** target = nullptr);
 // The object name for log lines about a tween ("" when it has no live target).
 std::string TargetName(const TweenCore& core);
 

@@ -10,6 +10,9 @@ namespace eng::detail {
 namespace {
 
 Transform* TargetTransform(const TweenCore& core) {
+    if (core.frameTargetSet)
+        return core.frameTarget && core.frameTarget->IsAlive() ? static_cast<Transform*>(core.frameTarget)
+                                                               : nullptr;
     return static_cast<Transform*>(ObjectTable::Instance().Resolve(core.target));
 }
 
@@ -20,29 +23,48 @@ float ReduceAngle(float d) {
     return d;
 }
 
-float Component(Vector3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
-void SetComponent(Vector3& v, int i, float x) { (i == 0 ? v.x : i == 1 ? v.y : v.z) = x; }
+float Component(Vector3 v, int i) {
+    return i == 0 ? v.x : i == 1 ? v.y : v.z;
+}
+void SetComponent(Vector3& v, int i, float x) {
+    (i == 0 ? v.x : i == 1 ? v.y : v.z) = x;
+}
 
 }  // namespace
 
 Vector3 ReadProperty(const Transform& t, TransformProperty p) {
     switch (p) {
-        case TransformProperty::Position: return t.Position();
-        case TransformProperty::LocalPosition: return t.LocalPosition();
-        case TransformProperty::LocalScale: return t.LocalScale();
-        case TransformProperty::Euler: return t.EulerAngles();
-        case TransformProperty::LocalEuler: return t.LocalEulerAngles();
+        case TransformProperty::Position:
+            return t.Position();
+        case TransformProperty::LocalPosition:
+            return t.LocalPosition();
+        case TransformProperty::LocalScale:
+            return t.LocalScale();
+        case TransformProperty::Euler:
+            return t.EulerAngles();
+        case TransformProperty::LocalEuler:
+            return t.LocalEulerAngles();
     }
     return {};
 }
 
 void WriteProperty(Transform& t, TransformProperty p, Vector3 v) {
     switch (p) {
-        case TransformProperty::Position: t.SetPosition(v); break;
-        case TransformProperty::LocalPosition: t.SetLocalPosition(v); break;
-        case TransformProperty::LocalScale: t.SetLocalScale(v); break;
-        case TransformProperty::Euler: t.SetEulerAngles(v); break;
-        case TransformProperty::LocalEuler: t.SetLocalEulerAngles(v); break;
+        case TransformProperty::Position:
+            t.SetPosition(v);
+            break;
+        case TransformProperty::LocalPosition:
+            t.SetLocalPosition(v);
+            break;
+        case TransformProperty::LocalScale:
+            t.SetLocalScale(v);
+            break;
+        case TransformProperty::Euler:
+            t.SetEulerAngles(v);
+            break;
+        case TransformProperty::LocalEuler:
+            t.SetLocalEulerAngles(v);
+            break;
     }
 }
 
@@ -138,7 +160,8 @@ bool OffsetCore::Startup() {
         float angle = planar ? rng.RangeFloat(0, 360) : (amount.y != 0 ? 90.0f : 0.0f);
         for (int k = 1; k < n; ++k) {
             if (k > 1) angle += 180 + rng.RangeFloat(-shakeOptions.randomness, shakeOptions.randomness);
-            const float f = shakeOptions.fadeOut ? static_cast<float>(n - k) / static_cast<float>(n - 1) : 1.0f;
+            const float f =
+                shakeOptions.fadeOut ? static_cast<float>(n - k) / static_cast<float>(n - 1) : 1.0f;
             const float c = std::cos(angle * kDeg2Rad), s = std::sin(angle * kDeg2Rad);
             points_[k] = Vector3{amount.x * c, amount.y * s, amount.z * c} * f;
         }
@@ -149,7 +172,8 @@ bool OffsetCore::Startup() {
     for (std::size_t i = 1; i < points_.size(); ++i) total += Vector3::Distance(points_[i - 1], points_[i]);
     float acc = 0;
     for (std::size_t i = 1; i < points_.size(); ++i) {
-        acc += total > 0 ? Vector3::Distance(points_[i - 1], points_[i]) / total : 1.0f / static_cast<float>(n);
+        acc +=
+            total > 0 ? Vector3::Distance(points_[i - 1], points_[i]) / total : 1.0f / static_cast<float>(n);
         times_[i] = acc;
     }
     times_.back() = 1;
@@ -207,7 +231,9 @@ Vector3 PathCore::Evaluate(std::size_t s, float u) const {
     const Vector3& p0 = path_[s == 0 ? 0 : s - 1];
     const Vector3& p3 = path_[std::min(s + 2, path_.size() - 1)];
     const float u2 = u * u, u3 = u2 * u;
-    return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 + (p1 * 3 - p0 - p2 * 3 + p3) * u3) * 0.5f;
+    return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 +
+            (p1 * 3 - p0 - p2 * 3 + p3) * u3) *
+           0.5f;
 }
 
 Vector3 PathCore::At(float d, std::size_t& segment) const {

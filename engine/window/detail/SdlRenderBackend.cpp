@@ -18,6 +18,16 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// A laid-out text is shared by every item showing it, in their own tints and alphas. SDL's software
+// renderer maps a surface again (and allocates) each time its modulation switches on or off, so a text
+// shown at full and at partial opacity in one frame would cost that every frame; its modulation is
+// kept on instead, at most 254 of 255 (no one sees the difference).
+void ModulateText(SDL_Texture* text, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    auto on = [](Uint8 v) { return std::min<Uint8>(v, 254); };
+    SDL_SetTextureColorMod(text, on(r), on(g), on(b));
+    SDL_SetTextureAlphaMod(text, on(a));
+}
+
 constexpr int kMaxTextPixels = 4096;  // a laid-out text's texture is at most this wide and high
 
 // Layout sizes come in steps, so that a text growing in (a scale tween) is laid out a few times, not
@@ -76,6 +86,14 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile,
     : renderer_(renderer), fontFile_(std::move(fontFile)), nameSize_(std::max(1, nameSize)) {
     texts_.reserve(kMaxTexts);
     fonts_.reserve(kMaxFonts);
+    // SDL's software renderer makes a surface for every blended triangle it fills without a texture;
+    // a white texel of ours, tinted by the vertex colours, draws the same quad without one.
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_) {
+        const Uint32 texel = 0xFFFFFFFFu;
+        SDL_UpdateTexture(white_, nullptr, &texel, 4);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
     ttf_ = TTF_Init() == 0;
     hasFont_ = ttf_ && !fontFile_.empty() && Font(nameSize_, false, false) != nullptr;
 }
@@ -86,6 +104,7 @@ SdlRenderBackend::~SdlRenderBackend() {
     for (FontEntry& f : fonts_) TTF_CloseFont(f.font);
     if (ttf_) TTF_Quit();
     for (auto& [key, up] : textures_) SDL_DestroyTexture(up.texture);
+    if (white_) SDL_DestroyTexture(white_);
 }
 
 void SdlRenderBackend::SetTarget(SDL_Texture* target, int width, int height) {
@@ -209,12 +228,25 @@ void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen, 
             v[3].tex_coord = {u0, v1};
         }
     }
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (item.radialFill != 0)
-        DrawPie(item, v, texture);
-    else
-        SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+    if (item.radialFill != 0) {
+        DrawPie(item, v, texture ? texture : white_);
+        return;
+    }
+    // An upright plain quad (most placeholders and UI rectangles) is a filled rectangle: the quickest
+    // way in every renderer.
+    const bool upright = (v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                          v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x) ||
+                         (v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
+                          v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y);
+    if (!texture && upright) {
+        SDL_SetRenderDrawColor(renderer_, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a);
+        const SDL_FRect r{minX, minY, maxX - minX, maxY - minY};
+        SDL_RenderFillRectF(renderer_, &r);
+    } else {
+        static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, texture ? texture : white_, v, 4, kIndices, 6);
+    }
     if (item.kind == DrawKind::Sprite && item.sprite && !texture)
         DrawName(item, minX, minY, maxX, maxY, alpha);
 }
@@ -298,8 +330,7 @@ void SdlRenderBackend::DrawName(const eng::DrawItem& item, float minX, float min
     if (scale * h < 4) return;
     const float luminance = 0.299f * item.color.r + 0.587f * item.color.g + 0.114f * item.color.b;
     const Uint8 ink = luminance > 0.5f ? 0 : 255;
-    SDL_SetTextureColorMod(text.texture, ink, ink, ink);
-    SDL_SetTextureAlphaMod(text.texture, Channel(alpha));
+    ModulateText(text.texture, ink, ink, ink, Channel(alpha));
     const SDL_FRect dst{(minX + maxX) / 2 - scale * w / 2, (minY + maxY) / 2 - scale * h / 2, scale * w,
                         scale * h};
     SDL_RenderCopyF(renderer_, text.texture, nullptr, &dst);
@@ -337,11 +368,10 @@ void SdlRenderBackend::DrawText(const eng::DrawItem& item, float minX, float min
     const float x = minX + (boxW - w) * static_cast<float>(key.hAlign) / 2;
     const float y = vAlign == 0 ? minY : vAlign == 1 ? (minY + maxY - h) / 2 : maxY - h;
     if (tinted)
-        SDL_SetTextureColorMod(text.texture, Channel(item.color.r), Channel(item.color.g),
-                               Channel(item.color.b));
+        ModulateText(text.texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
+                     Channel(alpha));
     else
-        SDL_SetTextureColorMod(text.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(text.texture, Channel(alpha));
+        ModulateText(text.texture, 255, 255, 255, Channel(alpha));
     const SDL_FRect dst{x, y, w, h};
     SDL_RenderCopyF(renderer_, text.texture, nullptr, &dst);
 }

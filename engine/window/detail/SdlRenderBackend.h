@@ -107,6 +107,7 @@ private:
     bool hasFont_ = false;
     int nameSize_;
     SDL_Texture* target_ = nullptr;
+    SDL_Texture* white_ = nullptr;  // one white texel: untextured quads are drawn with it
     int width_ = 0, height_ = 0;
     std::uint64_t frame_ = 0;
     bool clipping_ = false;

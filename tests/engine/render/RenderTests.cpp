@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Png.h"
@@ -26,7 +27,9 @@ using nlohmann::json;
 json Sprite(const std::string& name, json pos, json fields) {
     fields["sprite"] = name;
     if (!fields.contains("size")) fields["size"] = {1, 1};
-    return {{"name", name}, {"position", pos}, {"components", {{{"type", "SpriteRenderer"}, {"fields", fields}}}}};
+    return {{"name", name},
+            {"position", pos},
+            {"components", {{{"type", "SpriteRenderer"}, {"fields", fields}}}}};
 }
 
 json MainCamera(json fields = json::object()) {
@@ -45,35 +48,39 @@ std::vector<std::string> SpriteNames(const eng::DrawList& list) {
 class RenderTest : public EngineTest {};
 
 TEST_F(RenderTest, DrawListSortsByLayerRankThenOrderThenDistanceThenCreation) {
-    h.DefineScene("S", {{"objects",
-                         {MainCamera(),
-                          Sprite("fg", {0, 0, 0}, {{"sortingLayer", "Foreground"}}),
-                          Sprite("bg", {0, 0, 0}, {{"sortingLayer", "Background"}, {"sortingOrder", 100}}),
-                          Sprite("chars", {0, 0, 0}, {{"sortingLayer", "Characters"}}),
-                          Sprite("closest", {0, 0, 0}, {{"sortingLayer", "Closest"}, {"sortingOrder", -5}}),
-                          Sprite("canvas", {0, 0, 0}, {{"sortingLayer", "Canvas"}}),
-                          Sprite("default-order2", {0, 0, 0}, {{"sortingOrder", 2}}),
-                          // Unknown layer names draw on Default.
-                          Sprite("typo-layer", {0, 0, 0}, {{"sortingLayer", "Deffault"}, {"sortingOrder", 1}}),
-                          // Same layer and order: farther (larger z) first, then creation order.
-                          Sprite("near", {0, 0, -1}, json::object()),
-                          Sprite("far", {0, 0, 3}, json::object()),
-                          Sprite("mid-a", {0, 0, 0}, json::object()),
-                          Sprite("mid-b", {0, 0, 0}, json::object())}}});
+    h.DefineScene(
+        "S", {{"objects",
+               {MainCamera(), Sprite("fg", {0, 0, 0}, {{"sortingLayer", "Foreground"}}),
+                Sprite("bg", {0, 0, 0}, {{"sortingLayer", "Background"}, {"sortingOrder", 100}}),
+                Sprite("chars", {0, 0, 0}, {{"sortingLayer", "Characters"}}),
+                Sprite("closest", {0, 0, 0}, {{"sortingLayer", "Closest"}, {"sortingOrder", -5}}),
+                Sprite("canvas", {0, 0, 0}, {{"sortingLayer", "Canvas"}}),
+                Sprite("default-order2", {0, 0, 0}, {{"sortingOrder", 2}}),
+                // Unknown layer names draw on Default.
+                Sprite("typo-layer", {0, 0, 0}, {{"sortingLayer", "Deffault"}, {"sortingOrder", 1}}),
+                // Same layer and order: farther (larger z) first, then creation order.
+                Sprite("near", {0, 0, -1}, json::object()), Sprite("far", {0, 0, 3}, json::object()),
+                Sprite("mid-a", {0, 0, 0}, json::object()), Sprite("mid-b", {0, 0, 0}, json::object())}}});
     h.LoadScene("S");
     h.Step();
     const auto& list = eng::Rendering().MainDrawList();
-    EXPECT_THAT(SpriteNames(list), ::testing::ElementsAre("bg", "far", "mid-a", "mid-b", "near", "typo-layer",
-                                                          "default-order2", "chars", "closest", "canvas", "fg"));
+    EXPECT_THAT(SpriteNames(list),
+                ::testing::ElementsAre("bg", "far", "mid-a", "mid-b", "near", "typo-layer", "default-order2",
+                                       "chars", "closest", "canvas", "fg"));
     EXPECT_EQ(h.Find("typo-layer")->GetComponent<SpriteRenderer>()->SortingLayerName(), "Default");
 }
 
 TEST_F(RenderTest, OrderChangesAndDrawnStateApplyAtTheNextFrame) {
     h.DefineScene("S", {{"objects",
-                         {MainCamera(), Sprite("a", {0, 0, 0}, json::object()), Sprite("b", {0, 0, 0}, json::object()),
-                          Sprite("hidden", {0, 0, 0}, json::object()), Sprite("off", {0, 0, 0}, json::object()),
+                         {MainCamera(),
+                          Sprite("a", {0, 0, 0}, json::object()),
+                          Sprite("b", {0, 0, 0}, json::object()),
+                          Sprite("hidden", {0, 0, 0}, json::object()),
+                          Sprite("off", {0, 0, 0}, json::object()),
                           Sprite("doomed", {0, 0, 0}, json::object()),
-                          {{"name", "parent"}, {"active", false}, {"children", {Sprite("child", {0, 0, 0}, json::object())}}}}}});
+                          {{"name", "parent"},
+                           {"active", false},
+                           {"children", {Sprite("child", {0, 0, 0}, json::object())}}}}}});
     h.LoadScene("S");
     h.Find("a")->GetComponent<SpriteRenderer>()->SetSortingOrder(5);
     h.Find("hidden")->SetActive(false);
@@ -89,16 +96,67 @@ TEST_F(RenderTest, OrderChangesAndDrawnStateApplyAtTheNextFrame) {
     EXPECT_EQ(b->SortingLayerId(), eng::SortingLayer::kDefault);
 }
 
-TEST_F(RenderTest, DrawItemCarriesWorldCornersColourFlipsAndSprite) {
+// The list keeps last frame's order and sorts again only when a key moved something: each change of
+// a sorting key below, made between frames, reorders the next frame's list; moves that change no key
+// leave it unsorted-over.
+TEST_F(RenderTest, ADrawListIsSortedAgainOnlyWhenASortingKeyChanged) {
     h.DefineScene("S", {{"objects",
-                         {MainCamera(), {{"name", "cup"},
-                                         {"position", {2, 1, 0}},
-                                         {"rotation", 90},
-                                         {"scale", {2, 1}},
-                                         {"components",
-                                          {{{"type", "SpriteRenderer"},
-                                            {"fields",
-                                             {{"sprite", "Cup"}, {"size", {1, 0.5}}, {"color", {1, 0, 0, 0.5}}, {"flipX", true}}}}}}}}}});
+                         {MainCamera(), Sprite("a", {0, 0, 0}, json::object()),
+                          Sprite("b", {0, 0, 0}, json::object()), Sprite("c", {0, 0, 0}, json::object())}}});
+    h.LoadScene("S");
+    h.Step(2);
+    auto renderer = [&](const char* name) { return h.Find(name)->GetComponent<SpriteRenderer>(); };
+    const eng::DrawList& list = eng::Rendering().MainDrawList();
+    const std::uint64_t sortsBefore = list.order.sorts;
+    for (int i = 0; i < 3; ++i) {
+        h.Find("a")->transform().Translate({0.5f, 0, 0});  // moves, same keys
+        h.Step();
+    }
+    EXPECT_EQ(list.order.sorts, sortsBefore) << "no key changed, no sort";
+    EXPECT_THAT(SpriteNames(list), ::testing::ElementsAre("a", "b", "c"));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"order in layer", [&] { renderer("a")->SetSortingOrder(3); }, {"b", "c", "a"}},
+        {"distance",
+         [&] {
+             h.Find("c")->transform().SetPosition({0, 0, 5});
+         },
+         {"c", "b", "a"}},
+        {"sorting layer", [&] { renderer("b")->SetSortingLayerName("Foreground"); }, {"c", "a", "b"}},
+        {"order in layer back, c still farther", [&] { renderer("a")->SetSortingOrder(0); }, {"c", "a", "b"}},
+        {"a grandparent's move in depth",
+         [&] {
+             GameObject* top = GameObject::Create("top");
+             GameObject* mid = GameObject::Create("mid", top);
+             h.Find("c")->SetParent(mid);
+             top->transform().SetPosition({0, 0, -20});
+         },
+         {"a", "c", "b"}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        h.Step();
+        EXPECT_EQ(SpriteNames(list), c.order) << c.what;
+    }
+}
+
+TEST_F(RenderTest, DrawItemCarriesWorldCornersColourFlipsAndSprite) {
+    h.DefineScene(
+        "S",
+        {{"objects",
+          {MainCamera(),
+           {{"name", "cup"},
+            {"position", {2, 1, 0}},
+            {"rotation", 90},
+            {"scale", {2, 1}},
+            {"components",
+             {{{"type", "SpriteRenderer"},
+               {"fields",
+                {{"sprite", "Cup"}, {"size", {1, 0.5}}, {"color", {1, 0, 0, 0.5}}, {"flipX", true}}}}}}}}}});
     h.LoadScene("S");
     h.Step();
     const auto& list = eng::Rendering().MainDrawList();
@@ -127,7 +185,7 @@ TEST_F(RenderTest, SpritesComeFromTheLibraryWithDefaultPixelsPerUnit) {
     EXPECT_EQ(table->TextureRect().height, 150);
     EXPECT_EQ(table->LocalRect(), (eng::Rect{-1.5f, 0, 3, 1.5f}));
     EXPECT_EQ(table->PlaceholderColor(), Color::Red());
-    EXPECT_TRUE(eng::Sprites().Find("Bad"));  // still usable, with the defaults
+    EXPECT_TRUE(eng::Sprites().Find("Bad"));     // still usable, with the defaults
     EXPECT_FALSE(eng::Sprites().Find("table"));  // names are exact
 
     GameObject* go = GameObject::Create("t");
@@ -143,11 +201,14 @@ TEST_F(RenderTest, SpritesComeFromTheLibraryWithDefaultPixelsPerUnit) {
 }
 
 TEST_F(RenderTest, MainCameraIsTheFirstEnabledCameraTaggedMain) {
-    h.DefineScene("S", {{"objects",
-                         {{{"name", "Untagged"}, {"components", {{{"type", "Camera"}}}}},
-                          {{"name", "Off"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}, {"enabled", false}}}}},
-                          {{"name", "First"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}},
-                          {{"name", "Second"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}}}}});
+    h.DefineScene("S",
+                  {{"objects",
+                    {{{"name", "Untagged"}, {"components", {{{"type", "Camera"}}}}},
+                     {{"name", "Off"},
+                      {"tag", "MainCamera"},
+                      {"components", {{{"type", "Camera"}, {"enabled", false}}}}},
+                     {{"name", "First"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}},
+                     {{"name", "Second"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}}}}});
     h.LoadScene("S");
     ASSERT_TRUE(Camera::Main());
     EXPECT_EQ(Camera::Main()->gameObject().Name(), "First");
@@ -172,10 +233,10 @@ TEST_F(RenderTest, ScreenAndWorldPointsRoundTrip) {
     };
     const float halfW = 5.0f * 1920.0f / 1080.0f;
     const Case cases[] = {
-        {{960, 540, 10}, {3, -2, 0}},                   // centre, depth 10 reaches z 0
-        {{0, 0, 0}, {3 - halfW, -7, -10}},              // bottom-left is the origin
-        {{1920, 1080, 0}, {3 + halfW, 3, -10}},         // top-right
-        {{480, 810, 4}, {3 - halfW / 2, 0.5f, -6}},     // y grows upwards
+        {{960, 540, 10}, {3, -2, 0}},                // centre, depth 10 reaches z 0
+        {{0, 0, 0}, {3 - halfW, -7, -10}},           // bottom-left is the origin
+        {{1920, 1080, 0}, {3 + halfW, 3, -10}},      // top-right
+        {{480, 810, 4}, {3 - halfW / 2, 0.5f, -6}},  // y grows upwards
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "," << c.screen.y);
@@ -199,12 +260,13 @@ TEST_F(RenderTest, ScreenAndWorldPointsRoundTrip) {
 }
 
 TEST_F(RenderTest, TexturePixelsReadBottomUpAndRefuseWhenUnreadable) {
-    auto tex = eng::Texture2D::Create({.width = 4, .height = 3, .name = "paint", .readable = true, .fill = {0, 0, 0, 0}});
+    auto tex = eng::Texture2D::Create(
+        {.width = 4, .height = 3, .name = "paint", .readable = true, .fill = {0, 0, 0, 0}});
     tex->SetPixel(1, 0, Color::Red());
     tex->SetPixel(9, 9, Color::Green());  // outside: ignored
     EXPECT_EQ(tex->GetPixel32(1, 0), (Color32{255, 0, 0, 255}));
     EXPECT_EQ(tex->Pixels32()[1], (Color32{255, 0, 0, 255}));  // row 0 is the bottom row
-    EXPECT_EQ(tex->GetPixel(-5, -5), Color::Clear());           // clamped to (0, 0)
+    EXPECT_EQ(tex->GetPixel(-5, -5), Color::Clear());          // clamped to (0, 0)
     std::vector<Color32> block(4, Color32{0, 0, 255, 255});
     EXPECT_TRUE(tex->SetPixels32(2, 1, 2, 2, block));
     std::vector<Color32> out;
@@ -217,7 +279,8 @@ TEST_F(RenderTest, TexturePixelsReadBottomUpAndRefuseWhenUnreadable) {
     tex->Apply();
     EXPECT_EQ(tex->ApplyCount(), 1);
 
-    auto locked = eng::Texture2D::Create({.width = 2, .height = 2, .name = "locked", .readable = false, .fill = {9, 9, 9, 9}});
+    auto locked = eng::Texture2D::Create(
+        {.width = 2, .height = 2, .name = "locked", .readable = false, .fill = {9, 9, 9, 9}});
     h.ExpectError("Texture 'locked' is not readable");
     EXPECT_EQ(locked->GetPixel32(0, 0), (Color32{0, 0, 0, 0}));
     locked->SetPixel(0, 0, Color::Red());
@@ -230,27 +293,33 @@ public:
     std::vector<Color32> seen;
     void OnPostRender() override {
         auto* cam = GetComponent<Camera>();
-        seen.push_back(cam->targetTexture->GetPixel32(cam->targetTexture->Width() / 2, cam->targetTexture->Height() / 2));
+        seen.push_back(cam->targetTexture->GetPixel32(cam->targetTexture->Width() / 2,
+                                                      cam->targetTexture->Height() / 2));
     }
 };
 
 TEST_F(RenderTest, CameraWithTargetRasterisesPlaceholdersOnTheCpu) {
-    h.DefineScene("S", {{"objects",
-                         {// Size 1: the 100 x 75 target sees 2.67 x 2 units.
-                          {{"name", "MaskCam"},
-                           {"position", {0, 0, -10}},
-                           {"components", {{{"type", "Camera"}, {"fields", {{"orthographicSize", 1}, {"backgroundColor", {0, 0, 0, 1}}}}}}}},
-                          Sprite("left", {-0.5f, 0, 0}, {{"size", {1, 2}}, {"color", {1, 0, 0, 1}}}),
-                          // Half-transparent blue over the red's right half and the black.
-                          Sprite("over", {0, 0, 0}, {{"size", {1, 2}}, {"color", {0, 0, 1, 0.5f}}, {"sortingOrder", 1}})}}});
+    h.DefineScene(
+        "S",
+        {{"objects",
+          {// Size 1: the 100 x 75 target sees 2.67 x 2 units.
+           {{"name", "MaskCam"},
+            {"position", {0, 0, -10}},
+            {"components",
+             {{{"type", "Camera"},
+               {"fields", {{"orthographicSize", 1}, {"backgroundColor", {0, 0, 0, 1}}}}}}}},
+           Sprite("left", {-0.5f, 0, 0}, {{"size", {1, 2}}, {"color", {1, 0, 0, 1}}}),
+           // Half-transparent blue over the red's right half and the black.
+           Sprite("over", {0, 0, 0}, {{"size", {1, 2}}, {"color", {0, 0, 1, 0.5f}}, {"sortingOrder", 1}})}}});
     h.LoadScene("S");
     auto* cam = h.Find("MaskCam")->GetComponent<Camera>();
     auto* probe = h.Find("MaskCam")->AddComponent<PostRenderProbe>();
-    cam->targetTexture = eng::Texture2D::Create({.width = 100, .height = 75, .name = "mask", .readable = true, .fill = {}});
+    cam->targetTexture =
+        eng::Texture2D::Create({.width = 100, .height = 75, .name = "mask", .readable = true, .fill = {}});
     h.Step();
     const auto& t = *cam->targetTexture;
     // A unit is 37.5 pixels; x = -0.5 is pixel 50 - 18.75.
-    EXPECT_EQ(t.GetPixel32(20, 37), (Color32{255, 0, 0, 255}));   // red only
+    EXPECT_EQ(t.GetPixel32(20, 37), (Color32{255, 0, 0, 255}));    // red only
     EXPECT_EQ(t.GetPixel32(45, 37), (Color32{128, 0, 128, 255}));  // blue over red
     EXPECT_EQ(t.GetPixel32(60, 37), (Color32{0, 0, 128, 255}));    // blue over the black clear
     EXPECT_EQ(t.GetPixel32(90, 37), (Color32{0, 0, 0, 255}));      // background
@@ -292,7 +361,8 @@ TEST_F(RenderTest, ReadBackSamplesTexturedSpritesWithFlips) {
 }
 
 TEST_F(RenderTest, PngHoldsTheTopRowFirstAndScreenshotsNeedACamera) {
-    auto tex = eng::Texture2D::Create({.width = 2, .height = 2, .name = "t", .readable = true, .fill = {0, 0, 0, 0}});
+    auto tex = eng::Texture2D::Create(
+        {.width = 2, .height = 2, .name = "t", .readable = true, .fill = {0, 0, 0, 0}});
     tex->SetPixel32(0, 1, {255, 0, 0, 255});  // top-left
     tex->SetPixel32(1, 0, {0, 0, 255, 128});  // bottom-right
     const auto png = eng::EncodeToPng(*tex);
@@ -308,8 +378,8 @@ TEST_F(RenderTest, PngHoldsTheTopRowFirstAndScreenshotsNeedACamera) {
     uLongf rawSize = raw.size();
     ASSERT_EQ(uncompress(raw.data(), &rawSize, png.data() + 41, idatLength), Z_OK);
     EXPECT_EQ(rawSize, 18u);
-    EXPECT_THAT(raw, ::testing::ElementsAre(0, 255, 0, 0, 255, 0, 0, 0, 0,  // top row: red, clear
-                                          0, 0, 0, 0, 0, 0, 0, 255, 128));  // bottom row: clear, blue
+    EXPECT_THAT(raw, ::testing::ElementsAre(0, 255, 0, 0, 255, 0, 0, 0, 0,    // top row: red, clear
+                                            0, 0, 0, 0, 0, 0, 0, 255, 128));  // bottom row: clear, blue
 
     const auto dir = std::filesystem::temp_directory_path() / ("render-png-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
