@@ -59,6 +59,10 @@ void BM_SteadyFingerFrameAllocations(benchmark::State& state) {
     FingerWorld world;
     if (!world.tutorial->IsPlaying() || !world.tutorial->FingerTransform())
         state.SkipWithError("the finger does not play");
+    const eng::Vector3 before = world.tutorial->FingerTransform()->transform().Position();
+    world.Frames(20);
+    if (eng::Vector3::Distance(before, world.tutorial->FingerTransform()->transform().Position()) < 0.01f)
+        state.SkipWithError("the finger does not move");
     // 600 frames: several whole loops of press, move and lift.
     bench::CheckSteadyFrames(state, "a frame of a finger gesture playing allocated on the heap",
                              [&] { world.Frames(1); });
