@@ -109,7 +109,8 @@ void RegisterGameCoreTypes(eng::Registry& registry) {
     registry.Add<Test>("Test", {.fullName = "Test"})
         .Field("array", &Test::array)
         .Field("array2", &Test::array2)
-        .Field("array3", &Test::array3);
+        .Field("array3", &Test::array3)
+        .Field("onePass", &Test::onePass);
     registry.Add<TimeController>("TimeController", {.fullName = "TimeController", .onePerObject = true})
         .Field("transform", &TimeController::dial)
         .Field("arrow", &TimeController::arrow)

@@ -46,47 +46,48 @@ void Test::Awake() {
     using eng::LoopType;
     using eng::PathMode;
     using eng::PathType;
+    const auto times = [this](int loops) { return onePass ? 1 : loops; };
     auto drag = [&](PathType type, int loops, LoopType loopType) {
         auto d = std::make_shared<Drag>(path, 2.0f, type, PathMode::Full3D);
-        d->SetLoops(loops, loopType);
+        d->SetLoops(times(loops), loopType);
         return d;
     };
     auto dragNDrop = [&](PathType type) {
         auto d = std::make_shared<DragNDrop>(path, 2.0f, type, PathMode::Full3D);
-        d->SetLoops(-1, LoopType::Restart);
+        d->SetLoops(times(-1), LoopType::Restart);
         return d;
     };
     auto tap = [&](bool scale) {
         auto t = std::make_shared<Tap>(second, scale);
-        t->SetLoops(-1);
+        t->SetLoops(times(-1));
         return t;
     };
     auto interval = [&] {
         auto s = std::make_shared<Swipe>(swipeAt, last);
-        s->SetLoops(-1);
+        s->SetLoops(times(-1));
         return s;
     };
     auto swipe = [&](Directions d) {
         auto s = std::make_shared<Swipe>(swipeAt, d);
-        s->SetLoops(-1);
+        s->SetLoops(times(-1));
         return s;
     };
     auto point = [&](Directions d) {
         auto p = std::make_shared<Point>(first, d);
-        p->SetLoops(-1);
+        p->SetLoops(times(-1));
         return p;
     };
     auto twist = [&](RotationType r) {
         auto t = std::make_shared<Twist>(first, r);
-        t->SetLoops(-1);
+        t->SetLoops(times(-1));
         return t;
     };
     auto shake = std::make_shared<Shake>(first);
-    shake->SetLoops(-1).SetParent(&array[0]->transform());
+    shake->SetLoops(times(-1)).SetParent(&array[0]->transform());
     auto wipe = std::make_shared<Wipe>(first);
-    wipe->SetLoops(5);
+    wipe->SetLoops(times(5));
     auto doubleTap = std::make_shared<DoubleTap>(first, false);
-    doubleTap->SetLoops(-1);
+    doubleTap->SetLoops(times(-1));
 
     std::vector<FingerTutorial::Primitive> chain = {drag(PathType::Linear, -1, LoopType::Restart),
                                                     drag(PathType::Linear, -1, LoopType::Yoyo),
@@ -111,7 +112,8 @@ void Test::Awake() {
                                                     wipe,
                                                     doubleTap};
     finger = std::make_shared<FingerTutorial>(std::move(chain));
-    finger->SetLoops(1000).OnUpdate([this] { Check(); });
+    finger->SetLoops(onePass ? 1 : 1000).OnUpdate([this] { Check(); });
+    if (onePass) finger->OnComplete([] { eng::Log::Info("Test: the chain has ended"); });
     finger->Play();
 }
 

@@ -14,6 +14,9 @@ public:
     std::vector<eng::Ref<eng::GameObject>> array;
     std::vector<eng::Ref<eng::GameObject>> array2;
     std::vector<eng::Ref<eng::GameObject>> array3;
+    // One pass of the chain with every gesture played once, logging "Test: the chain has ended" at
+    // its end, so a run can watch the demonstration finish; otherwise 1000 passes, mostly endless.
+    bool onePass = false;
     std::shared_ptr<Quillo_Tutorials::FingerTutorial> finger;
 
     void Awake() override;
