@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "framework/Framework.h"
 #include "framework/localization/LocalizationManager.h"
+#include "support/AudioCalls.h"
 #include "support/EngineTest.h"
 
 inline eng::testing::HarnessOptions AudioOptions(eng::testing::HarnessOptions o = {}) {
@@ -40,14 +41,8 @@ protected:
         Quillo::LocalizationManager::AddSound(clip, false);
         return clip;
     }
-    eng::NullAudioBackend& Headless() { return eng::AudioSystem::Find()->Headless(); }
-    // Unscaled times (seconds since the start) of the plays of a clip on the sources.
-    std::vector<double> PlayTimes(std::string_view clip) {
-        std::vector<double> out;
-        for (const eng::AudioCall& c : Headless().Calls())
-            if (c.kind == eng::AudioCallKind::Play && c.clip == clip) out.push_back(c.time);
-        return out;
-    }
+    eng::NullAudioBackend& Headless() { return testsupport::Headless(); }
+    std::vector<double> PlayTimes(std::string_view clip) { return testsupport::PlayTimes(clip); }
     double Now() { return h.engine().Time().UnscaledTime(); }
     eng::AudioSource* SourceOf(const Quillo::Audio::PlayingSound::Ptr& handle) {
         return handle && handle->stream() ? handle->stream()->src() : nullptr;

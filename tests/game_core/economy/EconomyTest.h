@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "support/AudioCalls.h"
 #include "tests/game_core/GameCoreTest.h"
 
 class EconomyTest : public GameCoreTest {
@@ -22,14 +23,8 @@ protected:
         h.Start("Game");
         h.Step(2);
     }
-    eng::NullAudioBackend& Headless() { return eng::AudioSystem::Find()->Headless(); }
-    // Unscaled times of the plays of a clip.
-    std::vector<double> PlayTimes(std::string_view clip) {
-        std::vector<double> out;
-        for (const eng::AudioCall& c : Headless().Calls())
-            if (c.kind == eng::AudioCallKind::Play && c.clip == clip) out.push_back(c.time);
-        return out;
-    }
+    eng::NullAudioBackend& Headless() { return testsupport::Headless(); }
+    std::vector<double> PlayTimes(std::string_view clip) { return testsupport::PlayTimes(clip); }
     double Now() { return h.engine().Time().UnscaledTime(); }
     float Dt() const { return h.delta(); }
 };
