@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/core/TypeName.h"
 #include "framework/Framework.h"
+#include "framework/devmenu/HiddenMenuExtension.h"
 #include "framework/dialogs/WarningPanel.h"
 #include "framework/scenes/GoToSceneButton.h"
 #include "framework/scenes/SceneLoader.h"
@@ -16,6 +17,13 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/EngineAnalyticsSink.h"
 #include "services/analytics/MobileAnalyticsSink.h"
+#include "services/rateme/CloseButton.h"
+#include "services/rateme/PanelScript.h"
+#include "services/rateme/RateButtonScript.h"
+#include "services/rateme/RateMeModule.h"
+#include "services/rateme/RateMeOffer.h"
+#include "services/rateme/StarScript.h"
+#include "services/rateme/TextScript.h"
 #include "services/store/ApplicationInfo.h"
 #include "services/store/ConstSettings.h"
 #include "services/store/StoreSettings.h"
@@ -30,6 +38,7 @@ void ResetRunState() {
     ServicesPlatform::ResetForNewRun();
     AppStore::ApplicationInfo::ResetForNewRun();
     AppStore::StoreSettings::ResetForNewRun();
+    RateMePlugin::RateMeModule::ResetForNewRun();
 }
 
 // What the framework's loader and buttons ask of the services.
@@ -50,6 +59,10 @@ void ConnectFrameworkHooks() {
         "Quillo.SceneManagement.InterstitialAdsOffer");
     SceneManagement::SceneLoaderBase::MarkOfferClass<SceneManagement::PremiumInterAdOffer>(
         "Quillo.SceneManagement.PremiumInterAdOffer");
+    SceneManagement::SceneLoaderBase::MarkOfferClass<RateMePlugin::RateMeOffer>("RateMePlugin.RateMeOffer");
+    HiddenMenuExtensions::Declare(
+        {HiddenMenuExtension::BuildInfo, 0}, "RateMePlugin.RataMeBaseOffer", "AddRateMeInfoToHiddenMenu",
+        BuildInfoExtension(&RateMePlugin::RataMeBaseOffer::AddRateMeInfoToHiddenMenu));
 }
 
 }  // namespace
@@ -74,6 +87,17 @@ void RegisterServicesTypes(eng::Registry& registry) {
                           "Quillo.SceneManagement.InterstitialAdsOffer");
     eng::RegisterTypeName(typeid(SceneManagement::PremiumInterAdOffer),
                           "Quillo.SceneManagement.PremiumInterAdOffer");
+    eng::RegisterTypeName(typeid(RateMePlugin::RateMeOffer), "RateMePlugin.RateMeOffer");
+    registry.Add<RateMePlugin::PanelScript>("PanelScript", {.fullName = "RateMePlugin.PanelScript"})
+        .Field("order", &RateMePlugin::PanelScript::order);
+    registry.Add<RateMePlugin::StarScript>("StarScript", {.fullName = "RateMePlugin.StarScript"})
+        .Field("positive", &RateMePlugin::StarScript::positive);
+    registry
+        .Add<RateMePlugin::RateButtonScript>("RateButtonScript",
+                                             {.fullName = "RateMePlugin.RateButtonScript"})
+        .Field("ignoreStars", &RateMePlugin::RateButtonScript::ignoreStars);
+    registry.Add<RateMePlugin::CloseButton>("CloseButton", {.fullName = "RateMePlugin.CloseButton"});
+    registry.Add<RateMePlugin::TextScript>("TextScript", {.fullName = "RateMePlugin.TextScript"});
 }
 
 void SetupServices(eng::Engine& engine) {

@@ -4,6 +4,7 @@
 // that the ad layer's information lines are written.
 #include <string>
 
+#include "audio/Audio.h"
 #include "engine/platform/PlatformServices.h"
 #include "framework/Framework.h"
 #include "framework/scenes/SceneLoaderBase.h"
@@ -16,6 +17,7 @@
 inline eng::testing::HarnessOptions ServicesOptions(eng::testing::HarnessOptions o = {}) {
     o.setup = [](eng::Engine& e) {
         Quillo::SetupFramework(e);
+        Quillo::SetupAudio(e);
         Quillo::SetupServices(e);
     };
     return o;
@@ -28,6 +30,9 @@ protected:
             h.DefineScene(name,
                           {{"objects", nlohmann::json::array({{{"name", std::string("Obj") + name}}})}});
         sdk().Settings().debugMode = true;
+        // The rating offer would redirect the first change away from ForestFeeding to its dialog; the
+        // fixtures of the other services see the app of a child who already rated. Its own tests undo it.
+        h.engine().Settings().SetInt("RateMeModule:positive", 1);
     }
 
     eng::AdSdkStandIn& sdk() { return eng::Platform().AdsStandIn(); }
