@@ -16,6 +16,7 @@
 #include "game_core/display/EyesAdjuster.h"
 #include "game_core/display/PositionsVisualiser.h"
 #include "game_core/display/SpriteOrderAndLayerController.h"
+#include "game_core/popup/PopUpController.h"
 #include "game_core/progress/AgeController.h"
 #include "game_core/progress/DataController.h"
 #include "game_core/scenes/BackButtonController.h"
@@ -47,6 +48,7 @@ void ResetRunState() {
     MoneyController::ResetForNewRun();
 
     BackButtonController::ResetForNewRun();
+    PopUpController::ResetForNewRun();
 
     Pastelle::Tutorials::TutorialController::ResetForNewRun();
     HelperController::ResetForNewRun();
@@ -128,6 +130,13 @@ void RegisterGameCoreTypes(eng::Registry& registry) {
         .Field("walletCoins", &EconomySandbox::walletCoins)
         .Field("fivePlus", &EconomySandbox::fivePlus);
 
+    registry.Add<PopUpController>("PopUpController", {.fullName = "PopUpController", .onePerObject = true})
+        .Field("_confetti", &PopUpController::_confetti)
+        .Field("_fadeBackground", &PopUpController::_fadeBackground)
+        .Field("_popUpMenu", &PopUpController::_popUpMenu)
+        .Field("_shineOutline", &PopUpController::_shineOutline)
+        .Field("Stars", &PopUpController::Stars)
+        .Field("_levelImage", &PopUpController::_levelImage);
     registry.Add<BaseSceneController>("BaseSceneController");
     registry.Add<EffectHandler>("EffectHandler")
         .Field("mousePress", &EffectHandler::mousePress)
