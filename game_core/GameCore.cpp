@@ -24,6 +24,7 @@
 #include "game_core/scenes/BufferController.h"
 #include "game_core/tutorial/Finger.h"
 #include "game_core/tutorial/FingerManager.h"
+#include "game_core/tutorial/FingerTutorial.h"
 #include "game_core/tutorial/FingerUtils.h"
 #include "game_core/tutorial/Test.h"
 
@@ -166,6 +167,10 @@ void SetupGameCore(eng::Engine& engine) {
     // The notice comes after the new scene's creation step, where it reads its entries, and before
     // its first frame.
     engine.Scenes().sceneLoaded.Add(&BufferController::OnSceneChangedHandler);
+    // The scene bases' delayed hints play a finger of the pool.
+    BaseSceneController::fingerHintFactory = [](const std::shared_ptr<TutorialPrimitiveBase>& primitive) {
+        return std::make_shared<Quillo_Tutorials::FingerTutorial>(primitive);
+    };
 }
 
 }  // namespace Quillo
