@@ -22,6 +22,7 @@
 #include "game_core/scenes/BackButtonController.h"
 #include "game_core/scenes/BaseSceneController.h"
 #include "game_core/scenes/BufferController.h"
+#include "game_core/scenes/StubGameController.h"
 #include "game_core/tutorial/Finger.h"
 #include "game_core/tutorial/FingerManager.h"
 #include "game_core/tutorial/FingerTutorial.h"
@@ -139,6 +140,11 @@ void RegisterGameCoreTypes(eng::Registry& registry) {
         .Field("Stars", &PopUpController::Stars)
         .Field("_levelImage", &PopUpController::_levelImage);
     registry.Add<BaseSceneController>("BaseSceneController");
+    registry.Add<StubGameController>("StubGameController", {.fullName = "StubGameController"})
+        .Field("countSeconds", &StubGameController::countSeconds)
+        .Field("stars", &StubGameController::stars)
+        .Field("reward", &StubGameController::reward)
+        .Field("payForScene", &StubGameController::payForScene);
     registry.Add<EffectHandler>("EffectHandler")
         .Field("mousePress", &EffectHandler::mousePress)
         .Field("mouseDrag", &EffectHandler::mouseDrag)
