@@ -16,13 +16,16 @@
 #include "game_core/display/EyesAdjuster.h"
 #include "game_core/display/PositionsVisualiser.h"
 #include "game_core/display/SpriteOrderAndLayerController.h"
+#include "game_core/popup/PopUpController.h"
 #include "game_core/progress/AgeController.h"
 #include "game_core/progress/DataController.h"
 #include "game_core/scenes/BackButtonController.h"
 #include "game_core/scenes/BaseSceneController.h"
 #include "game_core/scenes/BufferController.h"
+#include "game_core/scenes/StubGameController.h"
 #include "game_core/tutorial/Finger.h"
 #include "game_core/tutorial/FingerManager.h"
+#include "game_core/tutorial/FingerTutorial.h"
 #include "game_core/tutorial/FingerUtils.h"
 #include "game_core/tutorial/Test.h"
 
@@ -47,6 +50,7 @@ void ResetRunState() {
     MoneyController::ResetForNewRun();
 
     BackButtonController::ResetForNewRun();
+    PopUpController::ResetForNewRun();
 
     Pastelle::Tutorials::TutorialController::ResetForNewRun();
     HelperController::ResetForNewRun();
@@ -129,7 +133,19 @@ void RegisterGameCoreTypes(eng::Registry& registry) {
         .Field("walletCoins", &EconomySandbox::walletCoins)
         .Field("fivePlus", &EconomySandbox::fivePlus);
 
+    registry.Add<PopUpController>("PopUpController", {.fullName = "PopUpController", .onePerObject = true})
+        .Field("_confetti", &PopUpController::_confetti)
+        .Field("_fadeBackground", &PopUpController::_fadeBackground)
+        .Field("_popUpMenu", &PopUpController::_popUpMenu)
+        .Field("_shineOutline", &PopUpController::_shineOutline)
+        .Field("Stars", &PopUpController::Stars)
+        .Field("_levelImage", &PopUpController::_levelImage);
     registry.Add<BaseSceneController>("BaseSceneController");
+    registry.Add<StubGameController>("StubGameController", {.fullName = "StubGameController"})
+        .Field("countSeconds", &StubGameController::countSeconds)
+        .Field("stars", &StubGameController::stars)
+        .Field("reward", &StubGameController::reward)
+        .Field("payForScene", &StubGameController::payForScene);
     registry.Add<EffectHandler>("EffectHandler")
         .Field("mousePress", &EffectHandler::mousePress)
         .Field("mouseDrag", &EffectHandler::mouseDrag)
@@ -158,6 +174,10 @@ void SetupGameCore(eng::Engine& engine) {
     // The notice comes after the new scene's creation step, where it reads its entries, and before
     // its first frame.
     engine.Scenes().sceneLoaded.Add(&BufferController::OnSceneChangedHandler);
+    // The scene bases' delayed hints play a finger of the pool.
+    BaseSceneController::fingerHintFactory = [](const std::shared_ptr<TutorialPrimitiveBase>& primitive) {
+        return std::make_shared<Quillo_Tutorials::FingerTutorial>(primitive);
+    };
 }
 
 }  // namespace Quillo

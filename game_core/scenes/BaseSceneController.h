@@ -19,7 +19,10 @@ class GameObject;
 }  // namespace eng
 
 // A gesture of the finger hints (a tap, a drag, ...), owned by the tutorial layer.
+namespace Quillo_Tutorials {
 class TutorialPrimitiveBase;
+}  // namespace Quillo_Tutorials
+using Quillo_Tutorials::TutorialPrimitiveBase;
 
 // What the scene bases need of a finger hint; the tutorial layer's `FingerTutorial` fills it.
 class IFingerHint {

@@ -8,12 +8,14 @@
 
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "game_core/scenes/BaseSceneController.h"
 #include "game_core/tutorial/Finger.h"
 #include "game_core/tutorial/TutorialPrimitiveBase.h"
 
 namespace Quillo_Tutorials {
 
-class FingerTutorial {
+// Fills the scene bases' finger hint, so a controller's delayed hint plays a real finger.
+class FingerTutorial : public IFingerHint {
 public:
     using Callback = std::function<void()>;
     using Primitive = std::shared_ptr<TutorialPrimitiveBase>;
@@ -23,21 +25,21 @@ public:
     explicit FingerTutorial(Primitive primitive);
     // A chain; reserves a finger at once. An empty chain is logged and plays nothing.
     explicit FingerTutorial(std::vector<Primitive> primitives);
-    ~FingerTutorial();
+    ~FingerTutorial() override;
     FingerTutorial(const FingerTutorial&) = delete;
     FingerTutorial& operator=(const FingerTutorial&) = delete;
 
     // From the first gesture, whatever the state.
-    void Play();
+    void Play() override;
     // Finger hidden, active gesture's tween killed, the hidden ticker running; the finger stays held.
-    void Hide();
+    void Hide() override;
     // The active gesture again from its start.
     void Show();
     void Pause();
     // Completes the active gesture now: the chain moves on, a pass ends, or a single gesture stops.
     void NextStep();
     // Every gesture killed, the finger freed and hidden; no completion callbacks.
-    void Stop();
+    void Stop() override;
 
     FingerTutorial& OnComplete(Callback callback);
     // Added to every gesture's update callbacks and kept for the hidden ticker.
@@ -47,7 +49,7 @@ public:
     // Passes of a chain; below 2 gives one pass.
     FingerTutorial& SetLoops(int count);
 
-    bool IsPlaying() const { return isPlaying; }
+    bool IsPlaying() const override { return isPlaying; }
     // The tutorial's finger (callers set its scale through its transform); null when gone.
     Finger* FingerTransform() const { return finger.Get(); }
     const Primitive& ActivePrimitive() const { return activePrimitive; }
