@@ -22,6 +22,8 @@
 #include "game_core/scenes/BackButtonController.h"
 #include "game_core/scenes/BaseSceneController.h"
 #include "game_core/scenes/BufferController.h"
+#include "game_core/scenes/InputBase.h"
+#include "game_core/scenes/MovableObject.h"
 #include "game_core/scenes/StubGameController.h"
 #include "game_core/tutorial/Finger.h"
 #include "game_core/tutorial/FingerManager.h"
@@ -141,6 +143,10 @@ void RegisterGameCoreTypes(eng::Registry& registry) {
         .Field("Stars", &PopUpController::Stars)
         .Field("_levelImage", &PopUpController::_levelImage);
     registry.Add<BaseSceneController>("BaseSceneController");
+    RegisterInputBase(registry);
+    registry.Add<MovableObject>("MovableObject")
+        .Field("startPosition", &MovableObject::startPosition)
+        .Field("isDragging", &MovableObject::isDragging);
     registry.Add<StubGameController>("StubGameController", {.fullName = "StubGameController"})
         .Field("countSeconds", &StubGameController::countSeconds)
         .Field("stars", &StubGameController::stars)
