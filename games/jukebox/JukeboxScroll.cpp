@@ -1,5 +1,6 @@
 #include "games/jukebox/JukeboxScroll.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/player/AudioManager.h"
@@ -83,8 +84,13 @@ void JukeboxScroll::Awake() {
 
     playlist->OnMusicChangedEvent += eng::Bind(this, &JukeboxScroll::OnMusicChangedEventHandler);
     subscribed_ = true;
-    _targetElementIndex = playlist->currentPlayingIndex();
-    if (HasElement(_targetElementIndex)) ShowCentralElements(_targetElementIndex, transform().Position());
+    // A playing song without an element leaves the scroll empty, with no target, until one is chosen.
+    const int current = playlist->currentPlayingIndex();
+    _targetElementIndex = -1;
+    if (HasElement(current)) {
+        _targetElementIndex = current;
+        ShowCentralElements(current, transform().Position());
+    }
 }
 
 void JukeboxScroll::Start() {
@@ -139,7 +145,9 @@ int JukeboxScroll::Cyclic(int index, int delta) const {
 
 void JukeboxScroll::ShowCentralElements(int indexCentral, eng::Vector3 position) {
     ShowElement(*_scrollElements[static_cast<std::size_t>(indexCentral)], position);
-    for (int k = 1; k <= _elementsShownOnSides; ++k) {
+    // With fewer songs than places each song shows once: only as many neighbours as fit on both sides.
+    const int sides = std::min(_elementsShownOnSides, (ElementCount() - 1) / 2);
+    for (int k = 1; k <= sides; ++k) {
         const eng::Vector3 step{0, _elementsDistance * static_cast<float>(k), 0};
         ShowElement(*_scrollElements[static_cast<std::size_t>(Cyclic(indexCentral, k))], position - step);
         ShowElement(*_scrollElements[static_cast<std::size_t>(Cyclic(indexCentral, -k))], position + step);
@@ -150,8 +158,6 @@ void JukeboxScroll::ShowElement(ScrollElement& element, eng::Vector3 position) {
     element.transform->SetActive(true);
     element.transform->transform().SetParent(&_elementsContainer->transform());
     element.transform->transform().SetPosition(position);
-    // With fewer elements than visible places an element shows once, at its last place.
-    std::erase(_activeElements, &element);
     _activeElements.push_back(&element);
 }
 
@@ -229,6 +235,10 @@ void JukeboxScroll::SUpdate() {
         Scroll(true);
     else if (eng::Input::GetKeyDown(eng::KeyCode::DownArrow))
         Scroll(false);
+
+    // A scroll entered on a song without an element shows its column once a song with one is chosen.
+    if (_activeElements.empty() && _targetElementIndex >= 0 && _targetElementIndex < ElementCount())
+        ShowCentralElements(_targetElementIndex, transform().Position());
 
     if (mouseDrag()) {
         const eng::Vector2 delta = GetMouseDeltaWorld();

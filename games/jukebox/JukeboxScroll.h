@@ -58,6 +58,7 @@ public:
     void SelectElement(int elementIndex) { SetTargetElementIndex(elementIndex); }
     void Drag(eng::Vector3 deltaDrag, bool withMouse = true);
 
+    // -1 while the playing song has no element.
     int targetElementIndex() const { return _targetElementIndex; }
     int ElementCount() const { return static_cast<int>(_scrollElements.size()); }
     const ScrollElement* Element(int index) const;

@@ -180,6 +180,14 @@ TEST_F(JukeboxButtonsTest, RecordSoundsPendingWhenTheSceneIsLeftNeverPlayInTheNe
     EXPECT_EQ(Playing(), "Loop 7 song");
 }
 
+TEST_F(JukeboxButtonsTest, TheSecondGreetingLinePendingWhenTheSceneIsLeftNeverPlays) {
+    Open();
+    h.Step(10);
+    h.LoadScene("Other");
+    h.StepSeconds(3);
+    EXPECT_EQ(Plays("qv-12"), 0);
+}
+
 TEST_F(JukeboxButtonsTest, FewerButtonsAndPicturesThanSongsAreLoggedAndTheSongsWithoutAButtonIgnored) {
     // Three buttons, pictures for two, no disc-change animator.
     nlohmann::json scene = nlohmann::json::parse(R"({"objects": [

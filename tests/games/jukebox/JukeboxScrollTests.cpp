@@ -3,6 +3,8 @@
 // lights and the decorations.
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -29,8 +31,9 @@ namespace {
 class JukeboxScrollTest : public GameCoreTest {
 protected:
     JukeboxScrollTest() { Quillo::SetupJukebox(h.engine()); }
-    void SetUp() override {
-        h.Start("JukeboxScroll");
+    void SetUp() override { Open("JukeboxScroll"); }
+    void Open(const std::string& scene) {
+        h.Start(scene);
         h.Step();
         scroll = h.Find("SongScroll")->GetComponent<JukeboxScroll>();
         controller = h.Find("SceneController")->GetComponent<JukeboxController>();
@@ -164,6 +167,43 @@ TEST_F(JukeboxScrollTest, APressInTheFirstFifthOfAFlowersBounceIsIgnored) {
     // The picture bounces without particles.
     eng::testing::Tap(h, At(-4.0f, 1.2f));
     EXPECT_EQ(Plays("knopka"), 3);
+}
+
+// The shipped scene with pictures for three songs only, entered while song 6 plays.
+class FewPicturesTest : public JukeboxScrollTest {
+protected:
+    void SetUp() override {
+        std::ifstream in(eng::testing::ProjectAssetsDir() / "scenes" / "JukeboxScroll.json");
+        nlohmann::json scene = nlohmann::json::parse(in);
+        for (auto& o : scene["objects"])
+            if (o.value("name", "") == "SongScroll")
+                o["components"][1]["fields"]["_sprites"] = {"SongOn1", "SongOn2", "SongOn3"};
+        h.DefineScene("FewPictures", scene);
+        h.DefineScene("Empty", {{"objects", nlohmann::json::array()}});
+        h.Start("Empty");
+        h.Step();
+        AudioManager::Instance()->PlayChosenSong(5);
+        h.LoadScene("FewPictures");
+        h.Step();
+        scroll = h.Find("SongScroll")->GetComponent<JukeboxScroll>();
+        controller = h.Find("SceneController")->GetComponent<JukeboxController>();
+    }
+};
+
+TEST_F(FewPicturesTest, SongsWithoutAPictureAreLoggedOnceAndLeaveTheScrollAsItIs) {
+    EXPECT_EQ(scroll->ElementCount(), 3);
+    EXPECT_TRUE(scroll->ActiveElements().empty()) << "the playing song has no element to centre";
+    EXPECT_EQ(Playing(), "Loop 6 song");
+    h.Step(5);
+    EXPECT_TRUE(scroll->ActiveElements().empty());
+    Key(eng::KeyCode::DownArrow);  // the first song of the scroll
+    EXPECT_EQ(Playing(), "Loop 1 song");
+    h.Step(30);
+    EXPECT_EQ(Column(), (std::vector<int>{3, 1, 2})) << "each of the three songs shows once, wrapping";
+    EXPECT_NEAR(CentreOffset(1), 0, 1e-3f);
+    AudioManager::Instance()->PlayChosenSong(7);
+    h.Step(5);
+    EXPECT_EQ(scroll->targetElementIndex(), 0) << "a song without a picture is no target";
 }
 
 }  // namespace
