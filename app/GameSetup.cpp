@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "framework/Framework.h"
 #include "game_core/GameCore.h"
+#include "games/jukebox/Jukebox.h"
 #include "services/Services.h"
 
 namespace quillo {
@@ -13,6 +14,7 @@ void SetupGame(eng::Engine& engine) {
     Quillo::SetupFramework(engine);
     Quillo::SetupAudio(engine);
     Quillo::SetupGameCore(engine);
+    Quillo::SetupJukebox(engine);
     Quillo::SetupServices(engine);
 }
 
