@@ -59,7 +59,9 @@ void ConnectFrameworkHooks() {
         "Quillo.SceneManagement.InterstitialAdsOffer");
     SceneManagement::SceneLoaderBase::MarkOfferClass<SceneManagement::PremiumInterAdOffer>(
         "Quillo.SceneManagement.PremiumInterAdOffer");
-    SceneManagement::SceneLoaderBase::MarkOfferClass<RateMePlugin::RateMeOffer>("RateMePlugin.RateMeOffer");
+    // The rating prompt's offer joins the table once its scene "RateMeScene" ships; until then a marked
+    // offer would only report the missing scene in every development run.
+    if (eng::Engine::Current().Assets().Exists("scenes/RateMeScene")) MarkRateMeOffer();
     HiddenMenuExtensions::Declare(
         {HiddenMenuExtension::BuildInfo, 0}, "RateMePlugin.RataMeBaseOffer", "AddRateMeInfoToHiddenMenu",
         BuildInfoExtension(&RateMePlugin::RataMeBaseOffer::AddRateMeInfoToHiddenMenu));
@@ -113,6 +115,10 @@ void SetupServices(eng::Engine& engine) {
                           &MobileAnalyticsSink::Subscribe);
     engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.ADS.SmallBannerLifecycle",
                           &ADS::SmallBannerLifecycle::StaticAwake);
+}
+
+void MarkRateMeOffer() {
+    SceneManagement::SceneLoaderBase::MarkOfferClass<RateMePlugin::RateMeOffer>("RateMePlugin.RateMeOffer");
 }
 
 }  // namespace Quillo

@@ -12,5 +12,7 @@ namespace Quillo {
 void RegisterServicesTypes(eng::Registry& registry);
 // Registration and per-run set-up; what the app and the test fixtures call after the framework's.
 void SetupServices(eng::Engine& engine);
+// Puts the rating prompt's offer into the loader's offer table (set-up does so when its scene ships).
+void MarkRateMeOffer();
 
 }  // namespace Quillo

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.h"
 #include "framework/scenes/SceneLoaderBase.h"
+#include "services/Services.h"
 #include "services/ServicesTest.h"
 #include "services/rateme/CloseButton.h"
 #include "services/rateme/RateButtonScript.h"
@@ -17,7 +18,10 @@ namespace {
 
 class RateMeTest : public ServicesTest {
 protected:
-    RateMeTest() { h.engine().Settings().DeleteKey("RateMeModule:positive"); }
+    RateMeTest() {
+        h.engine().Settings().DeleteKey("RateMeModule:positive");
+        Quillo::MarkRateMeOffer();
+    }
     std::string Active() {
         auto* s = h.engine().Scenes().ActiveScene();
         return s ? s->Name() : std::string();
