@@ -140,7 +140,8 @@ void SdlRenderBackend::BeginFrame() {
     for (std::size_t i = texts_.size(); i-- > 0;)
         if (frame_ - texts_[i].lastUsed > kUnusedFrames) Evict(i);
     for (std::size_t i = pictures_.size(); i-- > 0;)
-        if (pictures_[i].source.expired()) {
+        if (pictures_[i].source.expired() ||
+            (pictures_[i].texture && frame_ - pictures_[i].lastUsed > kUnusedFrames)) {
             if (pictures_[i].texture) SDL_DestroyTexture(pictures_[i].texture);
             pictures_[i] = pictures_.back();
             pictures_.pop_back();
@@ -671,15 +672,27 @@ SDL_Texture* SdlRenderBackend::PictureOf(const Sprite& sprite) {
     const Rect r = sprite.TextureRect();
     const int w = std::clamp(static_cast<int>(std::lround(r.width)), 1, kMaxPicturePixels);
     const int h = std::clamp(static_cast<int>(std::lround(r.height)), 1, kMaxPicturePixels);
-    for (const Picture& p : pictures_)
-        if (p.key == picture.get() && p.w == w && p.h == h && !p.source.expired()) return p.texture;
+    for (Picture& p : pictures_)
+        if (p.key == picture.get() && p.w == w && p.h == h && !p.source.expired()) {
+            p.lastUsed = frame_;
+            return p.texture;
+        }
     // First drawn at this size: rasterised now, once.
     ++rasterisations_;
+    if (pictures_.size() >= kMaxPictures) {
+        const auto oldest =
+            std::min_element(pictures_.begin(), pictures_.end(),
+                             [](const Picture& a, const Picture& b) { return a.lastUsed < b.lastUsed; });
+        if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+        *oldest = pictures_.back();
+        pictures_.pop_back();
+    }
     Picture p;
     p.source = picture;
     p.key = picture.get();
     p.w = w;
     p.h = h;
+    p.lastUsed = frame_;
     SDL_RWops* rw = SDL_RWFromConstMem(picture->svg.data(), static_cast<int>(picture->svg.size()));
     SDL_Surface* image = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);

@@ -11,7 +11,8 @@
 //
 // A placeholder sprite with a picture is drawn as its SVG, rasterised with SDL2_image at the sprite's
 // own pixel size (its pixels per unit) the first time it is drawn and kept as a texture while any
-// sprite holds the picture. A picture SDL2_image cannot read is logged once and drawn as the colour.
+// sprite holds the picture and it was drawn lately (a sprite resized every frame cannot fill memory).
+// A picture SDL2_image cannot read is logged once and drawn as the colour.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ public:
     static constexpr std::size_t kMaxTexts = 256;        // laid-out texts kept at most
     static constexpr std::uint64_t kUnusedFrames = 120;  // a text not drawn for this many frames is freed
     static constexpr std::size_t kMaxFonts = 12;         // font sizes kept open
+    static constexpr std::size_t kMaxPictures = 128;     // rasterised pictures kept at most
 
     // `fontFile`: a TrueType font for every text (empty or unreadable: no text is drawn); the backend
     // holds SDL2_ttf initialised while it lives. `nameSize`: pixels of the placeholders' names.
@@ -63,6 +65,7 @@ public:
     TextCacheStats TextStats() const { return {texts_.size(), layouts_, evictions_}; }
     // Pictures rasterised since the start (each once per picture and size), for tests.
     std::uint64_t PictureRasterisations() const { return rasterisations_; }
+    std::size_t PicturesKept() const { return pictures_.size(); }
 
 private:
     // What shapes a laid-out text. `text` views the caller's string during a lookup and the entry's
@@ -148,6 +151,7 @@ private:
         const SpritePicture* key = nullptr;
         int w = 0, h = 0;                // pixels rasterised
         SDL_Texture* texture = nullptr;  // null: unreadable (logged once, never tried again)
+        std::uint64_t lastUsed = 0;      // frame
     };
     std::vector<Picture> pictures_;
     std::uint64_t rasterisations_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -469,6 +470,17 @@ TEST_F(WindowTest, ASpriteWithAPictureIsDrawnAsItsSvgRasterisedOnce) {
     expectColor(235, 75, 255, 255, 0);
     EXPECT_EQ(h.log().Count("Broken.svg"), 1u) << h.log().Dump();
     SDL_FreeSurface(image);
+
+    // A sprite resized every frame is rasterised at each size, but the window keeps only so many.
+    auto* quads = h.Find("Quads")->GetComponent<eng::SpriteRenderer>();
+    for (int i = 1; i <= 160; ++i) {
+        quads->size = {0.01f * static_cast<float>(i), 1};
+        window.PumpEvents();
+        h.Step();
+    }
+    EXPECT_GE(backend->PictureRasterisations(), 160u);
+    EXPECT_LE(backend->PicturesKept(), eng::SdlRenderBackend::kMaxPictures);
+    EXPECT_EQ(h.log().Count("Broken.svg"), 1u);
 }
 
 TEST_F(WindowTest, MouseKeysAndTheCloseButtonReachTheEngineSide) {
