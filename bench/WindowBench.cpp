@@ -1,7 +1,8 @@
 // The desktop window drawing a steady frame on SDL's offscreen driver: placeholder sprites with
-// their names, an overlay canvas of images and texts (rich text, one fading), a camera canvas, the
-// developer's immediate-mode widgets and a test-ad banner. Time per frame, and the heap allocations
-// of a steady frame (none: laid-out texts come from the window's cache).
+// their names and sprites drawn from an SVG picture (rasterised once, at first draw), an overlay canvas of
+// images and texts (rich text, one fading), a camera canvas, the developer's immediate-mode widgets and a
+// test-ad banner. Time per frame, and the heap allocations of a steady frame (none: laid-out texts come from
+// the window's cache).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -55,11 +57,20 @@ struct Scene {
         cam->SetTag("MainCamera");
         cam->transform().SetPosition({0, 0, -10});
         cam->AddComponent<eng::Camera>();
+        eng::PlaceholderSpriteDef star;
+        star.name = "Star";
+        star.picture = std::make_shared<eng::SpritePicture>(eng::SpritePicture{
+            "bench/Star.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+              <circle cx="5" cy="5" r="4.8" fill="#F5C518"/><path d="M5 1 L6.2 4 L9 4 L6.8 6 L7.6 9 L5 7.2
+              L2.4 9 L3.2 6 L1 4 L3.8 4 Z" fill="#FFF3B0"/></svg>)"});
+        eng::Sprites().Add(eng::Sprite::CreatePlaceholder(star));
         for (int i = 0; i < 40; ++i) {
             auto* o = eng::GameObject::Create("item");
             o->transform().SetPosition(
                 {static_cast<float>(i % 8) * 2 - 8, static_cast<float>(i / 8) * 2 - 4, 0});
-            o->AddComponent<eng::SpriteRenderer>()->size = {1.5f, 1.5f};
+            auto* r = o->AddComponent<eng::SpriteRenderer>();
+            if (i % 2) r->sprite = "Star";
+            r->size = {1.5f, 1.5f};
         }
         auto* canvas = eng::GameObject::Create("Canvas");
         canvas->AddComponent<eng::Canvas>();

@@ -40,7 +40,8 @@ struct DrawItem {
     float z = 0;  // world z of the renderer's object
     // Final colour: a placeholder's colour times the renderer's tint (a textured sprite: the tint).
     Color color = Color::White();
-    float materialAlpha = 1;  // the material's "_Alpha" (1 when unset)
+    Color tint = Color::White();  // the renderer's own tint (a UI graphic's colour): a picture is drawn in it
+    float materialAlpha = 1;      // the material's "_Alpha" (1 when unset)
     bool flipX = false, flipY = false;
     int sortingLayerId = 0;
     int sortingLayerRank = 1;

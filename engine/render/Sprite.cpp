@@ -1,6 +1,8 @@
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -9,8 +11,8 @@
 
 namespace eng {
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
-                                       std::string name) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot,
+                                       float pixelsPerUnit, std::string name) {
     std::shared_ptr<Sprite> s(new Sprite());
     s->texture_ = std::move(texture);
     s->rect_ = rect;
@@ -24,12 +26,65 @@ std::shared_ptr<Sprite> Sprite::CreatePlaceholder(const PlaceholderSpriteDef& de
     std::shared_ptr<Sprite> s(new Sprite());
     s->name_ = def.name;
     s->pixelsPerUnit_ = def.pixelsPerUnit > 0 ? def.pixelsPerUnit : kDefaultPixelsPerUnit;
-    s->rect_ = {0, 0, std::max(def.size.x, 0.0f) * s->pixelsPerUnit_, std::max(def.size.y, 0.0f) * s->pixelsPerUnit_};
+    s->rect_ = {0, 0, std::max(def.size.x, 0.0f) * s->pixelsPerUnit_,
+                std::max(def.size.y, 0.0f) * s->pixelsPerUnit_};
     s->pivot_ = {def.pivot.x * s->rect_.width, def.pivot.y * s->rect_.height};
     s->color_ = def.color;
     s->outline_ = def.outline;
+    s->picture_ = def.picture;
     return s;
 }
+
+namespace {
+
+// The picture an entry names, read; none (and `error` says why) when the path or the file is refused.
+std::shared_ptr<const SpritePicture> ReadPicture(const Resources& resources, const std::string& picture,
+                                                 std::string& error) {
+    namespace fs = std::filesystem;
+    const std::string quoted = "picture '" + picture + "'";
+    // Checked before the file system sees it: the path must stay inside the sprites folder.
+    bool escapes = picture.empty() || picture.front() == '/' || picture.find('\\') != std::string::npos ||
+                   picture.find(':') != std::string::npos || picture.find('\0') != std::string::npos;
+    for (std::size_t start = 0; !escapes && start <= picture.size();) {
+        const std::size_t end = std::min(picture.find('/', start), picture.size());
+        const std::string_view segment = std::string_view(picture).substr(start, end - start);
+        escapes = segment.empty() || segment == "." || segment == "..";
+        start = end + 1;
+    }
+    if (escapes) {
+        error = quoted + " is not a relative path inside the sprites folder";
+        return nullptr;
+    }
+    if (picture.size() < 5 || picture.compare(picture.size() - 4, 4, ".svg") != 0) {
+        error = quoted + " is not an .svg file";
+        return nullptr;
+    }
+    const std::string path = "sprites/" + picture;
+    const auto file = resources.Locate(path, {""});
+    std::error_code ec;
+    // A link could lead anywhere; pictures are plain files.
+    if (!file || fs::symlink_status(*file, ec).type() != fs::file_type::regular) {
+        error = quoted + ": no such file " + path;
+        return nullptr;
+    }
+    const auto bytes = fs::file_size(*file, ec);
+    if (ec || bytes > kMaxPictureBytes) {
+        error = quoted + ": " + path + " is larger than " + std::to_string(kMaxPictureBytes / 1024) + " KiB";
+        return nullptr;
+    }
+    auto out = std::make_shared<SpritePicture>();
+    out->path = path;
+    std::ifstream in(*file, std::ios::binary);
+    out->svg.resize(static_cast<std::size_t>(bytes));
+    if (!in.read(out->svg.data(), static_cast<std::streamsize>(out->svg.size())) ||
+        out->svg.find("<svg") == std::string::npos) {
+        error = quoted + ": " + path + " is not a readable SVG file";
+        return nullptr;
+    }
+    return out;
+}
+
+}  // namespace
 
 std::shared_ptr<Sprite> SpriteLibrary::Find(std::string_view name) {
     if (!loaded_ && Engine::HasCurrent()) Load(Engine::Current().Assets());
@@ -68,12 +123,25 @@ void SpriteLibrary::Load(Resources& resources) {
             if (!entry.is_object()) {
                 error = "an entry is a JSON object";
             } else {
-                if (auto v = entry.find("size"); v != entry.end()) error += detail::ReadValue(def.size, *v, ctx);
-                if (auto v = entry.find("color"); v != entry.end()) error += detail::ReadValue(def.color, *v, ctx);
-                if (auto v = entry.find("pivot"); v != entry.end()) error += detail::ReadValue(def.pivot, *v, ctx);
-                if (auto v = entry.find("outline"); v != entry.end()) error += detail::ReadValue(def.outline, *v, ctx);
+                if (auto v = entry.find("size"); v != entry.end())
+                    error += detail::ReadValue(def.size, *v, ctx);
+                if (auto v = entry.find("color"); v != entry.end())
+                    error += detail::ReadValue(def.color, *v, ctx);
+                if (auto v = entry.find("pivot"); v != entry.end())
+                    error += detail::ReadValue(def.pivot, *v, ctx);
+                if (auto v = entry.find("outline"); v != entry.end())
+                    error += detail::ReadValue(def.outline, *v, ctx);
                 if (auto v = entry.find("pixelsPerUnit"); v != entry.end())
                     error += detail::ReadValue(def.pixelsPerUnit, *v, ctx);
+                if (auto v = entry.find("picture"); v != entry.end()) {
+                    std::string pictureError;
+                    if (!v->is_string())
+                        pictureError = "a picture is a path such as \"svg/" + name + ".svg\"";
+                    else
+                        def.picture = ReadPicture(resources, v->get<std::string>(), pictureError);
+                    if (!pictureError.empty())
+                        error += (error.empty() ? "" : "; ") + pictureError + ", drawn as its colour";
+                }
             }
             if (!error.empty()) Log::Error(path + ".json: sprite '" + name + "': " + error);
             sprites_[name] = Sprite::CreatePlaceholder(def);

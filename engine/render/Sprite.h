@@ -1,6 +1,8 @@
 #pragma once
 // Sprites: a named rectangle of a texture with a pivot and a pixels-per-unit scale. A placeholder
-// sprite has no texture: it is a rectangle of a size in world units drawn in its colour.
+// sprite has no texture: it is a rectangle of a size in world units drawn in its colour. A placeholder
+// may carry a picture (a small SVG drawing) that the window draws in its rectangle instead of the flat
+// colour; everything else (size, pivot, outline, the CPU rasteriser) treats it as the plain placeholder.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,20 +17,29 @@ namespace eng {
 class Resources;
 
 inline constexpr float kDefaultPixelsPerUnit = 100.0f;
+inline constexpr std::size_t kMaxPictureBytes = 256 * 1024;  // a sprite's SVG file is at most this big
+
+// A sprite's picture as read from its file; shared by every sprite made from the same entry.
+struct SpritePicture {
+    std::string path;  // resource path ("sprites/svg/Cupid.svg"), for messages
+    std::string svg;   // the file's text
+};
 
 struct PlaceholderSpriteDef {
     std::string name;
-    Vector2 size{1, 1};          // world units at scale 1
+    Vector2 size{1, 1};  // world units at scale 1
     Color color = Color::White();
-    Vector2 pivot{0.5f, 0.5f};   // normalised, from the bottom-left corner
+    Vector2 pivot{0.5f, 0.5f};     // normalised, from the bottom-left corner
     std::vector<Vector2> outline;  // authored physics shape, units relative to the pivot; may be empty
     float pixelsPerUnit = kDefaultPixelsPerUnit;
+    std::shared_ptr<const SpritePicture> picture;  // none: drawn as the flat colour
 };
 
 class Sprite {
 public:
     // A sprite over `rect` (pixels) of `texture`, pivot normalised within the rect.
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect,
+                                          Vector2 pivot = {0.5f, 0.5f},
                                           float pixelsPerUnit = kDefaultPixelsPerUnit, std::string name = {});
     static std::shared_ptr<Sprite> CreatePlaceholder(const PlaceholderSpriteDef& def);
 
@@ -42,6 +53,8 @@ public:
     Color PlaceholderColor() const { return color_; }
     const std::vector<Vector2>& Outline() const { return outline_; }
     bool IsPlaceholder() const { return !texture_; }
+    // None unless the placeholder has a picture that was found and read.
+    const std::shared_ptr<const SpritePicture>& Picture() const { return picture_; }
 
     // World units at scale 1.
     Vector2 Size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
@@ -59,11 +72,14 @@ private:
     float pixelsPerUnit_ = kDefaultPixelsPerUnit;
     Color color_ = Color::White();
     std::vector<Vector2> outline_;
+    std::shared_ptr<const SpritePicture> picture_;
 };
 
 // The sprites packed with the game, by name: every JSON file in assets' "sprites" folder holds
-// {"sprites": {"Name": {"size": [w, h], "color": "#RRGGBB", "pivot": [0.5, 0.5], "outline": [[x, y], ...]}}}.
-// Read on first use; sprites added at run time join the same table.
+// {"sprites": {"Name": {"size": [w, h], "color": "#RRGGBB", "pivot": [0.5, 0.5], "outline": [[x, y], ...],
+// "picture": "svg/Name.svg"}}}. A picture's path is relative to the sprites folder (no absolute path, no
+// "..", an .svg regular file of at most kMaxPictureBytes); one that fails is logged and the sprite stays
+// a plain placeholder. Read on first use; sprites added at run time join the same table.
 class SpriteLibrary {
 public:
     // None when no sprite bears the name (byte for byte). No log.

@@ -19,6 +19,7 @@ void SpriteRenderer::ResolveFields() const {
         if (known) {
             def.color = known->PlaceholderColor();
             def.outline = known->Outline();
+            def.picture = known->Picture();
         }
         resolved_ = Sprite::CreatePlaceholder(def);
     } else if (known) {
@@ -85,6 +86,7 @@ void SpriteRenderer::Collect(DrawList& list) const {
         t.TransformPoint({r.xMax(), r.yMax(), 0}).XY(), t.TransformPoint({r.xMin(), r.yMax(), 0}).XY()};
     const Color base = s->IsPlaceholder() ? s->PlaceholderColor() : Color::White();
     item.color = {base.r * color.r, base.g * color.g, base.b * color.b, base.a * color.a};
+    item.tint = color;
     item.flipX = flipX;
     item.flipY = flipY;
 }

@@ -130,6 +130,7 @@ void CollectCanvas(GameObject& o, const CanvasWalk& walk, Rect clip) {
         if (auto* image = ComponentCast<Image>(g)) {
             item.kind = DrawKind::Sprite;
             item.sprite = image->ResolvedSprite();
+            item.tint = item.color;  // a picture is drawn in the graphic's colour, as its fill is
             ApplyFill(*image, item);
         } else if (auto* text = ComponentCast<Text>(g)) {
             item.text = text->text;

@@ -6,9 +6,12 @@
 #include <functional>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
 namespace eng {
@@ -28,7 +31,8 @@ void ModulateText(SDL_Texture* text, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
     SDL_SetTextureAlphaMod(text, on(a));
 }
 
-constexpr int kMaxTextPixels = 4096;  // a laid-out text's texture is at most this wide and high
+constexpr int kMaxTextPixels = 4096;     // a laid-out text's texture is at most this wide and high
+constexpr int kMaxPicturePixels = 1024;  // a picture is rasterised at most this wide and high
 
 // Layout sizes come in steps, so that a text growing in (a scale tween) is laid out a few times, not
 // every frame; the step is drawn scaled to the exact size.
@@ -85,6 +89,7 @@ struct RunMetrics {
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile, int nameSize)
     : renderer_(renderer), fontFile_(std::move(fontFile)), nameSize_(std::max(1, nameSize)) {
     texts_.reserve(kMaxTexts);
+    pictures_.reserve(64);
     fonts_.reserve(kMaxFonts);
     // SDL's software renderer makes a surface for every blended triangle it fills without a texture;
     // a white texel of ours, tinted by the vertex colours, draws the same quad without one.
@@ -104,6 +109,8 @@ SdlRenderBackend::~SdlRenderBackend() {
     for (FontEntry& f : fonts_) TTF_CloseFont(f.font);
     if (ttf_) TTF_Quit();
     for (auto& [key, up] : textures_) SDL_DestroyTexture(up.texture);
+    for (Picture& p : pictures_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
     if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -132,6 +139,13 @@ void SdlRenderBackend::BeginFrame() {
     }
     for (std::size_t i = texts_.size(); i-- > 0;)
         if (frame_ - texts_[i].lastUsed > kUnusedFrames) Evict(i);
+    for (std::size_t i = pictures_.size(); i-- > 0;)
+        if (pictures_[i].source.expired() ||
+            (pictures_[i].texture && frame_ - pictures_[i].lastUsed > kUnusedFrames)) {
+            if (pictures_[i].texture) SDL_DestroyTexture(pictures_[i].texture);
+            pictures_[i] = pictures_.back();
+            pictures_.pop_back();
+        }
 }
 
 void SdlRenderBackend::Draw(const DrawList& list, const Camera& camera) {
@@ -226,6 +240,22 @@ void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen, 
             v[1].tex_coord = {u1, v0};
             v[2].tex_coord = {u1, v1};
             v[3].tex_coord = {u0, v1};
+        }
+    } else if (item.kind == DrawKind::Sprite && item.sprite && item.sprite->Picture()) {
+        texture = PictureOf(*item.sprite);
+        if (texture) {
+            // The picture's rows run down from its top, and it is drawn in the renderer's tint alone
+            // (the placeholder's colour is what it stands in for, not a filter over it).
+            float u0 = 0, u1 = 1, v0 = 1, v1 = 0;
+            if (item.flipX) std::swap(u0, u1);
+            if (item.flipY) std::swap(v0, v1);
+            const SDL_Color tint{Channel(item.tint.r), Channel(item.tint.g), Channel(item.tint.b),
+                                 Channel(alpha)};
+            v[0].tex_coord = {u0, v0};
+            v[1].tex_coord = {u1, v0};
+            v[2].tex_coord = {u1, v1};
+            v[3].tex_coord = {u0, v1};
+            for (SDL_Vertex& corner : v) corner.color = tint;
         }
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -635,6 +665,50 @@ SdlRenderBackend::Laid SdlRenderBackend::Layout(const TextKey& key) {
     }
     SDL_FreeSurface(block);
     return laid;
+}
+
+SDL_Texture* SdlRenderBackend::PictureOf(const Sprite& sprite) {
+    const std::shared_ptr<const SpritePicture>& picture = sprite.Picture();
+    const Rect r = sprite.TextureRect();
+    const int w = std::clamp(static_cast<int>(std::lround(r.width)), 1, kMaxPicturePixels);
+    const int h = std::clamp(static_cast<int>(std::lround(r.height)), 1, kMaxPicturePixels);
+    for (Picture& p : pictures_)
+        if (p.key == picture.get() && p.w == w && p.h == h && !p.source.expired()) {
+            p.lastUsed = frame_;
+            return p.texture;
+        }
+    // First drawn at this size: rasterised now, once.
+    ++rasterisations_;
+    if (pictures_.size() >= kMaxPictures) {
+        const auto oldest =
+            std::min_element(pictures_.begin(), pictures_.end(),
+                             [](const Picture& a, const Picture& b) { return a.lastUsed < b.lastUsed; });
+        if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+        *oldest = pictures_.back();
+        pictures_.pop_back();
+    }
+    Picture p;
+    p.source = picture;
+    p.key = picture.get();
+    p.w = w;
+    p.h = h;
+    p.lastUsed = frame_;
+    SDL_RWops* rw = SDL_RWFromConstMem(picture->svg.data(), static_cast<int>(picture->svg.size()));
+    SDL_Surface* image = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (image) {
+        p.texture = SDL_CreateTextureFromSurface(renderer_, image);
+        SDL_FreeSurface(image);
+    }
+    if (p.texture) {
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    } else if (std::none_of(pictures_.begin(), pictures_.end(),
+                            [&](const Picture& q) { return q.key == p.key && !q.source.expired(); })) {
+        Log::Error(picture->path + ": SDL2_image cannot draw this picture (" + std::string(IMG_GetError()) +
+                   "); sprite '" + sprite.Name() + "' is drawn as its colour");
+    }
+    pictures_.push_back(p);
+    return p.texture;
 }
 
 SDL_Texture* SdlRenderBackend::TextureOf(const std::shared_ptr<Texture2D>& texture) {

@@ -8,6 +8,11 @@
 // colour when markup colours part of it); alpha and a plain text's colour are applied when drawing,
 // so fades and tints never lay a text out again. The cache is bounded, and entries unused for a
 // while are freed: a steady frame neither lays out nor allocates.
+//
+// A placeholder sprite with a picture is drawn as its SVG, rasterised with SDL2_image at the sprite's
+// own pixel size (its pixels per unit) the first time it is drawn and kept as a texture while any
+// sprite holds the picture and it was drawn lately (a sprite resized every frame cannot fill memory).
+// A picture SDL2_image cannot read is logged once and drawn as the colour.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,12 +31,15 @@ struct _TTF_Font;
 namespace eng {
 
 class Texture2D;
+class Sprite;
+struct SpritePicture;
 
 class SdlRenderBackend : public RenderBackend {
 public:
     static constexpr std::size_t kMaxTexts = 256;        // laid-out texts kept at most
     static constexpr std::uint64_t kUnusedFrames = 120;  // a text not drawn for this many frames is freed
     static constexpr std::size_t kMaxFonts = 12;         // font sizes kept open
+    static constexpr std::size_t kMaxPictures = 128;     // rasterised pictures kept at most
 
     // `fontFile`: a TrueType font for every text (empty or unreadable: no text is drawn); the backend
     // holds SDL2_ttf initialised while it lives. `nameSize`: pixels of the placeholders' names.
@@ -55,6 +63,9 @@ public:
         std::uint64_t evictions = 0;  // entries freed
     };
     TextCacheStats TextStats() const { return {texts_.size(), layouts_, evictions_}; }
+    // Pictures rasterised since the start (each once per picture and size), for tests.
+    std::uint64_t PictureRasterisations() const { return rasterisations_; }
+    std::size_t PicturesKept() const { return pictures_.size(); }
 
 private:
     // What shapes a laid-out text. `text` views the caller's string during a lookup and the entry's
@@ -99,6 +110,8 @@ private:
     Laid Layout(const TextKey& key);
     _TTF_Font* Font(int pixels, bool bold, bool italic);
     SDL_Texture* TextureOf(const std::shared_ptr<Texture2D>& texture);
+    // The sprite's picture as a texture (rows from the top); null when it has none or it is unreadable.
+    SDL_Texture* PictureOf(const Sprite& sprite);
     void Evict(std::size_t index);
 
     SDL_Renderer* renderer_;
@@ -132,6 +145,16 @@ private:
         int applyCount = -1;
     };
     std::unordered_map<const Texture2D*, Uploaded> textures_;
+
+    struct Picture {
+        std::weak_ptr<const SpritePicture> source;
+        const SpritePicture* key = nullptr;
+        int w = 0, h = 0;                // pixels rasterised
+        SDL_Texture* texture = nullptr;  // null: unreadable (logged once, never tried again)
+        std::uint64_t lastUsed = 0;      // frame
+    };
+    std::vector<Picture> pictures_;
+    std::uint64_t rasterisations_ = 0;
 };
 
 }  // namespace eng

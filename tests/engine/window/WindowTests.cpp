@@ -1,4 +1,5 @@
 // The desktop window on SDL's offscreen video driver: frames are drawn and saved without a display.
+#include <cstdio>
 #include <filesystem>
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -402,6 +404,83 @@ TEST_F(WindowTest, AScreenshotShowsTheSpritesAsPlaceholdersWithoutADisplay) {
     expectColor(88 - 22, 90 + 2, 0, 0, 255);
     SDL_FreeSurface(image);
     std::filesystem::remove(file);
+}
+
+// A sprite with a picture is drawn as its SVG: red top left, blue right, nothing bottom left; its
+// placeholder colour (green) is nowhere. A picture SDL2_image cannot draw stays the flat colour.
+TEST_F(WindowTest, ASpriteWithAPictureIsDrawnAsItsSvgRasterisedOnce) {
+    ASSERT_TRUE(OpenSmall()) << h.log().Dump();
+    const auto dir = std::filesystem::temp_directory_path() / "quillo-window-pictures";
+    std::filesystem::create_directories(dir / "sprites");
+    auto write = [&](const char* name, const char* text) {
+        std::FILE* f = std::fopen((dir / "sprites" / name).string().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+    };
+    write("Quads.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+        <rect x="0" y="0" width="5" height="5" fill="#FF0000"/>
+        <rect x="5" y="0" width="5" height="10" fill="#0000FF"/></svg>)");
+    write("Broken.svg", "<svg this is not a drawing");
+    h.engine().Assets().AddOverlay(dir);
+    h.engine().Assets().Override("sprites/Props", R"({"sprites": {
+        "Quads": {"size": [4, 4], "color": "#00FF00", "picture": "Quads.svg"},
+        "Broken": {"size": [2, 2], "color": "#FFFF00", "picture": "Broken.svg"}}})");
+    h.ExpectError("Broken.svg");
+    auto object = [](const char* name, json position) {
+        return json{{"name", name},
+                    {"position", position},
+                    {"components", {{{"type", "SpriteRenderer"}, {"fields", {{"sprite", name}}}}}}};
+    };
+    h.DefineScene("S",
+                  {{"objects",
+                    {{{"name", "Main Camera"},
+                      {"tag", "MainCamera"},
+                      {"position", {0, 0, -10}},
+                      {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#336699"}}}}}}},
+                     object("Quads", {-3, 0}),
+                     object("Broken", {5, 0})}}});
+    h.LoadScene("S");
+    auto* backend = dynamic_cast<eng::SdlRenderBackend*>(&eng::Rendering().Backend());
+    ASSERT_NE(backend, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        window.PumpEvents();
+        h.Step();
+    }
+    // Each picture is tried once, however many frames draw it; the broken one is logged once.
+    EXPECT_EQ(backend->PictureRasterisations(), 2u);
+    window.Present();
+    const auto file = dir / "frame.png";
+    ASSERT_TRUE(window.SaveScreenshot(file));
+    SDL_Surface* image = IMG_Load(file.string().c_str());
+    std::filesystem::remove_all(dir);
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    auto expectColor = [&](int x, int y, int r, int g, int b) {
+        const SDL_Color c = PixelAt(image, x, y);
+        EXPECT_NEAR(c.r, r, 8) << x << "," << y;
+        EXPECT_NEAR(c.g, g, 8) << x << "," << y;
+        EXPECT_NEAR(c.b, b, 8) << x << "," << y;
+    };
+    // 18 pixels a unit: Quads spans x -5..-1, y -2..2, pixels 70..142 across and rows 54..126.
+    expectColor(80, 64, 255, 0, 0);
+    expectColor(132, 64, 0, 0, 255);
+    expectColor(132, 116, 0, 0, 255);
+    expectColor(80, 116, 0x33, 0x66, 0x99);
+    // Broken spans x 4..6, y -1..1: pixels 232..268 and rows 72..108, yellow away from its name.
+    expectColor(235, 75, 255, 255, 0);
+    EXPECT_EQ(h.log().Count("Broken.svg"), 1u) << h.log().Dump();
+    SDL_FreeSurface(image);
+
+    // A sprite resized every frame is rasterised at each size, but the window keeps only so many.
+    auto* quads = h.Find("Quads")->GetComponent<eng::SpriteRenderer>();
+    for (int i = 1; i <= 160; ++i) {
+        quads->size = {0.01f * static_cast<float>(i), 1};
+        window.PumpEvents();
+        h.Step();
+    }
+    EXPECT_GE(backend->PictureRasterisations(), 160u);
+    EXPECT_LE(backend->PicturesKept(), eng::SdlRenderBackend::kMaxPictures);
+    EXPECT_EQ(h.log().Count("Broken.svg"), 1u);
 }
 
 TEST_F(WindowTest, MouseKeysAndTheCloseButtonReachTheEngineSide) {
