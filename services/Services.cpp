@@ -61,10 +61,12 @@ void ConnectFrameworkHooks() {
         "Quillo.SceneManagement.PremiumInterAdOffer");
     // The rating prompt's offer joins the table once its scene "RateMeScene" ships; until then a marked
     // offer would only report the missing scene in every development run.
-    if (eng::Engine::Current().Assets().Exists("scenes/RateMeScene")) MarkRateMeOffer();
-    HiddenMenuExtensions::Declare(
-        {HiddenMenuExtension::BuildInfo, 0}, "RateMePlugin.RataMeBaseOffer", "AddRateMeInfoToHiddenMenu",
-        BuildInfoExtension(&RateMePlugin::RataMeBaseOffer::AddRateMeInfoToHiddenMenu));
+    if (eng::Engine::Current().Assets().Exists("scenes/RateMeScene")) {
+        MarkRateMeOffer();
+        HiddenMenuExtensions::Declare(
+            {HiddenMenuExtension::BuildInfo, 0}, "RateMePlugin.RataMeBaseOffer", "AddRateMeInfoToHiddenMenu",
+            BuildInfoExtension(&RateMePlugin::RataMeBaseOffer::AddRateMeInfoToHiddenMenu));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <pugixml.hpp>
+
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
@@ -79,6 +81,15 @@ std::shared_ptr<const SpritePicture> ReadPicture(const Resources& resources, con
     if (!in.read(out->svg.data(), static_cast<std::streamsize>(out->svg.size())) ||
         out->svg.find("<svg") == std::string::npos) {
         error = quoted + ": " + path + " is not a readable SVG file";
+        return nullptr;
+    }
+    // A picture that is not well-formed never reaches the rasteriser; document types are refused so
+    // no entity is ever expanded.
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(out->svg.data(), out->svg.size(), pugi::parse_default & ~pugi::parse_doctype);
+    if (!parsed || !doc.child("svg") || out->svg.find("<!DOCTYPE") != std::string::npos) {
+        error = quoted + ": " + path + " is not a well-formed SVG file";
         return nullptr;
     }
     return out;

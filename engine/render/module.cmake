@@ -12,3 +12,6 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Texture2D.cpp)
 find_package(ZLIB REQUIRED)
 target_link_libraries(engine PUBLIC ZLIB::ZLIB)
+# Pictures are checked as well-formed XML before the window hands them to the SVG rasteriser.
+find_package(pugixml REQUIRED)
+target_link_libraries(engine PRIVATE pugixml::pugixml)

@@ -26,6 +26,10 @@ protected:
         eng::testing::WriteFileBytes(dir / "sprites/pics/Star.svg", kStar);
         eng::testing::WriteFileBytes(dir / "sprites/pics/Notes.txt", kStar);
         eng::testing::WriteFileBytes(dir / "sprites/pics/Text.svg", "just some words");
+        eng::testing::WriteFileBytes(dir / "sprites/pics/Torn.svg",
+                                     "<svg width=\"10\" height=\"10\"><circle r=");
+        eng::testing::WriteFileBytes(dir / "sprites/pics/Entity.svg",
+                                     "<!DOCTYPE svg [<!ENTITY e \"x\">]><svg>&e;</svg>");
         eng::testing::WriteFileBytes(dir / "sprites/pics/Big.svg",
                                      std::string(kStar) + std::string(eng::kMaxPictureBytes, ' '));
         fs::create_symlink(dir / "sprites/pics/Star.svg", dir / "sprites/pics/Link.svg");
@@ -84,6 +88,10 @@ TEST_F(SpritePictureTest, ARefusedPictureIsLoggedWithItsPathAndTheSpriteStaysAPl
         {"Big", R"("pics/Big.svg")", "picture 'pics/Big.svg': sprites/pics/Big.svg is larger than 256 KiB"},
         {"Words", R"("pics/Text.svg")",
          "picture 'pics/Text.svg': sprites/pics/Text.svg is not a readable SVG file"},
+        {"Torn", R"("pics/Torn.svg")",
+         "picture 'pics/Torn.svg': sprites/pics/Torn.svg is not a well-formed SVG file"},
+        {"Entity", R"("pics/Entity.svg")",
+         "picture 'pics/Entity.svg': sprites/pics/Entity.svg is not a well-formed SVG file"},
         {"Number", "42", "a picture is a path"},
     };
     std::string doc = R"({"sprites": {)";

@@ -447,8 +447,9 @@ TEST_F(WindowTest, ASpriteWithAPictureIsDrawnAsItsSvgRasterisedOnce) {
         window.PumpEvents();
         h.Step();
     }
-    // Each picture is tried once, however many frames draw it; the broken one is logged once.
-    EXPECT_EQ(backend->PictureRasterisations(), 2u);
+    // The good picture is rasterised once, however many frames draw it; the broken one is refused
+    // by the sprite library (logged once) and never reaches the rasteriser.
+    EXPECT_EQ(backend->PictureRasterisations(), 1u);
     window.Present();
     const auto file = dir / "frame.png";
     ASSERT_TRUE(window.SaveScreenshot(file));
