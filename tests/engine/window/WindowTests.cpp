@@ -390,10 +390,7 @@ TEST_F(WindowTest, AScreenshotShowsTheSpritesAsPlaceholdersWithoutADisplay) {
     // 18 pixels a unit (10 units over 180 pixels). Red spans x 1..3, y 0..2: pixels 178..214 across
     // and rows 54..90 from the top; sampled away from its name in the middle.
     auto expectColor = [&](int x, int y, int r, int g, int b) {
-        const SDL_Color c = PixelAt(image, x, y);
-        EXPECT_NEAR(c.r, r, 2) << x << "," << y;
-        EXPECT_NEAR(c.g, g, 2) << x << "," << y;
-        EXPECT_NEAR(c.b, b, 2) << x << "," << y;
+        ExpectPixelNear(image, x, y, r, g, b, 2);
     };
     expectColor(182, 58, 255, 0, 0);
     expectColor(210, 86, 255, 0, 0);
@@ -457,10 +454,7 @@ TEST_F(WindowTest, ASpriteWithAPictureIsDrawnAsItsSvgRasterisedOnce) {
     std::filesystem::remove_all(dir);
     ASSERT_NE(image, nullptr) << IMG_GetError();
     auto expectColor = [&](int x, int y, int r, int g, int b) {
-        const SDL_Color c = PixelAt(image, x, y);
-        EXPECT_NEAR(c.r, r, 8) << x << "," << y;
-        EXPECT_NEAR(c.g, g, 8) << x << "," << y;
-        EXPECT_NEAR(c.b, b, 8) << x << "," << y;
+        ExpectPixelNear(image, x, y, r, g, b, 8);
     };
     // 18 pixels a unit: Quads spans x -5..-1, y -2..2, pixels 70..142 across and rows 54..126.
     expectColor(80, 64, 255, 0, 0);

@@ -53,10 +53,7 @@ TEST_F(OnScreenTest, AMessageBoxIsDrawnOverTheSceneUntilItCloses) {
         return image;
     };
     auto expectNear = [&](SDL_Surface* image, int x, int y, int r, int g, int b) {
-        const SDL_Color c = PixelAt(image, x, y);
-        EXPECT_NEAR(c.r, r, 12) << x << "," << y;
-        EXPECT_NEAR(c.g, g, 12) << x << "," << y;
-        EXPECT_NEAR(c.b, b, 12) << x << "," << y;
+        ExpectPixelNear(image, x, y, r, g, b, 12);
     };
     frames(3);
     SDL_Surface* shown = screenshot();
