@@ -23,10 +23,10 @@ namespace eng {
 class SceneRuntime;
 
 struct EngineConfig {
-    std::filesystem::path assetsDir;           // packed content
+    std::filesystem::path assetsDir;  // packed content
     // Content made by the build (the placeholder sounds), found before assetsDir; empty: none.
     std::filesystem::path generatedAssetsDir;
-    std::unique_ptr<PrefsBackend> prefs;       // null: in-memory
+    std::unique_ptr<PrefsBackend> prefs;  // null: in-memory
     std::uint64_t seed = 0x5eed;
     ApplicationFacts facts{};
 };
@@ -70,6 +70,9 @@ public:
     // Whether Shutdown saves the stored settings itself after the quit notices (on by default); a
     // test switches it off to see the save that the game makes from its own quit handling.
     bool saveOnShutdown = true;
+    // How a script's `open scene` step changes scene, so that it goes through the same loader as the
+    // game's own buttons; unset, the scene manager loads it directly.
+    std::function<void(const std::string&)> sceneOpener;
 
     Clock& Time() { return clock_; }
     SceneManager& Scenes() { return scenes_; }

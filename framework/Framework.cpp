@@ -176,6 +176,9 @@ void InstallFramework(eng::Engine& engine) {
         "Quillo.SceneManagement.SleeplessSceneOffer");
     engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.SceneLoader",
                           &SceneManagement::SceneLoaderBase::StaticAwake);
+    engine.sceneOpener = [](const std::string& name) {
+        SceneManagement::SceneLoaderBase::SwitchToScene(name, -1);
+    };
 }
 
 void OnRunEnd(eng::Engine& engine, void (*reset)()) {

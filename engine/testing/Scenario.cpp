@@ -173,8 +173,21 @@ public:
             return {};
         }
         if (verb == "expect") return ParseExpect(step);
+        if (verb == "open") {
+            step.kind = Kind::OpenScene;
+            if (!Word(1, "scene") || t_.size() < 3) return "write: open scene NAME";
+            step.subject = Span(2, t_.size());
+            return {};
+        }
+        if (verb == "set") {
+            if (!Word(1, "pref")) return "write: set pref KEY = VALUE";
+            std::string error = ParsePref(step);
+            step.kind = Kind::SetPref;
+            return error.empty() ? error : "write: set pref KEY = VALUE";
+        }
         return "unknown step '" + t_[0].text +
-               "' (wait, tap, press, release, drag, back, type, key, time scale, expect)";
+               "' (wait, tap, press, release, drag, back, type, key, time scale, expect, open scene, "
+               "set pref)";
     }
 
 private:
@@ -274,6 +287,25 @@ private:
         return ParsePoint(to + 1, t_.size(), step.to);
     }
 
+    // "<verb> pref KEY = VALUE": a whole number, else a number, else the text (quoted or as written).
+    std::string ParsePref(ScenarioStep& step) {
+        const std::size_t n = t_.size();
+        std::size_t eq = 0;
+        for (std::size_t i = 3; i < n && !eq; ++i)
+            if (Word(i, "=")) eq = i;
+        if (!eq || eq + 1 >= n) return "no KEY = VALUE";
+        step.subject = Span(2, eq);
+        int i = 0;
+        float f = 0;
+        if (eq + 2 == n && !t_[eq + 1].quoted && ParseInt(t_[eq + 1].text, i))
+            step.pref = i;
+        else if (eq + 2 == n && !t_[eq + 1].quoted && ParseFloat(t_[eq + 1].text, f))
+            step.pref = f;
+        else
+            step.pref = Span(eq + 1, n);
+        return {};
+    }
+
     std::string ParseExpect(ScenarioStep& step) {
         const std::size_t n = t_.size();
         if (Word(1, "scene")) {
@@ -309,20 +341,7 @@ private:
         }
         if (Word(1, "pref")) {
             step.kind = Kind::ExpectPref;
-            std::size_t eq = 0;
-            for (std::size_t i = 3; i < n && !eq; ++i)
-                if (Word(i, "=")) eq = i;
-            if (!eq || eq + 1 >= n) return "write: expect pref KEY = VALUE";
-            step.subject = Span(2, eq);
-            int i = 0;
-            float f = 0;
-            if (eq + 2 == n && !t_[eq + 1].quoted && ParseInt(t_[eq + 1].text, i))
-                step.pref = i;
-            else if (eq + 2 == n && !t_[eq + 1].quoted && ParseFloat(t_[eq + 1].text, f))
-                step.pref = f;
-            else
-                step.pref = Span(eq + 1, n);
-            return {};
+            return ParsePref(step).empty() ? std::string() : "write: expect pref KEY = VALUE";
         }
         if (Word(1, "banner") && n == 3 && (Word(2, "shown") || Word(2, "hidden"))) {
             step.kind = Kind::ExpectBanner;
@@ -580,6 +599,24 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
             if (it != values.end() && SamePref(step.pref, it->second)) return Outcome::Done;
             return Fail(step, "stored setting " + Quote(step.subject) + " = " + DescribePref(step.pref),
                         it == values.end() ? std::string("no such setting") : DescribePref(it->second));
+        }
+        case Kind::OpenScene:
+            if (scenes.BuildIndexOf(step.subject) < 0)
+                return Fail(step, "a scene " + Quote(step.subject) + " in the build list", "none");
+            if (engine_.sceneOpener)
+                engine_.sceneOpener(step.subject);
+            else
+                scenes.LoadScene(step.subject);
+            return Outcome::Done;
+        case Kind::SetPref: {
+            Prefs& prefs = engine_.Settings();
+            if (const int* i = std::get_if<int>(&step.pref))
+                prefs.SetInt(step.subject, *i);
+            else if (const float* f = std::get_if<float>(&step.pref))
+                prefs.SetFloat(step.subject, *f);
+            else
+                prefs.SetString(step.subject, std::get<std::string>(step.pref));
+            return Outcome::Done;
         }
         case Kind::WaitUntilTestAd: {
             const bool visible = Platform().AdsStandIn().Overlay().visible;

@@ -56,6 +56,9 @@ struct ScenarioStep {
         WaitUntilTestAd,
         ExpectBanner,
         ExpectFileLine,
+        // Set-up steps: a scene opened as the game would open it, a stored setting written.
+        OpenScene,
+        SetPref,
     };
     Kind kind = Kind::WaitFrames;
     int line = 0;           // 1-based line in the script

@@ -270,6 +270,32 @@ TEST_F(ScenarioRunTest, PassingExpectationsAndTimeScale) {
     EXPECT_FLOAT_EQ(h.engine().Time().DeltaTime(), 0);
 }
 
+TEST_F(ScenarioRunTest, SetUpStepsWriteSettingsAndOpenScenesThroughTheGamesOpener) {
+    h.DefineScene("Garden", {{"objects", {{{"name", "Gate"}}}}});
+    std::vector<std::string> opened;
+    const auto direct = RunScenario(h,
+                                    "set pref Coins = 7\n"
+                                    "set pref Volume = 0.5\n"
+                                    "set pref Age = \"5\"\n"
+                                    "open scene Garden\n"
+                                    "wait until scene Garden active within 3 frames\n"
+                                    "expect object Gate active\n");
+    EXPECT_TRUE(direct.passed) << direct.message;
+    EXPECT_EQ(h.engine().Settings().GetInt("Coins", 0), 7);
+    EXPECT_FLOAT_EQ(h.engine().Settings().GetFloat("Volume", 0), 0.5f);
+    EXPECT_EQ(h.engine().Settings().GetString("Age", ""), "5");
+
+    h.engine().sceneOpener = [&](const std::string& name) { opened.push_back(name); };
+    const auto hooked = RunScenario(h, "open scene Hall\nexpect scene Garden");
+    EXPECT_TRUE(hooked.passed) << hooked.message;
+    EXPECT_EQ(opened, std::vector<std::string>{"Hall"});
+
+    const auto missing = RunScenario(h, "open scene Cellar", "cellar.txt");
+    EXPECT_FALSE(missing.passed);
+    EXPECT_THAT(missing.message, HasSubstr("a scene \"Cellar\" in the build list"));
+    EXPECT_EQ(opened.size(), 1u);
+}
+
 TEST_F(ScenarioRunTest, ExpectNoErrorsSeesErrorsLoggedSinceItsLogBegan) {
     eng::Log::Error("before the script");
     h.ExpectError("before the script");
