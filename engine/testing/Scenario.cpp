@@ -172,6 +172,15 @@ public:
                 return "write: time scale X (X >= 0)";
             return {};
         }
+        if (verb == "seed") {
+            step.kind = Kind::Seed;
+            float seed = 0;
+            if (t_.size() != 2 || !ParseFloat(t_[1].text, seed) || seed < 0 ||
+                seed != static_cast<float>(static_cast<int>(seed)))
+                return "write: seed N (a whole number >= 0)";
+            step.number = seed;
+            return {};
+        }
         if (verb == "expect") return ParseExpect(step);
         if (verb == "open") {
             step.kind = Kind::OpenScene;
@@ -186,7 +195,7 @@ public:
             return error.empty() ? error : "write: set pref KEY = VALUE";
         }
         return "unknown step '" + t_[0].text +
-               "' (wait, tap, press, release, drag, back, type, key, time scale, expect, open scene, "
+               "' (wait, tap, press, release, drag, back, type, key, time scale, seed, expect, open scene, "
                "set pref)";
     }
 
@@ -572,6 +581,9 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
             return Pointer(step, first);
         case Kind::TimeScale:
             engine_.Time().SetTimeScale(step.number);
+            return Outcome::Done;
+        case Kind::Seed:
+            engine_.Rng().Seed(static_cast<std::uint64_t>(step.number));
             return Outcome::Done;
         case Kind::ExpectScene:
             if (scenes.ActiveSceneInfo().name == step.subject) return Outcome::Done;

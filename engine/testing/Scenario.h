@@ -45,6 +45,7 @@ struct ScenarioStep {
         Type,
         Key,
         TimeScale,
+        Seed,
         ExpectScene,
         ExpectObjectActive,
         ExpectObjectInactive,

@@ -1,0 +1,15 @@
+#pragma once
+// The feeding games' component types.
+namespace eng {
+class Engine;
+class Registry;
+}  // namespace eng
+
+namespace Quillo {
+
+// Lists the feeding games' component types by the names scene data uses.
+void RegisterFeedingTypes(eng::Registry& registry);
+// What the app and the test fixtures call after the game core's set-up.
+void SetupFeeding(eng::Engine& engine);
+
+}  // namespace Quillo
