@@ -67,11 +67,12 @@ def menu(names, pos):
                           for n in names])
 
 
-def machine(kind, pos, menu_pos, show, throw, body):
+def machine(kind, pos, menu_pos, show, throw, body, board):
     children = [
         menu(DESSERTS if kind == "dessert" else COFFEES, menu_pos),
         node("tray_placeholder", children=[node("show_point", pos=show), node("throw_point", pos=throw)]),
-        node("light", pos=(0, 1.2), active=False, components=[sprite("CafeMachineLight", 3)]),
+        node("light", pos=(menu_pos[0] - 0.1, -0.75), active=False, components=[sprite("CafeMachineLight", 3)]),
+        node("menu_board", pos=board, components=[sprite("CafeMenuBoard", 1)]),
     ]
     if kind == "coffee":
         children.append(node("coffee", pos=(show[0], show[1] + 0.6), components=[{
@@ -108,14 +109,14 @@ def client(name, face, pos):
                 ])])])])
     character = node("character", components=[sprite(face, 2), animator("CafeClient")], children=[
         node("Telo", children=[node("Ruka_2", children=[
-            node("2324_10", pos=(0.22, -0.12), scale=0.12, components=[sprite(None, 3)])])])])
-    bar = node("patience_bar", pos=(0, -0.32), scale=[0, 0, 1], children=[
+            node("2324_10", pos=(0.22, 0.2), scale=0.12, components=[sprite(None, 3)])])])])
+    bar = node("patience_bar", pos=(0, -0.12), scale=[0, 0, 1], children=[
         node("frame", components=[sprite("CafePatienceFrame", 11)]),
         node("back", components=[sprite("CafePatienceBack", 12)]),
         node("line", components=[sprite("CafePatienceLine", 13)]),
     ])
     return node(name, pos=pos, scale=[1.6, 1.6, 1],
-                components=[box((0.6, 0.5), (0, 0.02)), {"type": "AnimalFeedingBehavior"}],
+                components=[box((0.55, 0.65), (0, 0.32)), {"type": "AnimalFeedingBehavior"}],
                 children=[character, cloud, bar])
 
 
@@ -149,16 +150,16 @@ def scene():
         ]),
         node("available_orders", children=[product(n) for n in DESSERTS + COFFEES]),
         node("machines", children=[
-            machine("dessert", (-10.83, -2.95), (0.95, 2.0), (0.9, -0.3), (1.6, -1.1), "CafeDessertMachine"),
-            machine("coffee", (10.28, -3.11), (1.65, 2.2), (-0.9, -0.4), (-1.6, -1.0), "CafeCoffeeMachine"),
+            machine("dessert", (-10.83, -2.95), (1.57, 1.98), (1.5, -0.6), (2.6, -1.0), "CafeDessertMachine", (1.47, 3.12)),
+            machine("coffee", (10.28, -3.11), (1.98, 2.0), (1.35, -0.5), (0.4, -0.9), "CafeCoffeeMachine", (1.38, 3.45)),
         ]),
         node("active_salvers", children=[salver(i) for i in range(1, 4)]),
         node("fade_screen", components=[sprite("CafeFadeScreen", 10, color="#00000000")]),
         node("clients_pool",
              components=[{"type": "FeedingClientsSpawner", "fields": {"_controllers": {"path": "SceneController"}}}],
-             children=[client("char_dog_mom", "CafeDog", (-6.3, 0.4)),
-                       client("char_cat", "CafeCat", (-4.7, 0.55)),
-                       client("char_rabbit_dad", "CafeRabbit", (-3.1, 0.4))]),
+             children=[client("char_dog_mom", "CafeDog", (-6.4, 3.0)),
+                       client("char_cat", "CafeCat", (-4.8, 3.1)),
+                       client("char_rabbit_dad", "CafeRabbit", (-3.2, 3.0))]),
         node("servicedClients"),
     ])
     return {"objects": [

@@ -11,7 +11,10 @@ SVG = '<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox=
 
 
 def face(fur, inner, ears):
-    return (ears +
+    return (f'<ellipse cx="55" cy="104" rx="30" ry="26" fill="{fur}" stroke="#3E2723" stroke-width="2"/>'
+            f'<ellipse cx="55" cy="108" rx="17" ry="16" fill="{inner}"/>'
+            f'<ellipse cx="33" cy="126" rx="10" ry="4" fill="{fur}" stroke="#3E2723" stroke-width="1.5"/>'
+            f'<ellipse cx="77" cy="126" rx="10" ry="4" fill="{fur}" stroke="#3E2723" stroke-width="1.5"/>' + ears +
             f'<ellipse cx="55" cy="50" rx="36" ry="30" fill="{fur}" stroke="#3E2723" stroke-width="2"/>'
             f'<ellipse cx="55" cy="60" rx="18" ry="12" fill="{inner}"/>'
             '<circle cx="42" cy="44" r="5" fill="#212121"/><circle cx="68" cy="44" r="5" fill="#212121"/>'
@@ -131,9 +134,12 @@ SPRITES = {
                   '<path d="M20 48 C4 48 4 28 18 26 C18 10 40 6 46 18 C54 4 78 8 76 26 C90 26 90 48 74 48 Z" '
                   'fill="#FFFFFF" stroke="#90A4AE" stroke-width="2.5"/>'
                   '<circle cx="14" cy="55" r="4" fill="#FFFFFF" stroke="#90A4AE" stroke-width="2"/>'),
-    "CafeDog": ((0.55, 0.45), "#A1887F", (110, 90), face("#BCAAA4", "#EFEBE9", DOG_EARS)),
-    "CafeCat": ((0.55, 0.45), "#FFB74D", (110, 90), face("#FFB74D", "#FFF3E0", CAT_EARS)),
-    "CafeRabbit": ((0.55, 0.45), "#ECEFF1", (110, 90), face("#ECEFF1", "#FFFFFF", RABBIT_EARS)),
+    "CafeDog": ((0.55, 0.65), "#A1887F", (110, 130), face("#BCAAA4", "#EFEBE9", DOG_EARS), (0.5, 0)),
+    "CafeCat": ((0.55, 0.65), "#FFB74D", (110, 130), face("#FFB74D", "#FFF3E0", CAT_EARS), (0.5, 0)),
+    "CafeRabbit": ((0.55, 0.65), "#ECEFF1", (110, 130), face("#ECEFF1", "#FFFFFF", RABBIT_EARS), (0.5, 0)),
+    "CafeMenuBoard": ((2.7, 2.4), "#4E342E", (75, 65),
+                      '<rect x="2" y="2" width="71" height="61" rx="5" fill="#3E2723" stroke="#A1887F" stroke-width="3"/>'),
+    "CafeFadeScreen": ((40, 24), "#000000", (40, 24), '<rect width="40" height="24" fill="#000000"/>'),
     "CafePatienceFrame": ((4.2, 0.7), "#37474F", (84, 14), '<rect width="84" height="14" rx="6" fill="#37474F"/>'),
     "CafePatienceBack": ((4.0, 0.5), "#ECEFF1", (80, 10), '<rect width="80" height="10" rx="4" fill="#ECEFF1"/>'),
     "CafePatienceLine": ((4.0, 0.5), "#66BB6A", (80, 10), '<rect width="80" height="10" rx="4" fill="#66BB6A"/>'),
@@ -145,12 +151,16 @@ for i, (drink, cup) in enumerate(COFFEE_LOOKS):
 
 if __name__ == "__main__":
     library = {}
-    for name, (size, colour, (w, h), body) in SPRITES.items():
+    for name, (size, colour, (w, h), body, *pivot) in SPRITES.items():
         path = f"svg/{name}.svg"
         with open(os.path.join("assets", "sprites", path), "w", encoding="utf-8") as f:
             f.write(SVG.format(w=w, h=h, body=body))
         library[name] = {"size": list(size), "color": colour, "picture": path}
-    library["CafeFadeScreen"] = {"size": [40, 24], "color": "#000000"}
+        if pivot:
+            library[name]["pivot"] = list(pivot[0])
+    # The machines slide in by their left edge.
+    library["CafeDessertMachine"]["pivot"] = [0, 0.5]
+    library["CafeCoffeeMachine"]["pivot"] = [0.05, 0.5]
     with open(os.path.join("assets", "sprites", "CafeFeeding.json"), "w", encoding="utf-8") as f:
         json.dump({"sprites": library}, f, indent=1)
         f.write("\n")

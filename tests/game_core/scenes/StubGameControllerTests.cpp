@@ -16,10 +16,11 @@
 
 namespace {
 
-const char* const kGameScenes[] = {"CafeFeeding", "BeachSorter", "FairFind", "CircusSorter", "ForestFeeding",
-                                   "CafeSorter", "BeachFeeding", "FairSorter", "CircusFeeding", "ForestFind",
-                                   "CafeFind", "BeachFind", "FairFeeding", "CircusFind", "ForestSorter",
-                                   "CafeCooking", "CircusCooking", "FairCooking"};
+// The game scenes still played by the stub (the cafe feeding game is real).
+const char* const kGameScenes[] = {
+    "BeachSorter", "FairFind",      "CircusSorter", "ForestFeeding", "CafeSorter", "BeachFeeding",
+    "FairSorter",  "CircusFeeding", "ForestFind",   "CafeFind",      "BeachFind",  "FairFeeding",
+    "CircusFind",  "ForestSorter",  "CafeCooking",  "CircusCooking", "FairCooking"};
 
 class StubGameTest : public GameCoreTest {
 protected:
@@ -53,11 +54,13 @@ TEST_F(StubGameTest, EveryGameSceneCountsDownAndEndsInThePopUpThenTheLevelSelect
         const auto step = PopUpController::ChainStepOf(Quillo::SceneLoader::GetCurrentScene());
         EXPECT_FALSE(step) << "the level selection is no game";
     }
-    // The whole chain walked: all fifteen games finished.
+    // The whole chain walked: every game the stub plays finished.
     for (const auto& [location, info] : DataController::levelsInformation())
         for (GameType g : {GameType::GAME_FEEDER, GameType::GAME_FINDER, GameType::GAME_SORTER})
-            EXPECT_TRUE(info.IsGameTypeFinished(g)) << static_cast<int>(location) << " " << static_cast<int>(g);
-    EXPECT_EQ(PopUpController::timesShown(), 18);
+            if (location != LocationType::LOCATION_CAFE || g != GameType::GAME_FEEDER)
+                EXPECT_TRUE(info.IsGameTypeFinished(g))
+                    << static_cast<int>(location) << " " << static_cast<int>(g);
+    EXPECT_EQ(PopUpController::timesShown(), 17);
 }
 
 }  // namespace
