@@ -245,6 +245,7 @@ void ClientsFeedingController::ChangePerspective() {
                     .SetEase(eng::Ease::Linear)
                     .OnComplete(Call([this] {
                         currStateCafe = AnimalCafeFeedingState::STATE_CHOICE_PRODUCT;
+                        eng::Log::Info("CafeFeeding: the machines are in", kTag);
                         if (_showSalverTutorial) ShowSalverTutorial();
                     }));
             }));
@@ -525,6 +526,7 @@ void ClientsFeedingController::LandProduct(eng::Ref<eng::GameObject> productRef)
     for (int i = 0; holder && i < holder->ChildCount(); ++i)
         if (holder->Child(i)->Name() == name) holder->Child(i)->SetActive(true);
     ++_productPivotPoint;
+    eng::Log::Info("CafeFeeding: " + name + " is on the salver", kTag);
     if (_productPivotPoint >= 2) {
         _coffeeMachineIsChoice = false;
         client->decreseOff = true;

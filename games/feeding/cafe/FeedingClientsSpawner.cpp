@@ -127,6 +127,7 @@ void FeedingClientsSpawner::CallOut(bool tapHint) {
         TimeController::Instance()->StartCount(kCountdownSeconds);
     }
     controller->currStateCafe = AnimalCafeFeedingState::STATE_CHOICE_CLIENT;
+    eng::Log::Info("CafeFeeding: " + client->gameObject().Name() + " is called out", kTag);
     _tweenCallback =
         eng::tween::DelayedCall(kAutoChoiceSeconds, Call([this] { AutoChoice(); }), eng::TimeMode::Unscaled);
     _tweenCallback.SetLink(&gameObject());

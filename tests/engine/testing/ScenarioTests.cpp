@@ -39,6 +39,7 @@ TEST(ScenarioParse, ReadsEveryStepForm) {
          Scenario::kDefaultBudget},
         {"tap Canvas/Play", Kind::Tap, ""},
         {"time scale 0.5", Kind::TimeScale, "", 0, 0.5f},
+        {"seed 42", Kind::Seed, "", 0, 42},
         {"expect scene InitScene", Kind::ExpectScene, "InitScene"},
         {"expect object \"Main Camera\" active", Kind::ExpectObjectActive, "Main Camera"},
         {"expect object Shelf/#0 inactive", Kind::ExpectObjectInactive, "Shelf/#0"},
@@ -113,11 +114,12 @@ TEST(ScenarioParse, ReportsEveryBadLineWithItsNumber) {
         "expect log \"not closed\n"
         "drag A B\n"
         "type PIN\n"
-        "key enter\n",
+        "key enter\n"
+        "seed 1.5\n",
         "bad.txt");
     EXPECT_EQ(s.steps.size(), 1u);
-    ASSERT_EQ(s.errors.size(), 11u);
-    const int lines[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    ASSERT_EQ(s.errors.size(), 12u);
+    const int lines[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     for (std::size_t i = 0; i < s.errors.size(); ++i) EXPECT_EQ(s.errors[i].line, lines[i]);
     const std::string text = s.ErrorText();
     EXPECT_THAT(text, HasSubstr("bad.txt:2: cannot read step \"jump 3\": unknown step 'jump'"));
@@ -268,6 +270,14 @@ TEST_F(ScenarioRunTest, PassingExpectationsAndTimeScale) {
     EXPECT_TRUE(result.passed) << result.message;
     EXPECT_FLOAT_EQ(h.engine().Time().TimeScale(), 0);
     EXPECT_FLOAT_EQ(h.engine().Time().DeltaTime(), 0);
+}
+
+TEST_F(ScenarioRunTest, ASeedStepMakesTheNextDrawsKnown) {
+    ASSERT_TRUE(RunScenario(h, "seed 9\n").passed);
+    const int first = h.engine().Rng().RangeExclusive(0, 1000000);
+    h.engine().Rng().RangeExclusive(0, 1000000);
+    ASSERT_TRUE(RunScenario(h, "seed 9\n").passed);
+    EXPECT_EQ(h.engine().Rng().RangeExclusive(0, 1000000), first);
 }
 
 TEST_F(ScenarioRunTest, SetUpStepsWriteSettingsAndOpenScenesThroughTheGamesOpener) {
