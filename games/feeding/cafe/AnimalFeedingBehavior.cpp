@@ -21,6 +21,7 @@ namespace Pastelle::Objects {
 
 using Pastelle::Cafe::ChildOf;
 using Pastelle::Cafe::Contains;
+using Pastelle::Cafe::PlayEffect;
 using Pastelle::Cafe::SetActive;
 using Pastelle::Controllers::ClientsFeedingController;
 using Pastelle::Settings::CafeSettings;
@@ -28,10 +29,6 @@ using Pastelle::Settings::CafeSettings;
 namespace {
 constexpr const char* kTag = "CafeFeeding";
 enum Then { kEat = 0, kDrink = 1, kThrow = 2 };
-
-float Play(std::string_view clip) {
-    return AudioPlayer::Instance()->Play(clip);
-}
 
 ClientsFeedingController* Controller() {
     return ClientsFeedingController::Instance.Get();
@@ -53,12 +50,6 @@ std::string_view OrderClip(const eng::GameObject* item) {
 }  // namespace
 
 AnimalFeedingBehavior::~AnimalFeedingBehavior() = default;
-
-eng::Tween AnimalFeedingBehavior::After(float seconds, eng::Delegate<> step, eng::TimeMode clock) {
-    eng::Tween t = eng::tween::DelayedCall(seconds, std::move(step), clock);
-    t.SetLink(&gameObject());
-    return t;
-}
 
 void AnimalFeedingBehavior::Trigger(std::string_view name) {
     Pastelle::Cafe::SetTrigger(_charClient.Get(), name);
@@ -239,10 +230,10 @@ void AnimalFeedingBehavior::ShowCloud(bool show) {
 }
 
 void AnimalFeedingBehavior::SpeakOrder() {
-    const float intro = Play("cv_qv-5");
+    const float intro = PlayEffect("cv_qv-5");
     After(intro + 0.1f, Call([this] {
-              const float dessert = Play(OrderClip(_activeDessert.Get()));
-              After(dessert, Call([this] { Play(OrderClip(_activeCoffee.Get())); }));
+              const float dessert = PlayEffect(OrderClip(_activeDessert.Get()));
+              After(dessert, Call([this] { PlayEffect(OrderClip(_activeCoffee.Get())); }));
           }));
 }
 
@@ -272,7 +263,7 @@ void AnimalFeedingBehavior::GiveUp() {
     }
     HideIndicators(true);
     Trigger("Char_idle_sad");
-    Play("qv-27");
+    PlayEffect("qv-27");
     servicedFailed = true;
     After(0.5f, Call([] {
               if (ClientsFeedingController* c = Controller()) c->ChangePerspectiveBack();
@@ -342,7 +333,7 @@ void AnimalFeedingBehavior::MoveCharToChair() {
 
 void AnimalFeedingBehavior::CheckGivenProduct5Plus(const std::string& givenName,
                                                    std::shared_ptr<eng::Sprite> sprite) {
-    Play("galochka");
+    PlayEffect("galochka");
     eng::GameObject* dessert = _activeDessert.Get();
     eng::GameObject* coffee = _activeCoffee.Get();
     if (dessert && givenName == dessert->Name()) {
@@ -426,7 +417,7 @@ void AnimalFeedingBehavior::Coin() {
 }
 
 void AnimalFeedingBehavior::CharConsumesProduct(const char* trigger) {
-    Play("Klient est");
+    PlayEffect("Klient est");
     Trigger(trigger);
     const bool eating = std::string_view(trigger) == "Char_idle_eating";
     After(ClipLength(eating ? "eating_idle" : "drinking_idle"), Call([this] {
@@ -438,11 +429,11 @@ void AnimalFeedingBehavior::ServedCharSuccessfuly() {
     // Each eating and drinking ends with this test; the visit completes once however they overlap.
     if (_visitFinished) return;
     _visitFinished = true;
-    Play(_mismatchOfOne ? "qv-25" : "qv-24");
+    PlayEffect(_mismatchOfOne ? "qv-25" : "qv-24");
     HideIndicators(true);
     if (ClientsFeedingController* controller = Controller()) controller->ResetSalver(clientSalver.Get());
     const eng::Vector3 jump = SetCharJumpPos();
-    Play(eng::Rng().RangeExclusive(0, 2) == 0 ? "Smex 1" : "smex 2");
+    PlayEffect(eng::Rng().RangeExclusive(0, 2) == 0 ? "Smex 1" : "smex 2");
     CharJoyAfterConsumption("Char_idle_joy", jump);
 }
 
@@ -465,7 +456,7 @@ void AnimalFeedingBehavior::CharThrowsProductAway(std::shared_ptr<eng::Sprite> s
     if (eng::SpriteRenderer* hand = _foodPlaceHolder.Get()) hand->SetSprite(sprite);
     Trigger("Char_throw_product");
     if (ClientsFeedingController* controller = Controller()) controller->ResetSalver(clientSalver.Get());
-    Play("qv-26");
+    PlayEffect("qv-26");
     After(ClipLength("throw_order"), Call([this, sprite] {
               if (eng::GameObject* shown = ChildOf(_trashObject.Get(), 2)) {
                   if (auto* r = shown->GetComponent<eng::SpriteRenderer>()) r->SetSprite(sprite);

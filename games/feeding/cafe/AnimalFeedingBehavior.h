@@ -17,6 +17,7 @@
 #include "game_core/common/RandomList.h"
 #include "game_core/pools/IPoolElement.h"
 #include "game_core/tutorial/FingerTutorial.h"
+#include "games/feeding/cafe/CafeObjects.h"
 
 namespace eng {
 class Animator;
@@ -80,9 +81,11 @@ public:
 private:
     template <class F>
     eng::Delegate<> Call(F&& f) {
-        return eng::Delegate<>::Keyed(this, std::forward<F>(f), this);
+        return Pastelle::Cafe::Bound(this, std::forward<F>(f));
     }
-    eng::Tween After(float seconds, eng::Delegate<> step, eng::TimeMode clock = eng::TimeMode::Unscaled);
+    eng::Tween After(float seconds, eng::Delegate<> step, eng::TimeMode clock = eng::TimeMode::Unscaled) {
+        return Pastelle::Cafe::DelayedOn(*this, seconds, std::move(step), clock);
+    }
     void Trigger(std::string_view name);
     float ClipLength(std::string_view clip) const;
     void ChangeDirectionBefore();

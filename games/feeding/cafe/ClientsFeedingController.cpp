@@ -25,6 +25,7 @@ namespace Pastelle::Controllers {
 using Pastelle::Cafe::ChildOf;
 using Pastelle::Cafe::Contains;
 using Pastelle::Cafe::FirstSprite;
+using Pastelle::Cafe::PlayEffect;
 using Pastelle::Cafe::SetActive;
 using Pastelle::Cafe::SetSpriteOrder;
 using Pastelle::Objects::AnimalFeedingBehavior;
@@ -36,10 +37,6 @@ constexpr const char* kTag = "CafeFeeding";
 constexpr const char* kChoiceSound = "vubor nyjnux predmetov";
 const eng::Vector3 kTimerHidden{553, 220, 0};
 const eng::Color kGreyIcon{0x87 / 255.0f, 0x87 / 255.0f, 0x87 / 255.0f, 1};
-
-float Play(std::string_view clip, float volume = 1) {
-    return AudioPlayer::Instance()->Play(clip, 0, volume);
-}
 
 void ColourIcons(std::vector<eng::Ref<eng::GameObject>>& icons, eng::Color colour) {
     for (const auto& icon : icons)
@@ -55,12 +52,6 @@ Pastelle::Spawners::FeedingClientsSpawner* ClientsFeedingController::spawner() c
 AnimalFeedingBehavior* ClientsFeedingController::ActiveClient() const {
     auto* s = spawner();
     return s ? s->activeClient.Get() : nullptr;
-}
-
-eng::Tween ClientsFeedingController::After(float seconds, eng::Delegate<> step, eng::TimeMode clock) {
-    eng::Tween t = eng::tween::DelayedCall(seconds, std::move(step), clock);
-    t.SetLink(&gameObject());
-    return t;
 }
 
 void ClientsFeedingController::InitAwake() {
@@ -160,7 +151,7 @@ void ClientsFeedingController::ChoiceActiveClient() {
     if (!taken || !Contains(taken->Name(), "char")) return;
     auto* s = spawner();
     if (s) s->KillTween();
-    Play(kChoiceSound);
+    PlayEffect(kChoiceSound);
     currStateCafe = AnimalCafeFeedingState::NONE;
     Pastelle::Cafe::SetColliderEnabled(taken, false);
     if (s) s->FadeScreenOff();
@@ -309,7 +300,7 @@ void ClientsFeedingController::Pulse(eng::GameObject* target, float targetScale,
 
 void ClientsFeedingController::ShowSalverTutorial() {
     _showSalverTutorial = false;
-    const float length = Play("qv-17");
+    const float length = PlayEffect("qv-17");
     if (TutorialController* tutorial = TutorialController::Instance.Get()) tutorial->isScalingAvalible = true;
     SetSpriteOrder(_salver.Get(), 50);
     Pulse(_salver.Get(), 0.35f, 0.23f, 0.45f);
@@ -320,7 +311,7 @@ void ClientsFeedingController::ShowActiveOrderTutorial() {
     TutorialController* tutorial = TutorialController::Instance.Get();
     if (tutorial) tutorial->isScalingAvalible = false;
     SetSpriteOrder(_salver.Get(), 50);
-    Play("qv-18");
+    PlayEffect("qv-18");
     // The salver's pulse sees the flag cleared at its next step; the next pulse starts after it.
     _tweenCallback =
         After(0, Call([this] {
@@ -356,7 +347,7 @@ void ClientsFeedingController::ShowMenuListTutorial() {
     if (!hand || !dessertMachine || !coffeeMachine) return;
     hand->transform().SetPosition(dessertMachine->transform().Position());
     hand->SetActive(true);
-    Play("qv-19");
+    PlayEffect("qv-19");
     const eng::Vector3 coffeeAt = coffeeMachine->transform().Position();
     _tweenCallback = After(1.3f, Call([this, coffeeAt] {
                                TutorialController* t = TutorialController::Instance.Get();
@@ -393,7 +384,7 @@ void ClientsFeedingController::SelectedProduct() {
     if (!choice || !client || client->patienceAmount() <= kMinPatienceToServe) return;
     const bool dessert = Contains(choice->Name(), "dessert");
     if (!dessert && !Contains(choice->Name(), "coffee")) return;
-    Play(kChoiceSound);
+    PlayEffect(kChoiceSound);
     StopServicedTutorial();
     KillStack();
     client->StopTutor();
@@ -421,7 +412,7 @@ void ClientsFeedingController::MakeProduct(eng::GameObject* product, bool coffee
     _selectedProduct = product;
     product->SetActive(true);
     product->transform().SetPosition(showPoint->transform().Position());
-    Play("Apparat vudaet", 0.5f);
+    PlayEffect("Apparat vudaet", 0.5f);
     const eng::Ref<eng::GameObject> ref = product;
     eng::tween::Move(product->transform(), throwPoint->transform().Position(), 0.7f)
         .SetEase(eng::Ease::Linear)
@@ -434,14 +425,14 @@ void ClientsFeedingController::MakeProduct(eng::GameObject* product, bool coffee
                                 eng::TimeMode::Scaled));
             };
             if (!coffee) {
-                Play("microwave", 0.4f);
+                PlayEffect("microwave", 0.4f);
                 SetActive(_lightDessertMachine.Get(), true);
                 SetActive(ChildOf(p, 0), true);
                 SetSpriteOrder(ChildOf(p, 0), 106);
                 flyLater();
                 return;
             }
-            Play("Voda v stakan", 0.5f);
+            PlayEffect("Voda v stakan", 0.5f);
             float pour = 0;
             if (eng::ParticleSystem* particles =
                     _coffee ? _coffee->GetComponent<eng::ParticleSystem>() : nullptr) {
@@ -457,7 +448,7 @@ void ClientsFeedingController::MakeProduct(eng::GameObject* product, bool coffee
                       After(0.15f, Call([this, ref] {
                                 eng::GameObject* c = ref.Get();
                                 if (!c) return;
-                                Play("microwave", 0.4f);
+                                PlayEffect("microwave", 0.4f);
                                 SetActive(ChildOf(c, 2), false);
                                 SetActive(_lightCoffeeMachine.Get(), true);
                                 SetActive(ChildOf(c, 0), true);
@@ -479,8 +470,8 @@ void ClientsFeedingController::MoveProductToSalver(eng::GameObject* product) {
     const std::string name = product->Name();
     const bool dessert = Contains(name, "dessert");
     if (!dessert && !Contains(name, "coffee")) return;
-    Play(kChoiceSound);
-    Play("Zvyk zaleta");
+    PlayEffect(kChoiceSound);
+    PlayEffect("Zvyk zaleta");
     if (TutorialController* tutorial = TutorialController::Instance.Get())
         tutorial->isScalingAvalible = false;
     After(0.5f, Call([this, name] { MachineLightOff(name); }));

@@ -16,6 +16,7 @@
 #include "engine/tween/Tween.h"
 #include "game_core/scenes/ABaseLevel.h"
 #include "games/feeding/cafe/AnimalCafeFeedingState.h"
+#include "games/feeding/cafe/CafeObjects.h"
 
 namespace Pastelle::Objects {
 class AnimalFeedingBehavior;
@@ -85,9 +86,11 @@ protected:
 private:
     template <class F>
     eng::Delegate<> Call(F&& f) {
-        return eng::Delegate<>::Keyed(this, std::forward<F>(f), this);
+        return Pastelle::Cafe::Bound(this, std::forward<F>(f));
     }
-    eng::Tween After(float seconds, eng::Delegate<> step, eng::TimeMode clock = eng::TimeMode::Unscaled);
+    eng::Tween After(float seconds, eng::Delegate<> step, eng::TimeMode clock = eng::TimeMode::Unscaled) {
+        return Pastelle::Cafe::DelayedOn(*this, seconds, std::move(step), clock);
+    }
 
     void InitSalversContainer();
     void ChoiceActiveClient();

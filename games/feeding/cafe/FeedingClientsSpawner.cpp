@@ -109,7 +109,7 @@ void FeedingClientsSpawner::CallOut(bool tapHint) {
     AnimalFeedingBehavior* client = activeClient.Get();
     ClientsFeedingController* controller = _controllers.Get();
     if (!client || !controller) return;
-    AudioPlayer::Instance()->Play(eng::Rng().RangeExclusive(0, 2) == 0 ? "Smex 1" : "smex 2");
+    Pastelle::Cafe::PlayEffect(eng::Rng().RangeExclusive(0, 2) == 0 ? "Smex 1" : "smex 2");
     if (eng::GameObject* character = client->character()) {
         Extensions::Extensions::ChangeOrderRecursively(character->transform(), 15);
         Pastelle::Cafe::SetTrigger(character, "Char_screams");
@@ -134,7 +134,7 @@ void FeedingClientsSpawner::CallOut(bool tapHint) {
 }
 
 void FeedingClientsSpawner::AutoChoice() {
-    AudioPlayer::Instance()->Play("vubor nyjnux predmetov");
+    Pastelle::Cafe::PlayEffect("vubor nyjnux predmetov");
     if (ClientsFeedingController* controller = _controllers.Get())
         controller->currStateCafe = AnimalCafeFeedingState::NONE;
     if (AnimalFeedingBehavior* client = activeClient.Get())

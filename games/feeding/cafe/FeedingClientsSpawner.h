@@ -13,6 +13,7 @@
 #include "engine/tween/Tween.h"
 #include "game_core/pools/ABasePool.h"
 #include "game_core/tutorial/FingerTutorial.h"
+#include "games/feeding/cafe/CafeObjects.h"
 
 namespace Pastelle::Objects {
 class AnimalFeedingBehavior;
@@ -55,7 +56,7 @@ public:
 private:
     template <class F>
     eng::Delegate<> Call(F&& f) {
-        return eng::Delegate<>::Keyed(this, std::forward<F>(f), this);
+        return Pastelle::Cafe::Bound(this, std::forward<F>(f));
     }
     void InitData();
     void CallOut(bool tapHint);
