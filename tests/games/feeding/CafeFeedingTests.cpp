@@ -230,16 +230,38 @@ TEST_F(CafeFeedingTest, StarsCountTheClientsGone) {
 
 TEST_F(CafeFeedingTest, ThreeServedVisitsEndWithThreeStarsOnce) {
     Open(1);
+    // An object kept across scenes, like the wallet: the game's collider switches leave it alone.
+    eng::GameObject* kept = eng::GameObject::Create("Kept");
+    kept->transform().SetPosition({100, 100, 0});
+    auto* keptCollider = kept->AddComponent<eng::BoxCollider2D>();
+    kept->MarkPersistent();
     for (int visit = 0; visit < 3; ++visit) Serve(true, true);
     ASSERT_TRUE(PopUpShown(120));
     EXPECT_EQ(controller->starsShown(), 3);
     EXPECT_EQ(PopUpController::timesShown(), 1);
     EXPECT_EQ(CoinsController::GetCoins(), 12);
-    // The menus are off; the back button, kept across scenes, is untouched.
     EXPECT_FALSE(Icon("coffee_4")->GetComponent<eng::Collider2D>()->Enabled());
+    EXPECT_TRUE(keptCollider->Enabled());
     h.StepSeconds(2);
     EXPECT_EQ(PopUpController::timesShown(), 1);
     EXPECT_TRUE(h.StepUntil([&] { return h.ActiveSceneName() == "LevelSelection"; }, 10 * kSecond));
+}
+
+TEST_F(CafeFeedingTest, TimeOverDuringAVisitStillServesAndPaysThenEnds) {
+    Open(1);
+    Serve(true, true);
+    AnimalFeedingBehavior* client = Client();
+    ASSERT_TRUE(h.StepUntil([&] { return client->decreseOff; }, 10 * kSecond));
+    TimeController::Instance()->LeftTime(0);
+    h.Step(3);
+    EXPECT_TRUE(controller->endOfGame);
+    EXPECT_FALSE(PopUpController::IsShowing());
+    ASSERT_TRUE(PopUpShown(30));
+    EXPECT_FALSE(controller->hasNextClient);
+    EXPECT_TRUE(MoneyController::Instance()->CoinsOnTable().empty());
+    EXPECT_EQ(controller->starsShown(), 1);
+    h.StepSeconds(1);
+    EXPECT_EQ(CoinsController::GetCoins(), 4);
 }
 
 TEST_F(CafeFeedingTest, AnIdleChildStillReachesThePopUp) {
