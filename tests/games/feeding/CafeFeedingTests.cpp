@@ -19,6 +19,7 @@
 #include "game_core/economy/TimeController.h"
 #include "game_core/popup/PopUpController.h"
 #include "game_core/progress/AgeController.h"
+#include "game_core/tutorial/TutorialController.h"
 #include "games/feeding/Feeding.h"
 #include "games/feeding/cafe/AnimalFeedingBehavior.h"
 #include "games/feeding/cafe/ClientsFeedingController.h"
@@ -129,6 +130,19 @@ TEST_F(CafeFeedingTest, FirstVisitCallsOutWithHintStartsCountdownAndClosesInOnTh
         ASSERT_TRUE(Icon(icon)->ActiveInHierarchy()) << icon;
         EXPECT_TRUE(Icon(icon)->GetComponent<eng::Collider2D>()->Enabled()) << icon;
     }
+    // After the salver and the ordered items have pulsed, the hand shows one machine, then the other.
+    auto* tutorial = Pastelle::Tutorials::TutorialController::Instance.Get();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(h.StepUntil([&] { return tutorial->tutorialHand()->ActiveSelf(); }, 15 * kSecond));
+    EXPECT_EQ(Plays("qv-18"), 1);
+    EXPECT_EQ(Plays("qv-19"), 1);
+    EXPECT_NEAR(tutorial->tutorialHand()->transform().Position().x,
+                Obj("machines/dessert_machine")->transform().Position().x, 0.01f);
+    h.StepSeconds(1.4f);
+    EXPECT_NEAR(tutorial->tutorialHand()->transform().Position().x,
+                Obj("machines/coffee_machine")->transform().Position().x, 0.01f);
+    h.StepSeconds(1.4f);
+    EXPECT_FALSE(tutorial->tutorialHand()->ActiveSelf());
 }
 
 TEST_F(CafeFeedingTest, WithoutATapTheClientGoesToTheBarAfterFiveSeconds) {
