@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "framework/Framework.h"
 #include "game_core/GameCore.h"
+#include "games/finding/Finding.h"
 #include "games/jukebox/Jukebox.h"
 #include "services/Services.h"
 
@@ -15,6 +16,7 @@ void SetupGame(eng::Engine& engine) {
     Quillo::SetupAudio(engine);
     Quillo::SetupGameCore(engine);
     Quillo::SetupJukebox(engine);
+    Quillo::SetupFinding(engine);
     Quillo::SetupServices(engine);
 }
 
