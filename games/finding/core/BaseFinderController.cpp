@@ -27,6 +27,7 @@ constexpr int kHelpSortingOrder = 200;
 constexpr int kFlightSortingRaise = 15;
 constexpr float kHelpPunchShare = 1.05f;
 constexpr float kHelpPunchDuration = 1;
+constexpr int kHelpPunches = 3;
 constexpr float kHelpRestoreDuration = 0.5f;
 constexpr float kPunchDuration = 1;
 constexpr float kPunchGrowth = 0.5f;
@@ -194,9 +195,9 @@ void BaseFinderController::ShowHelpObject(eng::GameObject* object) {
     }
     const eng::Vector3 punch = helpObjectStartScale * kHelpPunchShare;
     const eng::PunchOptions still{.vibrato = 0, .elasticity = 0};
+    // Three punches in a row: one punch looped three times, as each ends where it began.
     helperSequence = eng::tween::NewSequence();
-    for (int i = 0; i < 3; ++i)
-        helperSequence.Append(eng::tween::PunchScale(t, punch, kHelpPunchDuration, still));
+    helperSequence.Append(eng::tween::PunchScale(t, punch, kHelpPunchDuration, still).SetLoops(kHelpPunches));
     helperSequence.SetLink(&gameObject())
         .OnComplete(eng::Delegate<>::Keyed(
             this,

@@ -337,6 +337,7 @@ void FairFindController::OnObjectTaken(FindItemObject* type, eng::GameObject* ob
 
 void FairFindController::CallCustomer() {
     if (FairCustomer* walker = GetCustomer()) {
+        ++customersSent_;
         if (SpriteOrderAndLayerController* order = walker->orderController.Get()) {
             order->layer(_customerLayers.Get());
             order->editorLayer(eng::SortingLayer::NameToId("Characters"));

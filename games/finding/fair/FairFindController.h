@@ -68,6 +68,8 @@ public:
         return _movePointsLeftToRight;
     }
     int foundObjectsCount() const { return _foundObjectsCount; }
+    // Walkers sent so far.
+    int customersSent() const { return customersSent_; }
     bool isReadyToFind() const { return _isReadyToFind; }
     bool winThisGame() const { return _winThisGame; }
 
@@ -103,4 +105,5 @@ private:
     FindTypes _objectsToFind;
     eng::Ref<eng::Collider2D> _dragCollider;
     bool subscribedToTime_ = false;
+    int customersSent_ = 0;
 };
