@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "audio/player/AudioPlayer.h"
 #include "engine/Engine.h"
@@ -264,19 +265,26 @@ eng::Tween BaseFinderController::TouchController(eng::Collider2D* touched, FindT
     return {};
 }
 
-eng::Tween BaseFinderController::FindingItemObject(float speed) {
+std::optional<BaseFinderController::TakeOff> BaseFinderController::TakeOffCurrent(float speed) {
     FindItemObject* type = _currentTypeFindingObject;
     eng::GameObject* object = _currentFindingObject.Get();
     if (!type || !object || speed <= 0) {
         eng::Log::Error("Finder: a flight without a current object or with no speed", kTag);
-        return {};
+        return std::nullopt;
     }
     type->incrementCurrentCount();
     if (auto* collider = object->GetComponent<eng::Collider2D>()) collider->SetEnabled(false);
-    eng::Transform& t = object->transform();
-    eng::Vector3 target = type->itemLogoTarget ? type->itemLogoTarget->transform().Position() : t.Position();
+    const eng::Vector3 from = object->transform().Position();
+    eng::Vector3 target = type->itemLogoTarget ? type->itemLogoTarget->transform().Position() : from;
     target.z = 0;
-    const float flightTime = (target - t.Position()).Length() / speed;
+    return TakeOff{type, object, target, (target - from).Length() / speed};
+}
+
+eng::Tween BaseFinderController::FindingItemObject(float speed) {
+    const std::optional<TakeOff> takeOff = TakeOffCurrent(speed);
+    if (!takeOff) return {};
+    auto [type, object, target, flightTime] = *takeOff;
+    eng::Transform& t = object->transform();
     if (eng::SpriteRenderer* sprite = SpriteOf(object)) {
         sprite->SetSortingOrder(sprite->SortingOrder() + kFlightSortingRaise);
         sprite->SetSortingLayerName("Canvas");

@@ -8,6 +8,7 @@
 // (`PressedCollider`), sets `State`, and its state handler runs the tap-to-found chain (`RunFindChain`).
 // Flights and hint pulses follow the time scale; the chain's signals run on unscaled time.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +123,16 @@ protected:
     // test, which runs once both the flight has landed and its signal has come (in whichever order),
     // so a signal that runs ahead of a slowed flight cannot lose the end.
     void RunFindChain(eng::Collider2D* touched, FindTypes& types, float speed);
+    // The start of every flight: the current object is reserved (its type's in-flight count goes up)
+    // and its collider switched off, and the way to its logo (at z 0) is measured at `speed` world
+    // units per second. None, with an error, without a current object or a speed.
+    struct TakeOff {
+        FindItemObject* type;
+        eng::GameObject* object;
+        eng::Vector3 target;
+        float flightTime;  // seconds
+    };
+    std::optional<TakeOff> TakeOffCurrent(float speed);
     // The flight's tween, for the chain; set by FindingItemObject.
     eng::Tween flightTween_;
     // Written by the tap match.

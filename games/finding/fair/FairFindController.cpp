@@ -260,18 +260,10 @@ eng::Tween FairFindController::TouchController(eng::Collider2D* touched, FindTyp
 }
 
 eng::Tween FairFindController::FindingItemObject(float speed) {
-    FindItemObject* type = _currentTypeFindingObject;
-    eng::GameObject* object = _currentFindingObject.Get();
-    if (!type || !object || speed <= 0) {
-        eng::Log::Error("FairFind: a flight without a current item or with no speed", kTag);
-        return {};
-    }
-    type->incrementCurrentCount();
-    if (auto* collider = object->GetComponent<eng::Collider2D>()) collider->SetEnabled(false);
+    const std::optional<TakeOff> takeOff = TakeOffCurrent(speed);
+    if (!takeOff) return {};
+    auto [type, object, target, flightTime] = *takeOff;
     eng::Transform& t = object->transform();
-    eng::Vector3 target = type->itemLogoTarget ? type->itemLogoTarget->transform().Position() : t.Position();
-    target.z = 0;
-    const float flightTime = (target - t.Position()).Length() / speed;
     auto* sprite = object->GetComponent<eng::SpriteRenderer>();
     if (sprite) sprite->SetSortingOrder(sprite->SortingOrder() + kFlightSortingRaise);
     eng::Transform* startParent = t.Parent();

@@ -248,6 +248,9 @@ TEST_F(FairFindTest, TheEndRunsOnce) {
     TimeController::Instance()->TimeIsOverEvent.Raise();
     h.StepSeconds(2);
     EXPECT_EQ(PopUpController::timesShown(), shownBefore + 1);
+    // One end sequence, one hand-over to the pop-up.
+    EXPECT_EQ(h.log().Count("found, 1 stars"), 1u);
+    EXPECT_FALSE(h.log().Contains("already shown"));
     // Every collider of the scene is off, so taps do nothing.
     std::vector<eng::Collider2D*> colliders;
     eng::Physics2D::SceneColliders(colliders);
