@@ -206,12 +206,16 @@ TEST_F(FairFindTest, ACallWithNoIdleWalkerIsSkipped) {
 
 TEST_F(FairFindTest, AHintComesEightSecondsAfterTheLastPressOnTheLastOpenType) {
     OpenSearch();
+    // A collider that is no wanted object, below the stall.
+    eng::GameObject* decoy = eng::GameObject::Create("fair_decoy");
+    decoy->transform().SetPosition({0, -2, 0});
+    decoy->AddComponent<eng::BoxCollider2D>()->size = {1, 0.5f};
+    h.StepSeconds(5);
+    // Any press on a collider restarts the delay, and this one plays nothing.
+    ASSERT_TRUE(eng::testing::TapObject(h, decoy));
     h.StepSeconds(7.5f);
     EXPECT_FALSE(fair->isShowingHelp);
-    // Any press restarts the delay.
-    eng::testing::Tap(h, {5, 5});
-    h.StepSeconds(7.5f);
-    EXPECT_FALSE(fair->isShowingHelp);
+    EXPECT_EQ(Plays("barry_tap") + Plays("bank_tap"), 0u);
     h.StepSeconds(1.0f);
     EXPECT_TRUE(fair->isShowingHelp);
     EXPECT_EQ(fair->HelpObject(), Item(6));  // the mojito soda
