@@ -56,8 +56,8 @@ constexpr float kStarShare = 0.3f;
 const char* const kMurmur = "Tolpa v menu";
 const char* const kWhoosh = "Zvyk zaleta";
 
-float Now() {
-    return static_cast<float>(eng::Time().Time());
+double Now() {
+    return eng::Time().Time();
 }
 
 bool IsCookie(ItemsToFind item) {
@@ -128,21 +128,17 @@ void FairFindController::LoadPositions() {
 void FairFindController::InitSearchedItems(FindTypes& types) {
     std::vector<eng::Ref<eng::SpriteRenderer>> cookies = _cookiesSprites;
     std::vector<eng::Ref<eng::SpriteRenderer>> drinks = _drinksSprites;
+    const auto gone = [](const eng::Ref<eng::SpriteRenderer>& sprite) { return !sprite; };
+    std::erase_if(cookies, gone);
+    std::erase_if(drinks, gone);
     for (const auto& type : types) {
         auto& stall = IsCookie(type->typeOfItem) ? cookies : drinks;
         // A stall short of sprites leaves the type unplaced rather than stopping the scene.
-        while (!stall.empty() && !stall.back()) stall.pop_back();
         if (stall.empty()) {
             eng::Log::Error("FairFind: no stall sprite is left to hide " + type->itemTypeName, kTag);
             continue;
         }
         eng::SpriteRenderer* sprite = Extensions::Extensions::EraseRandomGot(stall).Get();
-        if (!sprite) {
-            eng::Log::Error(
-                "FairFind: a stall sprite of the list is gone; " + type->itemTypeName + " is not hidden",
-                kTag);
-            continue;
-        }
         if (auto* logo = type->itemLogoTarget ? type->itemLogoTarget->GetComponent<eng::Image>() : nullptr)
             sprite->SetSpriteByName(logo->ShownSprite());
         eng::GameObject& object = sprite->gameObject();
@@ -231,7 +227,7 @@ void FairFindController::Update() {
         State(FinderStates::STATE_TOUCH_ON_FIND_OBJECT);
     }
     if (released) _dragCollider = nullptr;
-    const float now = Now();
+    const double now = Now();
     if (!_winThisGame && _lastFoundTime != 0 && now > _lastFoundTime + kTimeWithoutFound) {
         _lastFoundTime = now;
         ShowHelpObject(FindHelpObject(_objectsToFind));

@@ -248,6 +248,10 @@ TEST_F(FairFindTest, TheEndRunsOnce) {
     OpenSearch();
     const int shownBefore = PopUpController::timesShown();
     fair->AllElementsFoundHandler();
+    // The count stops with the end, so no time over can follow.
+    const float left = TimeController::Instance()->LeftTime();
+    h.StepSeconds(0.5f);
+    EXPECT_EQ(TimeController::Instance()->LeftTime(), left);
     fair->AllElementsFoundEvent.Raise();
     TimeController::Instance()->TimeIsOverEvent.Raise();
     h.StepSeconds(2);
