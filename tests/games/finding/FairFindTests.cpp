@@ -243,6 +243,24 @@ TEST_F(FairFindTest, FindingEverythingEndsTheGameEvenWhenTheFlightLandsAfterItsS
     EXPECT_TRUE(fair->winThisGame());
 }
 
+// The last item landing after the countdown ran out does not end the game again: the end comes
+// once, through time over.
+TEST_F(FairFindTest, TheLastItemLandingAfterTimeOverEndsNothingMore) {
+    OpenSearch();
+    const int shownBefore = PopUpController::timesShown();
+    for (int i = 0; i < 6; ++i) {
+        TapItem(i);
+        h.StepSeconds(2.5f);
+    }
+    ASSERT_TRUE(h.StepUntil([&] { return TimeController::Instance()->LeftTime() < 0.3f; }, 60 * 60));
+    TapItem(6);
+    ASSERT_TRUE(h.StepUntil([&] { return !Item(6)->ActiveSelf(); }, 60 * 4));
+    EXPECT_TRUE(fair->winThisGame());
+    h.StepSeconds(2);
+    EXPECT_EQ(PopUpController::timesShown(), shownBefore + 1);
+    EXPECT_EQ(h.log().Count("of 7 found"), 1u);
+}
+
 // Two ways to the end in a row (everything found, then time over) end the game once.
 TEST_F(FairFindTest, TheEndRunsOnce) {
     OpenSearch();

@@ -37,6 +37,13 @@ nlohmann::json Candidate(const std::string& name, float x, float y, int order = 
               {{"type", "CircleCollider2D"}, {"fields", {{"radius", 0.3}}}}}}};
 }
 
+// A bush far from the rest holding two inactive flowers.
+nlohmann::json BushWithFlowers() {
+    nlohmann::json bush = Candidate("core_forest_bluecampanula_bush", 6, -6);
+    bush["children"] = {{{"name", "flower_a"}, {"active", false}}, {{"name", "flower_b"}, {"active", false}}};
+    return bush;
+}
+
 class FinderCoreTest : public GameCoreTest {
 protected:
     FinderCoreTest() {
@@ -45,7 +52,8 @@ protected:
     }
 
     // Scene "CoreFind": pools "Balls" (4 candidates far apart) and "Hats" (2 of the same name, far
-    // apart), a wide pool "Many" of 20, and an enabled blocker collider next to Balls/#0.
+    // apart), a wide pool "Many" of 20, "Bushes" (a lone flower and a bush of two), and an enabled
+    // blocker collider next to Balls/#0.
     void Open() {
         nlohmann::json balls = nlohmann::json::array(), many = nlohmann::json::array();
         for (int i = 0; i < 4; ++i)
@@ -65,6 +73,8 @@ protected:
                {{"name", "Hats"},
                 {"children", {Candidate("core_beach_hat", -4, 4), Candidate("core_beach_hat", 4, 4)}}},
                {{"name", "Many"}, {"children", many}},
+               {{"name", "Bushes"},
+                {"children", {Candidate("core_forest_bluecampanula", -6, -6), BushWithFlowers()}}},
                {{"name", "Logo"}, {"position", {0, 6, 0}}},
                blocker,
                {{"name", "Finder"}, {"components", {{{"type", "TestFinder"}}}}}}}});
@@ -162,6 +172,22 @@ TEST_F(FinderCoreTest, PlacementThatCannotSucceedStopsWithAnError) {
             Finder::InitFindTypeObjects(finder->types, 0.5f);
         EXPECT_EQ(finder->types[0]->ItemObjectsOnSceene.size(), c.placed);
     }
+}
+
+// Blue campanulas grow in bushes: only a bush is placed, with its flowers, and the flowers are
+// what the child looks for.
+TEST_F(FinderCoreTest, BlueCampanulasArePlacedAsBushesWhoseFlowersAreWanted) {
+    Open();
+    Type("Bushes", 1, ItemsToFind::FOREST_BLUECAMPANULA);
+    Finder::InitFindTypeObjectsFixedCounts(finder->types, 0.5f);
+    eng::GameObject* bush = h.Find("Bushes")->Child(1);
+    EXPECT_TRUE(bush->ActiveSelf());
+    EXPECT_FALSE(h.Find("Bushes")->Child(0)->ActiveSelf());
+    const auto& placed = finder->types[0]->ItemObjectsOnSceene;
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0].Get(), bush->Child(0));
+    EXPECT_EQ(placed[1].Get(), bush->Child(1));
+    EXPECT_TRUE(bush->Child(0)->ActiveSelf() && bush->Child(1)->ActiveSelf());
 }
 
 TEST_F(FinderCoreTest, TheTapMatchTakesTheFirstCandidateOfTheNameAndRefusesWhatItMust) {
