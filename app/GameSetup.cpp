@@ -5,6 +5,7 @@
 #include "framework/Framework.h"
 #include "game_core/GameCore.h"
 #include "games/feeding/Feeding.h"
+#include "games/finding/Finding.h"
 #include "games/jukebox/Jukebox.h"
 #include "services/Services.h"
 
@@ -17,6 +18,7 @@ void SetupGame(eng::Engine& engine) {
     Quillo::SetupGameCore(engine);
     Quillo::SetupJukebox(engine);
     Quillo::SetupFeeding(engine);
+    Quillo::SetupFinding(engine);
     Quillo::SetupServices(engine);
 }
 

@@ -16,11 +16,27 @@
 
 namespace {
 
-// The game scenes still played by the stub (the cafe feeding game is real).
 const char* const kGameScenes[] = {
-    "BeachSorter", "FairFind",      "CircusSorter", "ForestFeeding", "CafeSorter", "BeachFeeding",
-    "FairSorter",  "CircusFeeding", "ForestFind",   "CafeFind",      "BeachFind",  "FairFeeding",
-    "CircusFind",  "ForestSorter",  "CafeCooking",  "CircusCooking", "FairCooking"};
+    "CafeFeeding",  "BeachSorter", "FairFind",      "CircusSorter", "ForestFeeding", "CafeSorter",
+    "BeachFeeding", "FairSorter",  "CircusFeeding", "ForestFind",   "CafeFind",      "BeachFind",
+    "FairFeeding",  "CircusFind",  "ForestSorter",  "CafeCooking",  "CircusCooking", "FairCooking"};
+
+// Games built already have replaced their stand-ins and walk the chain in their own tests; here a
+// stand-in of the same kind keeps the chain whole.
+const char* const kBuiltGames[] = {"CafeFeeding", "FairFind"};
+
+nlohmann::json StandInScene() {
+    return {
+        {"objects",
+         {{{"name", "Main Camera"},
+           {"tag", "MainCamera"},
+           {"position", {0, 0, -10}},
+           {"components", {{{"type", "Camera"}}}}},
+          {{"name", "StubGameController"},
+           {"components",
+            {{{"type", "StubGameController"},
+              {"fields", {{"countSeconds", 3}, {"stars", 3}, {"reward", 3}, {"payForScene", true}}}}}}}}}};
+}
 
 class StubGameTest : public GameCoreTest {
 protected:
@@ -32,6 +48,7 @@ protected:
 
 TEST_F(StubGameTest, EveryGameSceneCountsDownAndEndsInThePopUpThenTheLevelSelection) {
     AgeController::SetAge(Age::AGE_TWO_PLUS);  // the reward flies straight into the wallet
+    for (const char* built : kBuiltGames) h.DefineScene(built, StandInScene());
     h.Start("MainMenu");
     h.Step(2);
     int coins = CoinsController::GetCoins();
@@ -54,13 +71,12 @@ TEST_F(StubGameTest, EveryGameSceneCountsDownAndEndsInThePopUpThenTheLevelSelect
         const auto step = PopUpController::ChainStepOf(Quillo::SceneLoader::GetCurrentScene());
         EXPECT_FALSE(step) << "the level selection is no game";
     }
-    // The whole chain walked: every game the stub plays finished.
+    // The whole chain walked: all fifteen games finished.
     for (const auto& [location, info] : DataController::levelsInformation())
         for (GameType g : {GameType::GAME_FEEDER, GameType::GAME_FINDER, GameType::GAME_SORTER})
-            if (location != LocationType::LOCATION_CAFE || g != GameType::GAME_FEEDER)
-                EXPECT_TRUE(info.IsGameTypeFinished(g))
-                    << static_cast<int>(location) << " " << static_cast<int>(g);
-    EXPECT_EQ(PopUpController::timesShown(), 17);
+            EXPECT_TRUE(info.IsGameTypeFinished(g))
+                << static_cast<int>(location) << " " << static_cast<int>(g);
+    EXPECT_EQ(PopUpController::timesShown(), 18);
 }
 
 }  // namespace
