@@ -5,6 +5,7 @@
 #include "framework/Framework.h"
 #include "game_core/GameCore.h"
 #include "games/jukebox/Jukebox.h"
+#include "games/sorting/Sorting.h"
 #include "services/Services.h"
 
 namespace quillo {
@@ -15,6 +16,7 @@ void SetupGame(eng::Engine& engine) {
     Quillo::SetupAudio(engine);
     Quillo::SetupGameCore(engine);
     Quillo::SetupJukebox(engine);
+    Quillo::SetupSorting(engine);
     Quillo::SetupServices(engine);
 }
 
