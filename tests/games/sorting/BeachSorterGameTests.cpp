@@ -20,6 +20,9 @@ protected:
         EXPECT_EQ(CoinsController::GetCoins(), coins);
         EXPECT_EQ(h.engine().Settings().GetString("lastFinishedLocation"), "BeachSorter");
         EXPECT_EQ(h.engine().Settings().GetInt("coins_count"), coins);
+        // The beach's sorting game is finished and the fair's finding game, next in the chain, opened.
+        EXPECT_EQ(h.engine().Settings().GetString("LOCATION_BEACH_gametypes_finished"), "2");
+        EXPECT_EQ(h.engine().Settings().GetString("LOCATION_FAIR_gametypes_opened"), "1");
     }
 };
 
