@@ -16,10 +16,12 @@
 
 namespace {
 
-const char* const kGameScenes[] = {"CafeFeeding", "BeachSorter", "FairFind", "CircusSorter", "ForestFeeding",
-                                   "CafeSorter", "BeachFeeding", "FairSorter", "CircusFeeding", "ForestFind",
-                                   "CafeFind", "BeachFind", "FairFeeding", "CircusFind", "ForestSorter",
-                                   "CafeCooking", "CircusCooking", "FairCooking"};
+// The scenes that still carry the stub; the beach ice-cream bar is a game of its own (its library is
+// not part of the game core's tests).
+const char* const kGameScenes[] = {
+    "CafeFeeding", "FairFind",      "CircusSorter", "ForestFeeding", "CafeSorter", "BeachFeeding",
+    "FairSorter",  "CircusFeeding", "ForestFind",   "CafeFind",      "BeachFind",  "FairFeeding",
+    "CircusFind",  "ForestSorter",  "CafeCooking",  "CircusCooking", "FairCooking"};
 
 class StubGameTest : public GameCoreTest {
 protected:
@@ -53,11 +55,13 @@ TEST_F(StubGameTest, EveryGameSceneCountsDownAndEndsInThePopUpThenTheLevelSelect
         const auto step = PopUpController::ChainStepOf(Quillo::SceneLoader::GetCurrentScene());
         EXPECT_FALSE(step) << "the level selection is no game";
     }
-    // The whole chain walked: all fifteen games finished.
+    // The whole chain walked: every stub game finished.
     for (const auto& [location, info] : DataController::levelsInformation())
         for (GameType g : {GameType::GAME_FEEDER, GameType::GAME_FINDER, GameType::GAME_SORTER})
-            EXPECT_TRUE(info.IsGameTypeFinished(g)) << static_cast<int>(location) << " " << static_cast<int>(g);
-    EXPECT_EQ(PopUpController::timesShown(), 18);
+            if (location != LocationType::LOCATION_BEACH || g != GameType::GAME_SORTER)
+                EXPECT_TRUE(info.IsGameTypeFinished(g))
+                    << static_cast<int>(location) << " " << static_cast<int>(g);
+    EXPECT_EQ(PopUpController::timesShown(), static_cast<int>(std::size(kGameScenes)));
 }
 
 }  // namespace

@@ -275,6 +275,20 @@ TEST_F(BeachSorterOrderTest, StarsByConesAndTheTakenCounterRefusesACustomer) {
     EXPECT_EQ(counter->Name(), "Final_point");
 }
 
+TEST_F(BeachSorterOrderTest, LeavingMidOrderEndsEveryPendingStep) {
+    SorterBar* opened = FirstOrder();
+    ASSERT_NE(opened, nullptr);
+    TapItem(opened->StationOf(Bar::STATE_CHOICE_WAFER)->FindChild(opened->Customer().GetOrder()[0]));
+    h.Step(3);
+    const std::vector<eng::Tween> pending = controller->destroyableTweens();
+    h.LoadScene("LevelSelection");
+    for (const eng::Tween& t : pending) EXPECT_FALSE(t.IsActive());
+    // Nothing of the bar runs on: no hint, no voice of the next choice, no camera move.
+    h.StepSeconds(SorterBar::kHintDelay + 3);
+    EXPECT_EQ(Plays("qv-88"), 0);
+    EXPECT_FALSE(TimeController::Instance()->gameObject().ActiveSelf());
+}
+
 TEST(SorterCustomerDances, EachDanceFixesItsVoiceTriggerAndSong) {
     struct Row {
         Dance dance;
