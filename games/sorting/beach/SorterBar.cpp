@@ -24,6 +24,7 @@
 #include "game_core/tutorial/FingerTutorial.h"
 #include "game_core/tutorial/Tap.h"
 #include "games/sorting/beach/BeachSorterController.h"
+#include "games/sorting/beach/ConeParts.h"
 #include "games/sorting/beach/SorterCustomer.h"
 
 namespace {
@@ -376,11 +377,7 @@ void SorterBar::Abandon() {
     if (!IsWaitingForChoice()) return;
     HideFingerTutorial();
     if (_waferList) _waferList->SetActive(false);
-    if (_iceCream)
-        for (int g = 0; g < _iceCream->ChildCount(); ++g) {
-            eng::GameObject* group = _iceCream->Child(g);
-            for (int v = 0; v < group->ChildCount(); ++v) group->Child(v)->SetActive(false);
-        }
+    if (_iceCream) HideConeParts(*_iceCream);
     State(S::STATE_RESET_BAR);
     _customer.State(CustomerBeachState::STATE_CUSTOMER_DONT_RECEIVE_ORDER);
 }
@@ -397,10 +394,7 @@ void SorterBar::ReturnIceCreamToPool() {
         cone.SetRotation(rest.Rotation());
     }
     RaiseOrder(cone, -kConeRaise);
-    for (int g = 0; g < _iceCream->ChildCount(); ++g) {
-        eng::GameObject* group = _iceCream->Child(g);
-        for (int v = 0; v < group->ChildCount(); ++v) group->Child(v)->SetActive(false);
-    }
+    HideConeParts(*_iceCream);
 }
 
 eng::Tween SorterBar::ShowComponent(eng::GameObject& component, float duration) {
@@ -429,24 +423,23 @@ eng::Tween SorterBar::HideComponent(eng::GameObject& component, float duration) 
 
 eng::Tween SorterBar::DisplayComponentOnStand(eng::GameObject& component, float duration) {
     if (!InOrder(component.Name()) || !_iceCream) return {};
-    for (int g = 0; g < _iceCream->ChildCount(); ++g) {
-        eng::GameObject* group = _iceCream->Child(g);
-        for (int v = 0; v < group->ChildCount(); ++v) {
-            eng::GameObject* variant = group->Child(v);
-            if (variant->Name().find(component.Name()) == std::string::npos) continue;
-            auto* sprite = variant->GetComponent<eng::SpriteRenderer>();
-            if (sprite) SetAlpha(*sprite, 0);
-            variant->SetActive(true);
-            eng::Transform& t = variant->transform();
-            const float scale = t.LocalScale().x;
-            t.SetLocalScale({0, 0, 0});
-            Push(eng::tween::Scale(t, scale, duration));
-            if (!sprite) return {};
-            return Push(eng::tween::SpriteFade(*sprite, 1, duration));
-        }
+    eng::GameObject* shown = nullptr;
+    ForEachConePart(*_iceCream, [&](eng::GameObject* variant) {
+        if (variant->Name().find(component.Name()) != std::string::npos) shown = variant;
+        return shown != nullptr;
+    });
+    if (!shown) {
+        eng::Log::Error("the stand cone shows no variant named like '" + component.Name() + "'", kTag);
+        return {};
     }
-    eng::Log::Error("the stand cone shows no variant named like '" + component.Name() + "'", kTag);
-    return {};
+    auto* sprite = shown->GetComponent<eng::SpriteRenderer>();
+    if (sprite) SetAlpha(*sprite, 0);
+    shown->SetActive(true);
+    eng::Transform& t = shown->transform();
+    const float scale = t.LocalScale().x;
+    t.SetLocalScale({0, 0, 0});
+    Push(eng::tween::Scale(t, scale, duration));
+    return sprite ? Push(eng::tween::SpriteFade(*sprite, 1, duration)) : eng::Tween{};
 }
 
 eng::Tween SorterBar::MoveObjectToPoint(eng::Transform& transformObject, float point, float speed) {

@@ -15,6 +15,7 @@
 #include "game_core/common/Extensions.h"
 #include "game_core/common/MemberName.h"
 #include "games/sorting/beach/BeachSorterController.h"
+#include "games/sorting/beach/ConeParts.h"
 #include "games/sorting/beach/SorterBar.h"
 
 namespace {
@@ -216,33 +217,25 @@ void SorterCustomer::ChoiseFood() {
 
 void SorterCustomer::ShowFood() {
     if (!_food) return;
-    for (int g = 0; g < _food->ChildCount(); ++g) {
-        eng::GameObject* group = _food->Child(g);
-        for (int v = 0; v < group->ChildCount(); ++v) {
-            eng::GameObject* variant = group->Child(v);
-            auto* sprite = variant->GetComponent<eng::SpriteRenderer>();
-            if (!sprite || std::find(_order.begin(), _order.end(), variant->Name()) == _order.end()) continue;
-            SetAlpha(*sprite, 0);
-            variant->SetActive(true);
-            Push(eng::tween::SpriteFade(*sprite, 1, kFoodFade).SetDelay(kFoodFadeDelay));
-        }
-    }
+    ForEachConePart(*_food, [this](eng::GameObject* variant) {
+        auto* sprite = variant->GetComponent<eng::SpriteRenderer>();
+        if (!sprite || std::find(_order.begin(), _order.end(), variant->Name()) == _order.end()) return;
+        SetAlpha(*sprite, 0);
+        variant->SetActive(true);
+        Push(eng::tween::SpriteFade(*sprite, 1, kFoodFade).SetDelay(kFoodFadeDelay));
+    });
 }
 
 void SorterCustomer::HideFood() {
     if (!_food) return;
-    for (int g = 0; g < _food->ChildCount(); ++g) {
-        eng::GameObject* group = _food->Child(g);
-        for (int v = 0; v < group->ChildCount(); ++v) {
-            eng::GameObject* variant = group->Child(v);
-            auto* sprite = variant->GetComponent<eng::SpriteRenderer>();
-            if (!variant->ActiveSelf() || !sprite) continue;
-            eng::Ref<eng::GameObject> ref(variant);
-            Push(eng::tween::SpriteFade(*sprite, 0, kFoodFade).SetDelay(kFoodFadeDelay).OnComplete([ref] {
-                if (ref) ref->SetActive(false);
-            }));
-        }
-    }
+    ForEachConePart(*_food, [this](eng::GameObject* variant) {
+        auto* sprite = variant->GetComponent<eng::SpriteRenderer>();
+        if (!variant->ActiveSelf() || !sprite) return;
+        eng::Ref<eng::GameObject> ref(variant);
+        Push(eng::tween::SpriteFade(*sprite, 0, kFoodFade).SetDelay(kFoodFadeDelay).OnComplete([ref] {
+            if (ref) ref->SetActive(false);
+        }));
+    });
 }
 
 void SorterCustomer::ShowCloud() {

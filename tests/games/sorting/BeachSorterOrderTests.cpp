@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game_core/economy/TimeController.h"
 #include "game_core/tutorial/FingerTutorial.h"
+#include "games/sorting/beach/ConeParts.h"
 #include "tests/games/sorting/BeachSorterTest.h"
 
 namespace {
@@ -34,6 +35,11 @@ protected:
             if (!b->Enabled()) return false;
         return !boxes.empty();
     }
+    bool CustomerWalkingIn() const {
+        for (const auto& c : controller->Customers())
+            if (c->State() == Visit::STATE_MOVING_TO_FINAL_POINT) return true;
+        return false;
+    }
     eng::GameObject* Stand() const { return h.Find("Bar/Stand"); }
     void TimeOver() { TimeController::Instance()->LeftTime(0.01f); }
 };
@@ -45,13 +51,7 @@ TEST_F(BeachSorterOrderTest, OpeningHoldsTheCounterUntilTheVoiceEnds) {
     h.StepSeconds(1);
     EXPECT_FALSE(controller->IsFinalPointAvailable()) << "the opening voice still speaks";
     // The first customer is drawn in the first free frame and takes the counter again.
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (const auto& c : controller->Customers())
-                if (c->State() == Visit::STATE_MOVING_TO_FINAL_POINT) return true;
-            return false;
-        },
-        5));
+    ASSERT_TRUE(WaitFor([&] { return CustomerWalkingIn(); }, 5));
     EXPECT_EQ(controller->FinalPoint()->Name(), "Final_point_employed");
     EXPECT_NEAR(eng::Camera::Main()->transform().Position().x, BeachSorterController::kStartCameraX, 0.05f);
 }
@@ -221,13 +221,7 @@ TEST_F(BeachSorterOrderTest, VisitTimelineAndASecondVisitOfTheSameCustomer) {
 
 TEST_F(BeachSorterOrderTest, TimeOverWhileACustomerWalksInServesThatCustomerFirst) {
     Open();
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (const auto& c : controller->Customers())
-                if (c->State() == Visit::STATE_MOVING_TO_FINAL_POINT) return true;
-            return false;
-        },
-        5));
+    ASSERT_TRUE(WaitFor([&] { return CustomerWalkingIn(); }, 5));
     TimeOver();
     ASSERT_TRUE(WaitFor([&] { return controller->TimeIsOver(); }, 1));
     SorterBar* bar = NextOrder();
