@@ -99,10 +99,15 @@ void BeachSorterController::Update() {
             PopUpController::Instance()->ShowPopUpMenu(CalculateStars(), 0, 0);
         }
     } else if (_finalPoint && IsFinalPointAvailable() && _randomCustomer && _randomDance) {
-        _currenDance = _randomDance->Get();
-        eng::Log::Info("до заказа: " + std::string(Extensions::MemberName(_currenDance)), kTag);
         SorterCustomer* next = _randomCustomer->Get();
-        next->StartCustomer(_startPoint.Get(), _finalPoint.Get(), _endPoint.Get(), _currenDance);
+        if (next->State() != CustomerBeachState::STATE_CUSTOMER_IS_READY_TO_START) {
+            // Still on its way out (a far end point): another one is drawn next frame.
+            eng::Log::Warning("the customer drawn is not back yet", kTag);
+        } else {
+            _currenDance = _randomDance->Get();
+            eng::Log::Info("до заказа: " + std::string(Extensions::MemberName(_currenDance)), kTag);
+            next->StartCustomer(_startPoint.Get(), _finalPoint.Get(), _endPoint.Get(), _currenDance);
+        }
     }
     for (const auto& c : _customer)
         if (c->State() == CustomerBeachState::STATE_WAITING_ORDER && !c->IsOrderAnounced()) Announce(*c);

@@ -192,6 +192,22 @@ TEST_F(BeachSorterOrderTest, ConeStillInTheLastHandComesBackWhenTheNextOrderOpen
     EXPECT_EQ(ActiveParts(*second), 4);
 }
 
+TEST_F(BeachSorterOrderTest, ACustomerStillWalkingOutIsNotCalledBack) {
+    Open();
+    controller->EndPoint()->transform().SetPosition({200, -4.6f, 0});
+    // Three customers served: the first two are still far on their way out when the third leaves.
+    for (int i = 0; i < 3; ++i) {
+        SorterBar* bar = NextOrder();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(Serve(*bar));
+    }
+    ASSERT_TRUE(WaitFor([&] { return controller->IsFinalPointAvailable(); }, 20));
+    h.StepSeconds(2);
+    EXPECT_TRUE(Logged("the customer drawn is not back yet"));
+    for (const auto& c : controller->Customers()) EXPECT_NE(c->State(), Visit::STATE_MOVING_TO_FINAL_POINT);
+    EXPECT_TRUE(controller->IsFinalPointAvailable());
+}
+
 TEST_F(BeachSorterOrderTest, VisitTimelineAndASecondVisitOfTheSameCustomer) {
     Open();
     SorterBar* bar = NextOrder();
