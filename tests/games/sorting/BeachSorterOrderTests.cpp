@@ -3,10 +3,14 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/testing/Harness.h"
 #include "game_core/economy/TimeController.h"
 #include "game_core/tutorial/FingerTutorial.h"
 #include "games/sorting/beach/ConeParts.h"
@@ -297,6 +301,32 @@ TEST_F(BeachSorterOrderTest, LeavingMidOrderEndsEveryPendingStep) {
     h.StepSeconds(SorterBar::kHintDelay + 3);
     EXPECT_EQ(Plays("qv-88"), 0);
     EXPECT_FALSE(TimeController::Instance()->gameObject().ActiveSelf());
+}
+
+TEST_F(BeachSorterOrderTest, AStandConeWithoutThePartStillMovesTheOrderOn) {
+    SorterBar* opened = FirstOrder();
+    ASSERT_NE(opened, nullptr);
+    SorterBar& bar = *opened;
+    const std::string wafer = bar.Customer().GetOrder()[0];
+    bar.IceCream()->FindChild("wafer/st_" + wafer)->SetName("st_none");
+    h.ExpectError("the stand cone shows no variant named like '" + wafer + "'");
+    TapItem(bar.StationOf(Bar::STATE_CHOICE_WAFER)->FindChild(wafer));
+    ASSERT_TRUE(WaitFor([&] { return bar.State() == Bar::STATE_CHOICE_ICE_CREAM; }, 3));
+    EXPECT_EQ(ActiveParts(bar), 0);
+    ASSERT_TRUE(Serve(bar));
+}
+
+TEST_F(BeachSorterOrderTest, ASceneWithOneCustomerLogsTheBagAndStillEnds) {
+    std::ifstream file(eng::testing::ProjectAssetsDir() / "scenes/BeachSorter.json");
+    nlohmann::json doc = nlohmann::json::parse(file);
+    for (auto& o : doc["objects"])
+        if (o.value("name", "") == "Customers") o["children"] = nlohmann::json::array({o["children"][0]});
+    h.DefineScene("BeachSorter", doc);
+    h.ExpectError("Received list contains one or none elements.");
+    Open();
+    ASSERT_EQ(controller->Customers().size(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return controller->IsPopUpShown(); }, BeachSorterController::kGameSeconds + 5));
+    EXPECT_EQ(controller->CalculateStars(), 1);
 }
 
 TEST(SorterCustomerDances, EachDanceFixesItsVoiceTriggerAndSong) {
