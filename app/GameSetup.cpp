@@ -7,6 +7,7 @@
 #include "games/feeding/Feeding.h"
 #include "games/finding/Finding.h"
 #include "games/jukebox/Jukebox.h"
+#include "games/sorting/Sorting.h"
 #include "services/Services.h"
 
 namespace quillo {
@@ -18,6 +19,7 @@ void SetupGame(eng::Engine& engine) {
     Quillo::SetupGameCore(engine);
     Quillo::SetupJukebox(engine);
     Quillo::SetupFeeding(engine);
+    Quillo::SetupSorting(engine);
     Quillo::SetupFinding(engine);
     Quillo::SetupServices(engine);
 }

@@ -23,7 +23,7 @@ const char* const kGameScenes[] = {
 
 // Games built already have replaced their stand-ins and walk the chain in their own tests; here a
 // stand-in of the same kind keeps the chain whole.
-const char* const kBuiltGames[] = {"CafeFeeding", "FairFind"};
+const char* const kBuiltGames[] = {"CafeFeeding", "BeachSorter", "FairFind"};
 
 nlohmann::json StandInScene() {
     return {

@@ -1,0 +1,20 @@
+#include "games/sorting/Sorting.h"
+
+#include "engine/Engine.h"
+#include "games/sorting/beach/BeachSorterController.h"
+
+namespace Quillo {
+
+void RegisterSortingTypes(eng::Registry& registry) {
+    registry.Add<BeachSorterController>("BeachSorterController")
+        .Field("_customers", &BeachSorterController::_customers)
+        .Field("_seller", &BeachSorterController::_seller)
+        .Field("_bar", &BeachSorterController::_bar)
+        .Field("_points", &BeachSorterController::_points);
+}
+
+void SetupSorting(eng::Engine& engine) {
+    RegisterSortingTypes(engine.Types());
+}
+
+}  // namespace Quillo
