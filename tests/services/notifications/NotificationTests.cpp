@@ -4,9 +4,12 @@
 
 #include <chrono>
 
+#include "engine/input/Input.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/WallClock.h"
-#include "framework/devmenu/HiddenMenuExtension.h"
+#include "engine/scene/GameObject.h"
+#include "engine/testing/Touch.h"
+#include "engine/ui/Graphic.h"
 #include "services/ServicesPlatform.h"
 #include "services/notifications/NativeNotifications.h"
 #include "services/notifications/NotificationBuilder.h"
@@ -43,6 +46,14 @@ protected:
         return out;
     }
     const std::vector<nlohmann::json>& Scheduled() { return eng::Platform().Notifications().Scheduled(); }
+    // The developer menu's button labelled `label`.
+    eng::GameObject* TextControl(const std::string& label) {
+        std::vector<eng::Text*> texts;
+        h.engine().Scenes().FindComponents(texts, eng::FindScope::LoadedScenes);
+        for (eng::Text* t : texts)
+            if (t->text == label) return t->gameObject().Parent();
+        return nullptr;
+    }
 
     // A scene holding one notification component.
     void DefineNotifyScene(const std::string& name, nlohmann::json info, nlohmann::json texts) {
@@ -210,30 +221,43 @@ TEST_F(NotificationTest, ARepeatingNotificationIsMarkedOnlyOnceScheduled) {
     EXPECT_FALSE(h.engine().Settings().HasKey("BuildNotify_400"));
 }
 
-TEST_F(NotificationTest, TheDeveloperMenuOffersTestPushAndListsTheScheduledOnes) {
-    h.Start("ForestFeeding");
-    bool button = false, line = false;
-    for (const DeclaredExtension& e : HiddenMenuExtensions::Declared()) {
-        if (e.className != "Quillo.NativeNotifications") continue;
-        button |=
-            e.functionName == "AddTestButtonToHiddenMenu" && e.mark.type == HiddenMenuExtension::Utility;
-        line |= e.functionName == "AddActiveNotificationInfoToHiddenMenu" &&
-                e.mark.type == HiddenMenuExtension::BuildInfo;
+TEST_F(NotificationTest, TheDeveloperMenuListsTheScheduledOnesAndItsTestPushSchedulesAndQuits) {
+    // A game scene with the menu's trigger: six taps and the code open the menu.
+    const nlohmann::json camera = {{"name", "Main Camera"},
+                                   {"tag", "MainCamera"},
+                                   {"position", {0, 0, -10}},
+                                   {"components", {{{"type", "Camera"}}}}};
+    const nlohmann::json trigger = {
+        {"name", "Trigger"},
+        {"components",
+         {{{"type", "BoxCollider2D"}, {"fields", {{"size", {2, 2}}}}}, {{"type", "HiddenInformation"}}}}};
+    h.DefineScene("Game", {{"objects", {camera, trigger}}});
+    h.Start("Game");
+    h.Step();
+    ASSERT_TRUE(Builder(5, "Daily", "Play today").DelayMillis(1000).Build());
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(eng::testing::TapObject(h, h.Find("Trigger")));
+    for (char d : std::string("7392")) {
+        eng::Input::InjectKeyPress(static_cast<eng::KeyCode>(d));
+        h.Step();
     }
-    EXPECT_TRUE(button);
-    EXPECT_TRUE(line);
+    ASSERT_TRUE(eng::testing::TapObject(h, TextControl("Enter")));
+    ASSERT_TRUE(h.StepUntil(
+        [&] { return h.Find("HiddenMenu/RectView") && !h.Find("HiddenMenu/RectView/Loading"); }, 20));
+    // The information text holds the scheduled record.
+    bool listed = false;
+    std::vector<eng::Text*> texts;
+    h.engine().Scenes().FindComponents(texts, eng::FindScope::LoadedScenes);
+    for (eng::Text* t : texts) listed |= t->text.find("\"title\":\"Daily\"") != std::string::npos;
+    EXPECT_TRUE(listed);
 
-    NativeNotifications::CreateTestNotificationAndQuit();
+    ASSERT_TRUE(eng::testing::TapObject(h, TextControl("Test Push")));
     EXPECT_TRUE(h.engine().App().QuitRequested());
-    ASSERT_EQ(Scheduled().size(), 1u);
-    EXPECT_EQ(Scheduled()[0]["id"], 10020);
-    EXPECT_EQ(Scheduled()[0]["title"], "Test Title");
-    EXPECT_EQ(Scheduled()[0]["message"], "Test message");
-    EXPECT_EQ(Scheduled()[0]["targetTime"], Ms(Utc(2026, 5, 5, 13, 30)) + 10'000);
-    std::string info;
-    NativeNotifications::AddActiveNotificationInfoToHiddenMenu(info);
-    EXPECT_THAT(info, ::testing::HasSubstr("\"id\":10020"));
-    EXPECT_EQ(info.back(), '\n');
+    ASSERT_EQ(Scheduled().size(), 2u);
+    const nlohmann::json& test = Scheduled().back();
+    EXPECT_EQ(test["id"], 10020);
+    EXPECT_EQ(test["title"], "Test Title");
+    EXPECT_EQ(test["message"], "Test message");
+    EXPECT_EQ(test["targetTime"], Ms(Utc(2026, 5, 5, 13, 30)) + 10'000);
 }
 
 namespace {
