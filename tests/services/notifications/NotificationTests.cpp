@@ -14,6 +14,7 @@
 #include "services/notifications/NativeNotifications.h"
 #include "services/notifications/NotificationBuilder.h"
 #include "tests/services/ServicesTest.h"
+#include "tests/support/Controls.h"
 
 using namespace Quillo;
 using namespace std::chrono;
@@ -47,13 +48,7 @@ protected:
     }
     const std::vector<nlohmann::json>& Scheduled() { return eng::Platform().Notifications().Scheduled(); }
     // The developer menu's button labelled `label`.
-    eng::GameObject* TextControl(const std::string& label) {
-        std::vector<eng::Text*> texts;
-        h.engine().Scenes().FindComponents(texts, eng::FindScope::LoadedScenes);
-        for (eng::Text* t : texts)
-            if (t->text == label) return t->gameObject().Parent();
-        return nullptr;
-    }
+    eng::GameObject* TextControl(const std::string& label) { return ControlLabelled(h, label); }
 
     // A scene holding one notification component.
     void DefineNotifyScene(const std::string& name, nlohmann::json info, nlohmann::json texts) {
