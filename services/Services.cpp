@@ -17,6 +17,9 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/EngineAnalyticsSink.h"
 #include "services/analytics/MobileAnalyticsSink.h"
+#include "services/houseads/LastPageAd.h"
+#include "services/notifications/NativeNotifications.h"
+#include "services/notifications/NotificationBuilder.h"
 #include "services/rateme/CloseButton.h"
 #include "services/rateme/PanelScript.h"
 #include "services/rateme/RateButtonScript.h"
@@ -39,6 +42,7 @@ void ResetRunState() {
     AppStore::ApplicationInfo::ResetForNewRun();
     AppStore::StoreSettings::ResetForNewRun();
     RateMePlugin::RateMeModule::ResetForNewRun();
+    NativeNotifications::ResetForNewRun();
 }
 
 // What the framework's loader and buttons ask of the services.
@@ -52,6 +56,16 @@ void ConnectFrameworkHooks() {
     };
     // The update box and the hidden menu's "Rate app" open this app's store page.
     WarningPanel::applicationMarketUrl = [] { return ConstSettings::GetApplicationMarketURL(); };
+    // The ad set-up prepares the house ad of the SDK's last page.
+    AdsManager::lastPageAdInit = &LastPageAd::Init;
+    // The developer menu's "Test Push" button and the line of scheduled notifications.
+    HiddenMenuExtensions::Declare({HiddenMenuExtension::Utility, 0}, "Quillo.NativeNotifications",
+                                  "AddTestButtonToHiddenMenu",
+                                  ControlsExtension(&NativeNotifications::AddTestButtonToHiddenMenu));
+    HiddenMenuExtensions::Declare(
+        {HiddenMenuExtension::BuildInfo, 0}, "Quillo.NativeNotifications",
+        "AddActiveNotificationInfoToHiddenMenu",
+        BuildInfoExtension(&NativeNotifications::AddActiveNotificationInfoToHiddenMenu));
     SceneManagement::GoToSceneButton::onResetGameMode = [] { AnalyticsManager::game_mode = 0; };
     // The loader makes one of each at its first offer check; the promotional one has an empty list
     // and stays out of the table.
@@ -102,6 +116,10 @@ void RegisterServicesTypes(eng::Registry& registry) {
         .Field("ignoreStars", &RateMePlugin::RateButtonScript::ignoreStars);
     registry.Add<RateMePlugin::CloseButton>("CloseButton", {.fullName = "RateMePlugin.CloseButton"});
     registry.Add<RateMePlugin::TextScript>("TextScript", {.fullName = "RateMePlugin.TextScript"});
+    registry.Add<NotificationBuilder>("NotificationBuilder", {.fullName = "Quillo.NotificationBuilder"})
+        .Field("awakeBuild", &NotificationBuilder::awakeBuild)
+        .Field("info", &NotificationBuilder::info)
+        .Field("localizedText", &NotificationBuilder::localizedText);
 }
 
 void SetupServices(eng::Engine& engine) {

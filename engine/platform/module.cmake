@@ -10,6 +10,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/NativeBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NativeStandIns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WallClock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebAddress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebRequest.cpp)

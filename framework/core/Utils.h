@@ -16,6 +16,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/platform/WallClock.h"
 #include "engine/reflect/Registry.h"
 
 namespace Quillo {
@@ -56,9 +57,10 @@ public:
     // moment as UTC in 100-ns ticks since 0001-01-01, written as a signed decimal.
     static std::string TimeStampText(std::chrono::system_clock::time_point moment);
     static std::optional<std::chrono::system_clock::time_point> ParseTimeStamp(std::string_view text);
-    // The calendar time source of the stamps; a test replaces it. Dates only, never frame logic.
+    // The calendar time source of the stamps (the engine's wall clock unless a test replaces it). Dates
+    // only, never frame logic.
     static inline std::function<std::chrono::system_clock::time_point()> now = [] {
-        return std::chrono::system_clock::now();
+        return eng::WallClock::Now();
     };
 
     // "Length = n\n" then "i:\t<element>\n" per element.

@@ -16,13 +16,13 @@ const eng::ApplicationFacts& Facts() {
     return eng::Engine::Current().App().facts;
 }
 
-std::string DynamicLinkHost(const std::string& id) {
+}  // namespace
+
+std::string ConstSettings::DynamicLinkHost(const std::string& id) {
     std::string host = AppStore::StoreSettings::Get().dynamic_link_host;
     if (const std::size_t at = host.find("{id}"); at != std::string::npos) host.replace(at, 4, id);
     return host;
 }
-
-}  // namespace
 
 std::string ConstSettings::GetApplicationAlias() {
     return GetApplicationAlias(Facts().platform);

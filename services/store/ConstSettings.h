@@ -22,6 +22,8 @@ public:
                                   const std::string& utm_medium,
                                   const std::optional<std::string>& utm_campaign,
                                   const std::string& bundleName);
+    // The maker's dynamic-link host formed with an all-digit store id (the caller checks the id).
+    static std::string DynamicLinkHost(const std::string& id);
     // This app's tagged store link: what the rating prompt, the hidden menu and the update box open.
     static std::string GetApplicationMarketURL();
     // The version's decimal digits as one number; 1 when there are none or they do not fit.

@@ -38,6 +38,7 @@
 #include "framework/localization/Languages.h"
 #include "services/AdsInterop.h"
 #include "tests/framework/FrameworkTest.h"
+#include "tests/support/Controls.h"
 
 using namespace Quillo;
 using Window = HiddenInformation::HiddenWindow;
@@ -90,13 +91,7 @@ protected:
     }
     void TapUi(const std::string& path) { ASSERT_TRUE(eng::testing::TapObject(h, h.Find(path))) << path; }
     // The button or toggle of the window labelled `label`.
-    eng::GameObject* Control(const std::string& label) {
-        std::vector<eng::Text*> texts;
-        h.engine().Scenes().FindComponents(texts, eng::FindScope::LoadedScenes);
-        for (eng::Text* t : texts)
-            if (t->text == label) return t->gameObject().Parent();
-        return nullptr;
-    }
+    eng::GameObject* Control(const std::string& label) { return ControlLabelled(h, label); }
     void TapControl(const std::string& label) {
         eng::GameObject* c = Control(label);
         ASSERT_NE(c, nullptr) << label;

@@ -262,7 +262,11 @@ TEST_F(AdsManagerTest, InformationLinesOnlyInTheSdksDebugMode) {
     sdk().Settings().debugMode = false;
     StartAndSetUp();
     AdsManager::ShowInterstitial();
-    EXPECT_EQ(h.log().Count("Ads ► "), 0u);
+    // Warnings are written in every mode (the desktop has no store record for the house ad).
+    std::size_t information = 0;
+    for (const eng::LogMessage& m : h.log().Messages())
+        information += m.type == eng::LogType::Log && m.text.find("Ads ► ") != std::string::npos;
+    EXPECT_EQ(information, 0u);
     EXPECT_EQ(AdsManager::FlagsName(AdTypeFlags::None), "None");
     EXPECT_EQ(AdsManager::FlagsName(AdTypeFlags::Everything), "Everything");
 }

@@ -15,6 +15,7 @@
 #include "services/store/StoreSettings.h"
 #include "tests/engine/platform/LoopbackServer.h"
 #include "tests/services/ServicesTest.h"
+#include "tests/services/store/LoopbackStore.h"
 
 using namespace Quillo;
 using namespace Quillo::AppStore;
@@ -148,13 +149,7 @@ protected:
     explicit StoreTest(eng::RuntimePlatform platform = eng::RuntimePlatform::Android)
         : ServicesTest(
               {.facts = {.identifier = "com.quillo.kidsgame", .platform = platform, .isDevelopment = true}}) {
-        eng::Web().settings.allowLoopbackHttp = true;
-        StoreSettingsData s;
-        s.android_store_host = server.Url("");
-        s.android_store_root = server.Url("/");
-        s.ios_store_host = server.Url("");
-        s.ios_lookup_host = server.Url("");
-        StoreSettings::Override(s);
+        UseLoopbackStore(server);
         server.server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
             paths.push_back(req.path + "?" + req.get_param_value("id") + "|" + req.get_param_value("hl"));

@@ -1,0 +1,103 @@
+// The rating prompt's own scene as the game ships it: drawn with its panel, five stars, the rate and
+// close buttons and the question; touched as a child would.
+#include <gmock/gmock.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/testing/Touch.h"
+#include "engine/ui/Graphic.h"
+#include "framework/scenes/SceneLoaderBase.h"
+#include "services/rateme/RateButtonScript.h"
+#include "services/rateme/RateMeModule.h"
+#include "services/rateme/StarScript.h"
+#include "tests/services/ServicesTest.h"
+
+using Quillo::SceneManagement::SceneLoaderBase;
+using RateMePlugin::RateMeModule;
+
+namespace {
+
+// The services as the app sets them up, with the shipped "RateMeScene" (not a test's stand-in).
+class RateMeSceneTest : public EngineTest {
+protected:
+    RateMeSceneTest() : EngineTest(ServicesOptions()) {
+        for (const char* name : {"ForestFeeding", "LevelSelection"})
+            h.DefineScene(name,
+                          {{"objects", nlohmann::json::array({{{"name", std::string("Obj") + name}}})}});
+    }
+    std::string Active() {
+        auto* s = h.engine().Scenes().ActiveScene();
+        return s ? s->Name() : std::string();
+    }
+    bool Idle(int frames = 600) {
+        return h.StepUntil(
+            [] { return !SceneLoaderBase::IsLoadingLevel() && !Quillo::ServiceFade::IsFading(); }, frames);
+    }
+    // Leaves the forest game for the level selection; the prompt takes its place.
+    void OpenPrompt() {
+        h.Start("ForestFeeding");
+        h.StepSeconds(5.2f);
+        SceneLoaderBase::SwitchToScene("LevelSelection", -1);
+        h.Step();
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(Active(), "RateMeScene");
+        h.StepSeconds(0.5f);
+    }
+    eng::GameObject* Board(const std::string& path) { return h.Find("RateMeCanvas/Panel/Board/" + path); }
+    int Stored(const char* key) { return h.engine().Settings().GetInt(key, 0); }
+};
+
+}  // namespace
+
+TEST_F(RateMeSceneTest, ThePromptShowsItsQuestionAndDimStarsAndACloseTapGoesOn) {
+    OpenPrompt();
+    const auto* text = Board("Question")->GetComponent<eng::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "Do you like our game? Rate us!");
+    for (int i = 1; i <= 5; ++i) {
+        auto* star = Board("Stars/Star" + std::to_string(i))->GetComponent<RateMePlugin::StarScript>();
+        ASSERT_NE(star, nullptr);
+        EXPECT_FALSE(star->IsLit()) << i;
+        EXPECT_EQ(star->positive, i >= 4) << i;
+    }
+    EXPECT_FALSE(Board("Rate")->GetComponent<RateMePlugin::RateButtonScript>()->Clickable());
+    EXPECT_EQ(h.Find("RateMeCanvas/Panel")->transform().LocalScale().x, 1.0f);  // the top overlay
+    // The spoken prompt plays.
+    EXPECT_TRUE(RateMeModule::playing_sound);
+
+    ASSERT_TRUE(eng::testing::TapObject(h, Board("Close")));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Active(), "LevelSelection");
+    EXPECT_EQ(Stored("RateMeModule:closed"), 1);
+    EXPECT_TRUE(h.engine().App().openedUrls.empty());
+}
+
+TEST_F(RateMeSceneTest, ANegativeStarLightsTheStarsUpToItAndTheRateButtonRatesNegatively) {
+    OpenPrompt();
+    ASSERT_TRUE(eng::testing::TapObject(h, Board("Stars/Star2")));
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(Board("Stars/Star" + std::to_string(i))->GetComponent<RateMePlugin::StarScript>()->IsLit(),
+                  i <= 2)
+            << i;
+    EXPECT_TRUE(Board("Rate")->GetComponent<RateMePlugin::RateButtonScript>()->Clickable());
+    ASSERT_TRUE(eng::testing::TapObject(h, Board("Rate")));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Active(), "LevelSelection");
+    EXPECT_EQ(Stored("RateMeModule:negative"), 1);
+    EXPECT_EQ(Stored("RateMeModule:positive"), 0);
+    EXPECT_TRUE(h.engine().App().openedUrls.empty());
+}
+
+TEST_F(RateMeSceneTest, APositiveStarOpensTheStorePageASecondLater) {
+    OpenPrompt();
+    ASSERT_TRUE(eng::testing::TapObject(h, Board("Stars/Star5")));
+    h.StepSeconds(1.1f);
+    EXPECT_EQ(Stored("RateMeModule:positive"), 1);
+    EXPECT_THAT(h.engine().App().openedUrls,
+                ::testing::ElementsAre("market://details?id=com.quillo.kidsgame"));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Active(), "LevelSelection");
+    // Rated once: the next game goes straight on, in this run and the next.
+    EXPECT_FALSE(RateMeModule::IsValidEvaluation());
+}
