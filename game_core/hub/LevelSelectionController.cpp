@@ -287,8 +287,9 @@ void LevelSelectionController::SUpdate() {
     } else if (object.Name() == "Jukebox") {
         _isInTransition = true;
         AudioPlayer::Instance()->Play(kClick, 0, 1, false);
-        eng::tween::PunchScale(object.transform(), {kJukeboxPunch, kJukeboxPunch, kJukeboxPunch},
-                               kJukeboxPunchTime, {.vibrato = 10, .elasticity = 1});
+        _jukeboxTween =
+            eng::tween::PunchScale(object.transform(), {kJukeboxPunch, kJukeboxPunch, kJukeboxPunch},
+                                   kJukeboxPunchTime, {.vibrato = 10, .elasticity = 1});
         Quillo::SceneLoader::SwitchToScene(Scenes::Jukebox, -1);
     }
 }
@@ -325,5 +326,6 @@ void LevelSelectionController::OnDestroy() {
     // The bounces belong to this scene too.
     for (const auto& l : _locations)
         for (const auto& [g, star] : l->gameTypeStars) star->KillTweens();
+    _jukeboxTween.Kill(true);
     BaseSceneController::OnDestroy();
 }

@@ -95,6 +95,7 @@ private:
     static inline bool _saidIntro = false;
     std::stack<eng::Tween, std::vector<eng::Tween>> destroyableTweens_;
     eng::Tween _briefingSpeechTween;
+    eng::Tween _jukeboxTween;
     bool _isInTransition = false;
     bool subscribed_ = false;
 };

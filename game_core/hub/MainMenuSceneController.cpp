@@ -17,9 +17,9 @@ constexpr float kPunch = 0.1f;
 constexpr float kPunchTime = 2;  // seconds
 constexpr eng::PunchOptions kPunchOptions{.vibrato = 10, .elasticity = 1};
 
-void Punch(eng::Button* button) {
-    if (!button) return;
-    eng::tween::PunchScale(button->transform(), {kPunch, kPunch, kPunch}, kPunchTime, kPunchOptions);
+eng::Tween Punch(eng::Button* button) {
+    if (!button) return {};
+    return eng::tween::PunchScale(button->transform(), {kPunch, kPunch, kPunch}, kPunchTime, kPunchOptions);
 }
 }  // namespace
 
@@ -44,6 +44,8 @@ void MainMenuSceneController::Start() {
 
 void MainMenuSceneController::OnDestroy() {
     Extensions::Extensions::KillIfPlaying(_speechDelayer, false);
+    // The press's punch outlasts the fade; it ends with the scene.
+    _buttonTween.Kill(true);
     BaseSceneController::OnDestroy();
 }
 
@@ -59,12 +61,12 @@ void MainMenuSceneController::OnClickAge(Age age, eng::Button* button) {
     SetButtonsActiveState(false);
     AudioPlayer::Instance()->Play("knopka", 0, 1, false);
     AgeController::SetAge(age);
-    Punch(button);
+    _buttonTween = Punch(button);
     Quillo::SceneLoader::SwitchToScene(Quillo::Scenes::LevelSelection, -1);
 }
 
 void MainMenuSceneController::OnClickJukebox() {
-    Punch(_jukeboxButton.Get());
+    _buttonTween = Punch(_jukeboxButton.Get());
     Quillo::SceneLoader::SwitchToScene(Quillo::Scenes::Jukebox, -1);
 }
 

@@ -43,4 +43,5 @@ private:
 
     Extensions::RandomList<std::string> phrazes{"qv-1", "qv-2", "qv-3"};
     eng::Tween _speechDelayer;
+    eng::Tween _buttonTween;
 };

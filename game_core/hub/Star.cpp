@@ -75,7 +75,7 @@ void Star::OnClicked() {
     Extensions::Extensions::KillIfPlaying(_autoTransitionTween, false);
     if (!transform) return;
     eng::TweenManager::Current()->KillByTarget(transform.Get(), true);
-    eng::tween::PunchScale(*transform, punchScaleAmount, punchTime, kTapPunch);
+    _tapTween = eng::tween::PunchScale(*transform, punchScaleAmount, punchTime, kTapPunch);
     Quillo::SceneLoader::SwitchToScene(scene, -1);
 }
 
@@ -83,4 +83,5 @@ void Star::KillTweens() {
     _autoTransitionTween.Kill(false);
     _movingTween.Kill(true);
     _scalingTween.Kill(true);
+    _tapTween.Kill(true);
 }

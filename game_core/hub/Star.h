@@ -56,4 +56,5 @@ private:
     eng::Tween _movingTween;
     bool _isInStopBounceQueue = false;
     eng::Tween _autoTransitionTween;
+    eng::Tween _tapTween;  // the punch of the tap, still running when the scene ends
 };

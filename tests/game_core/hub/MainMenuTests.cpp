@@ -32,8 +32,8 @@ protected:
         h.DefineScene("Other", {{"objects", nlohmann::json::array({{{"name", "ObjOther"}}})}});
         // Through the launch, as the game starts: the menu's texts need the language table loaded there.
         h.Start("InitScene");
-        ASSERT_TRUE(h.StepUntil([&] { return h.ActiveSceneName() == "MainMenu" && !SceneLoader::IsLoadingLevel(); },
-                                600));
+        ASSERT_TRUE(h.StepUntil(
+            [&] { return h.ActiveSceneName() == "MainMenu" && !SceneLoader::IsLoadingLevel(); }, 600));
         h.StepSeconds(0.6f);  // the fade clears
         menu = h.Find("MainMenuSceneController")->GetComponent<MainMenuSceneController>();
         ASSERT_NE(menu, nullptr);

@@ -16,10 +16,10 @@
 
 namespace {
 
-const char* const kGameScenes[] = {"CafeFeeding", "BeachSorter", "FairFind", "CircusSorter", "ForestFeeding",
-                                   "CafeSorter", "BeachFeeding", "FairSorter", "CircusFeeding", "ForestFind",
-                                   "CafeFind", "BeachFind", "FairFeeding", "CircusFind", "ForestSorter",
-                                   "CafeCooking", "CircusCooking", "FairCooking"};
+const char* const kGameScenes[] = {
+    "CafeFeeding",  "BeachSorter", "FairFind",      "CircusSorter", "ForestFeeding", "CafeSorter",
+    "BeachFeeding", "FairSorter",  "CircusFeeding", "ForestFind",   "CafeFind",      "BeachFind",
+    "FairFeeding",  "CircusFind",  "ForestSorter",  "CafeCooking",  "CircusCooking", "FairCooking"};
 
 class StubGameTest : public GameCoreTest {
 protected:
@@ -58,7 +58,8 @@ TEST_F(StubGameTest, EveryGameSceneCountsDownAndEndsInThePopUpThenTheLevelSelect
     // The whole chain walked: all fifteen games finished.
     for (const auto& [location, info] : DataController::levelsInformation())
         for (GameType g : {GameType::GAME_FEEDER, GameType::GAME_FINDER, GameType::GAME_SORTER})
-            EXPECT_TRUE(info.IsGameTypeFinished(g)) << static_cast<int>(location) << " " << static_cast<int>(g);
+            EXPECT_TRUE(info.IsGameTypeFinished(g))
+                << static_cast<int>(location) << " " << static_cast<int>(g);
     EXPECT_EQ(PopUpController::timesShown(), 18);
 }
 
