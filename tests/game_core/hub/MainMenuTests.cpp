@@ -10,6 +10,8 @@
 #include "audio/player/AudioPlayer.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/Touch.h"
@@ -151,6 +153,17 @@ TEST_F(MainMenuTest, TheMenuTextsComeFromTheLanguageTable) {
     h.StepSeconds(0.5f);
     EXPECT_EQ(h.Find("MenuCanvas/Title")->GetComponent<eng::Text>()->text, "Who is playing?");
     EXPECT_EQ(h.Find("MenuCanvas/JukeboxButton/Label")->GetComponent<eng::Text>()->text, "Music");
+}
+
+TEST_F(MainMenuTest, ARussianDeviceGetsRussianTextsAndTheRussianNarrator) {
+    h.engine().App().facts.systemLanguage = "Russian";
+    Open();
+    EXPECT_EQ(h.Find("MenuCanvas/Title")->GetComponent<eng::Text>()->text, "Кто играет?");
+    EXPECT_EQ(h.Find("MenuCanvas/JukeboxButton/Label")->GetComponent<eng::Text>()->text, "Музыка");
+    ASSERT_TRUE(h.StepUntil([] { return AudioPlayer::Instance()->IsSpeechPlaying(); }, 26 * 60));
+    const eng::AudioClip* greeting = AudioPlayer::Instance()->SpeechSource()->Clip();
+    ASSERT_NE(greeting, nullptr);
+    EXPECT_NE(greeting->Path().find("MultiLanguage/Russian/"), std::string::npos) << greeting->Path();
 }
 
 TEST_F(MainMenuTest, TheDifficultySwitchStoresTwoOrFive) {
