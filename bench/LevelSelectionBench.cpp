@@ -9,8 +9,10 @@
 #include "audio/Audio.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
 #include "framework/Framework.h"
 #include "game_core/GameCore.h"
+#include "game_core/hub/LevelSelectionController.h"
 #include "game_core/progress/DataController.h"
 
 namespace {
@@ -47,6 +49,15 @@ struct WheelWorld {
         engine.Scenes().LoadScene("LevelSelection");
         Frames(60);
     }
+    // The wheel is up with the beach feeding star bouncing.
+    bool Ready() {
+        eng::GameObject* o = engine.Scenes().Find("LevelSelectionController");
+        auto* wheel = o ? o->GetComponent<LevelSelectionController>() : nullptr;
+        if (!wheel) return false;
+        const Star* star =
+            wheel->GetLocationByType(LocationType::LOCATION_BEACH)->GetStar(GameType::GAME_FEEDER);
+        return star && star->IsBouncing() && !wheel->IsInTransition();
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Tick(kDelta);
     }
@@ -55,13 +66,16 @@ struct WheelWorld {
 void BM_LevelSelectionFrame(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     WheelWorld world;
+    if (!world.Ready()) state.SkipWithError("the wheel is not up");
     for (auto _ : state) world.Frames(1);
+    if (!world.Ready()) state.SkipWithError("the wheel left during the frames");
 }
 BENCHMARK(BM_LevelSelectionFrame)->Iterations(120)->Unit(benchmark::kMicrosecond);
 
 void BM_SteadyLevelSelectionFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     WheelWorld world;
+    if (!world.Ready()) state.SkipWithError("the wheel is not up");
     bench::CheckSteadyFrames(state, "a frame of the level-selection wheel allocated on the heap",
                              [&] { world.Frames(1); });
 }
