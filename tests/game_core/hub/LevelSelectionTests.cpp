@@ -86,12 +86,6 @@ protected:
         return out;
     }
     void Tap(L l, G g) { ASSERT_TRUE(eng::testing::TapObject(h, h.Find(StarPath(l, g)))); }
-    int Calls(std::string_view clip, eng::AudioCallKind kind = eng::AudioCallKind::Play) {
-        int n = 0;
-        for (const eng::AudioCall& c : eng::AudioSystem::Find()->Headless().Calls())
-            if (c.kind == kind && c.clip == clip) ++n;
-        return n;
-    }
     static DataController::LocationInfo& Info(L l) { return *DataController::GetLocationInfo(l); }
 
     LevelSelectionController* wheel = nullptr;
@@ -174,27 +168,27 @@ TEST_F(LevelSelectionTest, ATapOnALitStarClicksEndsTheAmbienceAndAsksForItsGameO
     // A dim star cannot be touched.
     Tap(L::LOCATION_BEACH, G::GAME_SORTER);
     EXPECT_FALSE(SceneLoader::IsLoadingLevel());
-    EXPECT_EQ(Calls("knopka"), 0);
+    EXPECT_EQ(Plays("knopka"), 0);
     Tap(L::LOCATION_CAFE, G::GAME_FEEDER);
     ASSERT_TRUE(SceneLoader::IsLoadingLevel());
     EXPECT_EQ(Quillo::SceneManagement::SceneLoaderBase::GetTargetSceneName(), "CafeFeeding");
-    EXPECT_EQ(Calls("knopka"), 1);
+    EXPECT_EQ(Plays("knopka"), 1);
     for (const char* loop : {"Zvyk morya", "Tolpa v menu", "Ptizu"})
         EXPECT_FALSE(AudioPlayer::Instance()->IsSoundPlaying(loop)) << loop;
     EXPECT_FALSE(StarOf(L::LOCATION_CAFE, G::GAME_FEEDER)->IsAutoTransitionPending());
     Tap(L::LOCATION_CAFE, G::GAME_FEEDER);
-    EXPECT_EQ(Calls("knopka"), 1) << "a second tap during the switch does nothing";
+    EXPECT_EQ(Plays("knopka"), 1) << "a second tap during the switch does nothing";
 }
 
 TEST_F(LevelSelectionTest, TheBallJumpsAndTheJukeboxLeadsToItsScene) {
     Open();
     ASSERT_TRUE(eng::testing::TapObject(h, h.Find("Ball")));
-    EXPECT_EQ(Calls("knopka"), 1);
+    EXPECT_EQ(Plays("knopka"), 1);
     EXPECT_TRUE(h.Find("Ball")->GetComponent<eng::Animator>()->GetCurrentAnimatorStateInfo().IsName(
         "Beach_Ball_Jump"));
     EXPECT_FALSE(SceneLoader::IsLoadingLevel());
     ASSERT_TRUE(eng::testing::TapObject(h, h.Find("Jukebox")));
-    EXPECT_EQ(Calls("knopka"), 2);
+    EXPECT_EQ(Plays("knopka"), 2);
     ASSERT_TRUE(SceneLoader::IsLoadingLevel());
     EXPECT_EQ(Quillo::SceneManagement::SceneLoaderBase::GetTargetSceneName(), "Jukebox");
 }
@@ -207,10 +201,10 @@ TEST_F(LevelSelectionTest, TheIntroIsSpokenOnTheFirstVisitOnlyAndTheAmbienceOnEv
     h.LoadScene("Other");
     h.LoadScene("LevelSelection");
     h.StepSeconds(8);
-    EXPECT_EQ(Calls("cv_qv-1"), 1);
-    EXPECT_EQ(Calls("cv_qv-2"), 1);
-    EXPECT_EQ(Calls("Zvyk morya"), 2);
-    EXPECT_EQ(Calls("Ptizu"), 2);
+    EXPECT_EQ(Plays("cv_qv-1"), 1);
+    EXPECT_EQ(Plays("cv_qv-2"), 1);
+    EXPECT_EQ(Plays("Zvyk morya"), 2);
+    EXPECT_EQ(Plays("Ptizu"), 2);
 }
 
 TEST_F(LevelSelectionTest, LeavingBeforeTheSecondIntroLineDropsIt) {
@@ -218,7 +212,7 @@ TEST_F(LevelSelectionTest, LeavingBeforeTheSecondIntroLineDropsIt) {
     Open();
     h.LoadScene("Other");
     h.StepSeconds(6);
-    EXPECT_EQ(Calls("cv_qv-2"), 0);
+    EXPECT_EQ(Plays("cv_qv-2"), 0);
     EXPECT_EQ(h.UnexpectedErrorsText(), "");
 }
 
@@ -339,48 +333,23 @@ TEST(LevelSelectionTables, ScenesLocationsAndTheNextGame) {
     EXPECT_EQ(wheel.GetSpriteByGame(false, G::GAME_SORTER, L::LOCATION_FAIR), "dim");
 }
 
-// Two runs of the game on one data folder: the second shows the wheel the first left.
-class WheelRun {
-public:
-    explicit WheelRun(const std::filesystem::path& dataDir) : engine_(Config(dataDir)) {
-        Quillo::SetupFramework(engine_);
-        Quillo::SetupAudio(engine_);
-        Quillo::SetupGameCore(engine_);
-        engine_.Start("LevelSelection");
-        engine_.Tick(1.0f / 60.0f);
-        wheel_ = engine_.Scenes().Find("LevelSelectionController")->GetComponent<LevelSelectionController>();
-    }
-    ~WheelRun() { engine_.Shutdown(); }
-    void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine_.Tick(1.0f / 60.0f);
-    }
-    // Per star in the order of kLocations and kTypes: 'f' finished, 'b' bouncing, '-' dim.
-    std::string Wheel() const {
-        std::string out;
-        for (L l : kLocations)
-            for (G g : kTypes) {
-                const Star* s = wheel_->GetLocationByType(l)->GetStar(g);
-                out += !s->isActive ? '-' : s->IsBouncing() ? 'b' : 'f';
-            }
-        return out;
-    }
-
-private:
-    static eng::EngineConfig Config(const std::filesystem::path& dataDir) {
-        eng::EngineConfig c;
-        c.assetsDir = eng::testing::ProjectAssetsDir();
-        c.prefs = std::make_unique<eng::FilePrefsBackend>(dataDir / eng::kPrefsFileName);
-        return c;
-    }
-    eng::Engine engine_;
-    LevelSelectionController* wheel_ = nullptr;
-};
+// Per star in the order of kLocations and kTypes: 'f' finished, 'b' bouncing, '-' dim.
+std::string WheelOf(eng::Engine& engine) {
+    auto* wheel = engine.Scenes().Find("LevelSelectionController")->GetComponent<LevelSelectionController>();
+    std::string out;
+    for (L l : kLocations)
+        for (G g : kTypes) {
+            const Star* s = wheel->GetLocationByType(l)->GetStar(g);
+            out += !s->isActive ? '-' : s->IsBouncing() ? 'b' : 'f';
+        }
+    return out;
+}
 
 TEST(LevelSelectionRestart, ARestartOnTheSameDataShowsTheSameWheel) {
     DataFolder data("wheel-restart");
     std::string first;
     {
-        WheelRun run(data.path());
+        GameRun run(data.path(), "LevelSelection");
         // Three games of the chain played.
         for (auto [done, next] : {std::pair{std::pair{L::LOCATION_CAFE, G::GAME_FEEDER},
                                             std::pair{L::LOCATION_BEACH, G::GAME_SORTER}},
@@ -392,7 +361,7 @@ TEST(LevelSelectionRestart, ARestartOnTheSameDataShowsTheSameWheel) {
             DataController::GetLocationInfo(next.first)->OpenGameType(next.second);
         }
         run.Run(1);
-        first = run.Wheel();
+        first = WheelOf(run.engine());
     }
     // Cafe: feeding finished; fair: finder finished; beach: sorter finished; circus: sorter open.
     EXPECT_EQ(first,
@@ -401,8 +370,8 @@ TEST(LevelSelectionRestart, ARestartOnTheSameDataShowsTheSameWheel) {
               "-f-"
               "--f"
               "--b");
-    WheelRun again(data.path());
-    EXPECT_EQ(again.Wheel(), first);
+    GameRun again(data.path(), "LevelSelection");
+    EXPECT_EQ(WheelOf(again.engine()), first);
 }
 
 }  // namespace

@@ -54,12 +54,6 @@ protected:
                 out.emplace_back(c.clip, c.time);
         return out;
     }
-    int Plays(std::string_view clip) {
-        int n = 0;
-        for (const eng::AudioCall& c : eng::AudioSystem::Find()->Headless().Calls())
-            if (c.kind == eng::AudioCallKind::Play && c.clip == clip) ++n;
-        return n;
-    }
 
     MainMenuSceneController* menu = nullptr;
 };
