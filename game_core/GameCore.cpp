@@ -16,6 +16,9 @@
 #include "game_core/display/EyesAdjuster.h"
 #include "game_core/display/PositionsVisualiser.h"
 #include "game_core/display/SpriteOrderAndLayerController.h"
+#include "game_core/hub/LevelSelectionController.h"
+#include "game_core/hub/MainMenu.h"
+#include "game_core/hub/MainMenuSceneController.h"
 #include "game_core/popup/PopUpController.h"
 #include "game_core/progress/AgeController.h"
 #include "game_core/progress/DataController.h"
@@ -56,6 +59,7 @@ void ResetRunState() {
 
     Pastelle::Tutorials::TutorialController::ResetForNewRun();
     HelperController::ResetForNewRun();
+    LevelSelectionController::ResetForNewRun();
 }
 
 void RegisterDisplayTypes(eng::Registry& registry) {
@@ -105,6 +109,63 @@ void RegisterDecorTypes(eng::Registry& registry) {
         .Field("blowingTime", &CircusBaloonFanElement::blowingTime)
         .Field("flyingOutTime", &CircusBaloonFanElement::flyingOutTime)
         .Field("shakingTime", &CircusBaloonFanElement::shakingTime);
+}
+
+void RegisterHubTypes(eng::Registry& registry) {
+    using C = LevelSelectionController;
+    registry.Add<C>("LevelSelectionController", {.fullName = "LevelSelectionController"})
+        .Field("_isOnDebug", &C::_isOnDebug)
+        .Field("_circusLevel", &C::_circusLevel)
+        .Field("_fairLevel", &C::_fairLevel)
+        .Field("_forestLevel", &C::_forestLevel)
+        .Field("_cafeLevel", &C::_cafeLevel)
+        .Field("_beachLevel", &C::_beachLevel)
+        .Field("_wheel", &C::_wheel)
+        .Field("_cafeFeedingActive", &C::_cafeFeedingActive)
+        .Field("_cafeFeedingUnactive", &C::_cafeFeedingUnactive)
+        .Field("_cafeFinderActive", &C::_cafeFinderActive)
+        .Field("_cafeFinderUnactive", &C::_cafeFinderUnactive)
+        .Field("_cafeSorterActive", &C::_cafeSorterActive)
+        .Field("_cafeSorterUnactive", &C::_cafeSorterUnactive)
+        .Field("_forestFeedingActive", &C::_forestFeedingActive)
+        .Field("_forestFeedingUnactive", &C::_forestFeedingUnactive)
+        .Field("_forestFinderActive", &C::_forestFinderActive)
+        .Field("_forestFinderUnactive", &C::_forestFinderUnactive)
+        .Field("_forestSorterActive", &C::_forestSorterActive)
+        .Field("_forestSorterUnactive", &C::_forestSorterUnactive)
+        .Field("_fairFeedingActive", &C::_fairFeedingActive)
+        .Field("_fairFeedingUnactive", &C::_fairFeedingUnactive)
+        .Field("_fairFinderActive", &C::_fairFinderActive)
+        .Field("_fairFinderUnactive", &C::_fairFinderUnactive)
+        .Field("_fairSorterActive", &C::_fairSorterActive)
+        .Field("_fairSorterUnactive", &C::_fairSorterUnactive)
+        .Field("_beachFeedingActive", &C::_beachFeedingActive)
+        .Field("_beachFeedingUnactive", &C::_beachFeedingUnactive)
+        .Field("_beachFinderActive", &C::_beachFinderActive)
+        .Field("_beachFinderUnactive", &C::_beachFinderUnactive)
+        .Field("_beachSorterActive", &C::_beachSorterActive)
+        .Field("_beachSorterUnactive", &C::_beachSorterUnactive)
+        .Field("_circusFeedingActive", &C::_circusFeedingActive)
+        .Field("_circusFeedingUnactive", &C::_circusFeedingUnactive)
+        .Field("_circusFinderActive", &C::_circusFinderActive)
+        .Field("_circusFinderUnactive", &C::_circusFinderUnactive)
+        .Field("_circusSorterActive", &C::_circusSorterActive)
+        .Field("_circusSorterUnactive", &C::_circusSorterUnactive)
+        .Field("gameColl", &C::gameColl);
+    using M = MainMenuSceneController;
+    registry.Add<M>("MainMenuSceneController", {.fullName = "MainMenuSceneController"})
+        .Field("_jukeboxButton", &M::_jukeboxButton)
+        .Field("_twoPlusButton", &M::_twoPlusButton)
+        .Field("_fivePlusButton", &M::_fivePlusButton)
+        .Field("_mascotAngelAnim", &M::_mascotAngelAnim)
+        .Field("_friendAngelAnim", &M::_friendAngelAnim)
+        .Field("_minHelperDelay", &M::_minHelperDelay)
+        .Field("_maxHelperDelay", &M::_maxHelperDelay)
+        .Method("OnClickTwoPlus", &M::OnClickTwoPlus)
+        .Method("OnClickFivePlus", &M::OnClickFivePlus)
+        .Method("OnClickJukebox", &M::OnClickJukebox);
+    registry.Add<MainMenu>("MainMenu", {.fullName = "MainMenu"})
+        .Method("SetHardDifficulty", &MainMenu::SetHardDifficulty);
 }
 
 }  // namespace
@@ -171,6 +232,7 @@ void RegisterGameCoreTypes(eng::Registry& registry) {
         .Field("isScalingAvalible", &Pastelle::Tutorials::TutorialController::isScalingAvalible);
     registry.Add<HelperController>("HelperController");
     RegisterDecorTypes(registry);
+    RegisterHubTypes(registry);
 }
 
 void SetupGameCore(eng::Engine& engine) {

@@ -12,7 +12,8 @@ inline eng::testing::HarnessOptions FrameworkOptions(eng::testing::HarnessOption
 
 class FrameworkTest : public EngineTest {
 protected:
-    explicit FrameworkTest(eng::testing::HarnessOptions o = {}) : EngineTest(FrameworkOptions(std::move(o))) {}
+    explicit FrameworkTest(eng::testing::HarnessOptions o = {})
+        : EngineTest(FrameworkOptions(std::move(o))) {}
 
     // Starts in an empty scene "A" (with "B" defined too) and steps one frame.
     void StartInSceneA() {
@@ -22,6 +23,13 @@ protected:
         h.Step();
     }
 };
+
+// The game's first scene, "MainMenu", holds the game core's types, which the framework's tests do not
+// register: tests that end up in the first scene load this stand-in instead.
+inline void DefineStandInFirstScene(eng::testing::Harness& h) {
+    h.DefineScene("MainMenu",
+                  {{"objects", nlohmann::json::array({{{"name", "Main Camera"}, {"tag", "MainCamera"}}})}});
+}
 
 // An assets folder with nothing in it (for runs without the packed settings record).
 inline std::filesystem::path EmptyAssetsDir() {

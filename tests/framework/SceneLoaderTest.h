@@ -69,11 +69,14 @@ class LoaderTest : public FrameworkTest {
 protected:
     explicit LoaderTest(eng::testing::HarnessOptions o = {}) : FrameworkTest(std::move(o)) {}
 
+    bool standInFirstScene = true;  // off where the test needs the first scene missing
+
     void SetUp() override {
         Journal().clear();
         for (const char* name : {"A", "B", "Offer"})
             h.DefineScene(name,
                           {{"objects", nlohmann::json::array({{{"name", std::string("Obj") + name}}})}});
+        if (standInFirstScene) DefineStandInFirstScene(h);
         h.Start("A");
         h.Step();
         SceneLoaderBase::OnLoadProgressChange += eng::Delegate<float>(

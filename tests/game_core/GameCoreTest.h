@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/testing/Harness.h"
 #include "framework/FrameworkTest.h"
 #include "game_core/GameCore.h"
 
@@ -24,27 +27,51 @@ protected:
 // defined too) and stepped one frame; the end of the run is the app quitting (which saves).
 class GameRun {
 public:
-    explicit GameRun(const std::filesystem::path& dataDir) : engine_(Config(dataDir)) {
-        Quillo::SetupFramework(engine_);
-        Quillo::SetupAudio(engine_);
-        Quillo::SetupGameCore(engine_);
+    explicit GameRun(const std::filesystem::path& dataDir) : engine_(Config(dataDir, EmptyAssetsDir())) {
+        Setup();
         engine_.DefineScene("A", {{"objects", nlohmann::json::array({{{"name", "ObjA"}}})}});
         engine_.DefineScene("B", {{"objects", nlohmann::json::array({{{"name", "ObjB"}}})}});
-        engine_.Start("A");
-        engine_.Tick(1.0f / 60.0f);
+        StartIn("A");
+    }
+    // The same with the project's content, started in one of its scenes.
+    GameRun(const std::filesystem::path& dataDir, const std::string& scene)
+        : engine_(Config(dataDir, eng::testing::ProjectAssetsDir())) {
+        Setup();
+        StartIn(scene);
     }
     ~GameRun() { engine_.Shutdown(); }
     eng::Engine& engine() { return engine_; }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine_.Tick(1.0f / 60.0f);
+    }
 
 private:
-    static eng::EngineConfig Config(const std::filesystem::path& dataDir) {
+    static eng::EngineConfig Config(const std::filesystem::path& dataDir,
+                                    const std::filesystem::path& assets) {
         eng::EngineConfig c;
-        c.assetsDir = EmptyAssetsDir();
+        c.assetsDir = assets;
         c.prefs = std::make_unique<eng::FilePrefsBackend>(dataDir / eng::kPrefsFileName);
         return c;
     }
+    void Setup() {
+        Quillo::SetupFramework(engine_);
+        Quillo::SetupAudio(engine_);
+        Quillo::SetupGameCore(engine_);
+    }
+    void StartIn(const std::string& scene) {
+        engine_.Start(scene);
+        engine_.Tick(1.0f / 60.0f);
+    }
     eng::Engine engine_;
 };
+
+// How many times the clip was started, by the headless audio's call log.
+inline int Plays(std::string_view clip) {
+    int n = 0;
+    for (const eng::AudioCall& c : eng::AudioSystem::Find()->Headless().Calls())
+        if (c.kind == eng::AudioCallKind::Play && c.clip == clip) ++n;
+    return n;
+}
 
 // A fresh data folder per test, removed afterwards.
 class DataFolder {

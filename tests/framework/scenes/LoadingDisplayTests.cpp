@@ -154,6 +154,7 @@ protected:
 
 TEST_P(GoToSceneButtonTest, ATapSwitchesToTheSafeTargetElseToTheTargetsScene) {
     const ButtonCase c = GetParam();
+    DefineStandInFirstScene(h);
     h.DefineScene("Menu",
                   {{"objects",
                     {{{"name", "Canvas"},

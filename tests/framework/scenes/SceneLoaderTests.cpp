@@ -390,7 +390,7 @@ namespace {
 // Runs without packed content: no first scene to fall back to, no fade or panel templates.
 class BareLoaderTest : public LoaderTest {
 protected:
-    BareLoaderTest() : LoaderTest({.assetsDir = EmptyAssetsDir()}) {}
+    BareLoaderTest() : LoaderTest({.assetsDir = EmptyAssetsDir()}) { standInFirstScene = false; }
 };
 
 }  // namespace
@@ -432,6 +432,7 @@ protected:
 
 TEST_F(LaunchTest, TheLaunchSceneClearsToBlackAndPassesToTheFirstSceneAtTheEndOfTheFirstFrame) {
     eng::testing::Harness h(Options(nullptr));
+    DefineStandInFirstScene(h);
     h.Start("InitScene");
     EXPECT_EQ(Clears(h), 1);
     EXPECT_EQ(dynamic_cast<eng::NullRenderBackend&>(eng::Rendering().Backend()).LastClearColor(),

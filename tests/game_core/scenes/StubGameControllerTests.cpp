@@ -49,8 +49,10 @@ protected:
 TEST_F(StubGameTest, EveryGameSceneCountsDownAndEndsInThePopUpThenTheLevelSelection) {
     AgeController::SetAge(Age::AGE_TWO_PLUS);  // the reward flies straight into the wallet
     for (const char* built : kBuiltGames) h.DefineScene(built, StandInScene());
-    h.Start("MainMenu");
-    h.Step(2);
+    // Through the launch, as the game starts: the menu's texts need the language table loaded there.
+    h.Start("InitScene");
+    ASSERT_TRUE(h.StepUntil(
+        [&] { return h.ActiveSceneName() == "MainMenu" && !Quillo::SceneLoader::IsLoadingLevel(); }, 600));
     int coins = CoinsController::GetCoins();
     for (const char* scene : kGameScenes) {
         SCOPED_TRACE(scene);
