@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -22,6 +24,22 @@ protected:
         Quillo::SetupGameCore(h.engine());
     }
 };
+
+// The games built on the game core have scenes whose types this layer's tests do not register; a stub
+// of the same kind takes each one's place, so that the chain (and the wheel's entry by itself) walks on.
+inline void DefineBuiltGameStandIns(eng::testing::Harness& h) {
+    const nlohmann::json standIn = {
+        {"objects",
+         {{{"name", "Main Camera"},
+           {"tag", "MainCamera"},
+           {"position", {0, 0, -10}},
+           {"components", {{{"type", "Camera"}}}}},
+          {{"name", "StubGameController"},
+           {"components",
+            {{{"type", "StubGameController"},
+              {"fields", {{"countSeconds", 3}, {"stars", 3}, {"reward", 3}, {"payForScene", true}}}}}}}}}};
+    for (const char* built : {"CafeFeeding", "BeachSorter", "FairFind"}) h.DefineScene(built, standIn);
+}
 
 // One run of the game with its stored settings in `dataDir`: started in an empty scene "A" (with "B"
 // defined too) and stepped one frame; the end of the run is the app quitting (which saves).

@@ -64,6 +64,7 @@ protected:
     ~LevelSelectionTest() override { Quillo::QuilloSettings::isUnlockedProgress = false; }
 
     void Open() {
+        DefineBuiltGameStandIns(h);
         h.Start("LevelSelection");
         h.Step();
         wheel = h.Find("LevelSelectionController")->GetComponent<LevelSelectionController>();

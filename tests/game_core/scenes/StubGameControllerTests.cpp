@@ -21,23 +21,6 @@ const char* const kGameScenes[] = {
     "BeachFeeding", "FairSorter",  "CircusFeeding", "ForestFind",   "CafeFind",      "BeachFind",
     "FairFeeding",  "CircusFind",  "ForestSorter",  "CafeCooking",  "CircusCooking", "FairCooking"};
 
-// Games built already have replaced their stand-ins and walk the chain in their own tests; here a
-// stand-in of the same kind keeps the chain whole.
-const char* const kBuiltGames[] = {"CafeFeeding", "BeachSorter", "FairFind"};
-
-nlohmann::json StandInScene() {
-    return {
-        {"objects",
-         {{{"name", "Main Camera"},
-           {"tag", "MainCamera"},
-           {"position", {0, 0, -10}},
-           {"components", {{{"type", "Camera"}}}}},
-          {{"name", "StubGameController"},
-           {"components",
-            {{{"type", "StubGameController"},
-              {"fields", {{"countSeconds", 3}, {"stars", 3}, {"reward", 3}, {"payForScene", true}}}}}}}}}};
-}
-
 class StubGameTest : public GameCoreTest {
 protected:
     StubGameController* Controller() {
@@ -48,7 +31,7 @@ protected:
 
 TEST_F(StubGameTest, EveryGameSceneCountsDownAndEndsInThePopUpThenTheLevelSelection) {
     AgeController::SetAge(Age::AGE_TWO_PLUS);  // the reward flies straight into the wallet
-    for (const char* built : kBuiltGames) h.DefineScene(built, StandInScene());
+    DefineBuiltGameStandIns(h);
     // Through the launch, as the game starts: the menu's texts need the language table loaded there.
     h.Start("InitScene");
     ASSERT_TRUE(h.StepUntil(

@@ -295,7 +295,8 @@ TEST_F(BeachSorterOrderTest, LeavingMidOrderEndsEveryPendingStep) {
     TapItem(opened->StationOf(Bar::STATE_CHOICE_WAFER)->FindChild(opened->Customer().GetOrder()[0]));
     h.Step(3);
     const std::vector<eng::Tween> pending = controller->destroyableTweens();
-    h.LoadScene("LevelSelection");
+    h.DefineScene("Other", {{"objects", nlohmann::json::array({{{"name", "ObjOther"}}})}});
+    h.LoadScene("Other");
     for (const eng::Tween& t : pending) EXPECT_FALSE(t.IsActive());
     // Nothing of the bar runs on: no hint, no voice of the next choice, no camera move.
     h.StepSeconds(SorterBar::kHintDelay + 3);
