@@ -135,6 +135,7 @@ void SetupServices(eng::Engine& engine) {
                           &MobileAnalyticsSink::Subscribe);
     engine.AddStartupHook(eng::StartupMoment::AfterFirstScene, "Quillo.ADS.SmallBannerLifecycle",
                           &ADS::SmallBannerLifecycle::StaticAwake);
+    engine.Scenes().sceneLoaded.Add(&NotificationBuilder::PlaceReminder);
 }
 
 void MarkRateMeOffer() {

@@ -19,6 +19,17 @@ void NotificationBuilder::Awake() {
                                kBuildDelay, false, true);
 }
 
+void NotificationBuilder::PlaceReminder(const eng::SceneInfo& scene, eng::LoadSceneMode mode) {
+    if (mode != eng::LoadSceneMode::Single || scene.name != kReminderScene) return;
+    const eng::GameObject* reminder = eng::Engine::Current().Templates().Get(kReminderTemplate);
+    if (!reminder) {
+        eng::Log::Error(std::string("NotificationBuilder: the reminder template \"") + kReminderTemplate +
+                        "\" is missing");
+        return;
+    }
+    eng::Instantiate(reminder);
+}
+
 bool NotificationBuilder::Build() {
     return Build(MakeRequest());
 }

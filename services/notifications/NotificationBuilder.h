@@ -8,6 +8,7 @@
 
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneManager.h"
 #include "framework/localization/Languages.h"
 #include "services/notifications/NativeNotifications.h"
 
@@ -22,6 +23,10 @@ public:
     };
 
     static constexpr float kBuildDelay = 3.0f;  // seconds of scaled time after the scene's creation
+    // The game's daily reminder: its record and texts are the template's, placed into the main menu
+    // each time it loads, so that the layers below (whose tests load the menu) never meet this type.
+    static constexpr const char* kReminderScene = "MainMenu";
+    static constexpr const char* kReminderTemplate = "Services/DailyNotification";
     static constexpr const char* kBuiltPrefPrefix = "BuildNotify_";
 
     bool awakeBuild = true;
@@ -47,6 +52,8 @@ public:
     // The id of a repeating record that names none: the same in every run for the same scene and first
     // title, in 50..1499, so that each start finds it scheduled instead of adding another.
     static int StableId(const std::string& sceneName, const std::vector<LocalizedNotify>& texts);
+    // The scene-loaded listener that puts the reminder into its scene; a missing template is logged.
+    static void PlaceReminder(const eng::SceneInfo& scene, eng::LoadSceneMode mode);
 
 private:
     Request MakeRequest() const;

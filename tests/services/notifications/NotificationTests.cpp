@@ -162,6 +162,24 @@ TEST_F(NotificationTest, TheSceneComponentSchedulesTomorrowsNotificationInTheDev
     EXPECT_EQ(Scheduled()[0]["id"], 300);
 }
 
+TEST_F(NotificationTest, EveryMainMenuLoadGetsTheDailyReminderWhichIsScheduledOnce) {
+    h.engine().App().facts.systemLanguage = "Russian";
+    h.DefineScene("MainMenu", {{"objects", nlohmann::json::array()}});  // the menu's own types live above
+    h.Start("MainMenu");
+    ASSERT_NE(h.Find("DailyNotification"), nullptr);
+    h.StepSeconds(3.2f);
+    ASSERT_EQ(Scheduled().size(), 1u);
+    EXPECT_EQ(Scheduled()[0]["title"], "Зверята ждут!");
+    EXPECT_EQ(Scheduled()[0]["targetTime"], Ms(Utc(2026, 5, 6, 16, 0)));  // 18:00 local tomorrow
+    EXPECT_EQ(Scheduled()[0]["id"], 100);
+    // Back to the menu: a second reminder object, but the repeating one is already scheduled.
+    h.LoadScene("ForestFeeding");
+    EXPECT_EQ(h.Find("DailyNotification"), nullptr);
+    h.LoadScene("MainMenu");
+    h.StepSeconds(3.2f);
+    EXPECT_EQ(Scheduled().size(), 1u);
+}
+
 TEST_F(NotificationTest, TheTextFallsBackToEnglishThenToTheFirst) {
     using L = Languages::Language;
     const std::vector<NotificationBuilder::LocalizedNotify> enDe{{L::English, "en", ""},
