@@ -37,7 +37,10 @@ public:
     std::string sortingLayer = "Default";  // by name; an unknown name draws on the Default layer
     int sortingOrder = 0;                  // order in layer: larger is drawn later (on top)
 
-    int SortingLayerId() const;
+    int SortingLayerId() const {
+        // Asked for every item of every frame: the layer is looked up again only when the name changed.
+        return layerId_ >= 0 && sortingLayer == layerName_ ? layerId_ : RefreshSortingLayer();
+    }
     void SetSortingLayerId(int id);
     // The layer's own name (an unknown name set earlier reads "Default").
     const std::string& SortingLayerName() const;
@@ -67,6 +70,7 @@ protected:
     DrawItem& AddItem(DrawList& list, DrawKind kind) const;
 
 private:
+    int RefreshSortingLayer() const;
     friend class RenderModule;
     Material material_;
     // The sorting layer of `sortingLayer`, looked up again only when the name changed.
