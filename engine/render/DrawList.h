@@ -108,10 +108,15 @@ struct DrawList {
     // last frame's item at that place is written over in place instead, keeping only its sprite
     // reference: the same renderer usually lands on the same place and draws the same sprite, which
     // then costs no reference counting.
-    DrawItem& NextItem() {
+    DrawItem& NextItem() { return NextItemOf({}, DrawKind::Custom); }
+    // The same for an item of `owner`'s: when the item at that place is the one `owner` filled last
+    // frame, it is handed back as it was, for an owner that sets the same fields of its items every
+    // frame (the renderers).
+    DrawItem& NextItemOf(Handle owner, DrawKind kind) {
         if (!refilling_) return items.emplace_back();
         if (next_ < items.size()) {
             DrawItem* item = &items[next_++];
+            if (!owner.IsNone() && item->renderer == owner && item->kind == kind) return *item;
             std::shared_ptr<const Sprite> keep = std::move(item->sprite);
             std::destroy_at(item);
             item = std::construct_at(item);

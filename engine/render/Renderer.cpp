@@ -72,7 +72,7 @@ bool Renderer::IsDrawn() const {
 }
 
 DrawItem& Renderer::AddItem(DrawList& list, DrawKind kind) const {
-    DrawItem& item = list.NextItem();
+    DrawItem& item = list.NextItemOf(GetHandle(), kind);
     if (kind != DrawKind::Sprite && item.sprite) item.sprite.reset();  // kept from a refilled item
     item.kind = kind;
     item.object = gameObject().GetHandle();

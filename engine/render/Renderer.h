@@ -66,7 +66,9 @@ public:
     static std::uint64_t InstancesVersion();
 
 protected:
-    // A new item for this renderer with its object, keys and material alpha set.
+    // A new item for this renderer with its object, keys and material alpha set. It may be the item
+    // this renderer filled last frame, as Collect left it: Collect must set the same fields every
+    // frame (a field it sets only sometimes would keep last frame's value).
     DrawItem& AddItem(DrawList& list, DrawKind kind) const;
 
 private:
