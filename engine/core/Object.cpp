@@ -4,10 +4,7 @@
 
 namespace eng {
 
-ObjectTable& ObjectTable::Instance() {
-    static ObjectTable table;
-    return table;
-}
+constinit ObjectTable ObjectTable::instance_;
 
 Handle ObjectTable::Register(Object* object) {
     std::uint32_t index;
@@ -35,19 +32,12 @@ void ObjectTable::Release(Handle handle) {
     --live_;
 }
 
-Object* ObjectTable::Resolve(Handle handle) const {
-    Object* o = ResolveRaw(handle);
-    return (o && o->IsAlive()) ? o : nullptr;
+Object::Object() {
+    handle_ = ObjectTable::Instance().Register(this);
 }
 
-Object* ObjectTable::ResolveRaw(Handle handle) const {
-    if (handle.generation == 0 || handle.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
+Object::~Object() {
+    ObjectTable::Instance().Release(handle_);
 }
-
-Object::Object() { handle_ = ObjectTable::Instance().Register(this); }
-
-Object::~Object() { ObjectTable::Instance().Release(handle_); }
 
 }  // namespace eng

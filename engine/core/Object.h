@@ -1,7 +1,7 @@
 #pragma once
 // Engine objects and the table that hands out generation-checked handles to them.
-#include <cstdint>
 #include <compare>
+#include <cstdint>
 #include <vector>
 
 namespace eng {
@@ -19,14 +19,18 @@ class Object;
 // Process-wide table of live engine objects. Main thread only.
 class ObjectTable {
 public:
-    static ObjectTable& Instance();
+    static ObjectTable& Instance() { return instance_; }
 
     Handle Register(Object* object);
     void Release(Handle handle);  // frees the slot; the handle and its copies read as none from now on
     // The object, or null once it was destroyed (flagged) or freed.
-    Object* Resolve(Handle handle) const;
+    inline Object* Resolve(Handle handle) const;
     // The object until its slot is freed, even while flagged for destruction (engine internals only).
-    Object* ResolveRaw(Handle handle) const;
+    Object* ResolveRaw(Handle handle) const {
+        if (handle.generation == 0 || handle.index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[handle.index];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
     std::size_t LiveCount() const { return live_; }
 
 private:
@@ -37,6 +41,9 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
+    // Constant-initialised, so that it exists before any object made during static start-up and
+    // outlives them all; inline, as every handle read in a frame goes through it.
+    static ObjectTable instance_;
 };
 
 // Base of everything that game code may keep a reference to across frames.
@@ -62,5 +69,10 @@ private:
     Handle handle_;
     bool destroyed_ = false;
 };
+
+Object* ObjectTable::Resolve(Handle handle) const {
+    Object* o = ResolveRaw(handle);
+    return (o && o->IsAlive()) ? o : nullptr;
+}
 
 }  // namespace eng

@@ -102,12 +102,53 @@ struct DrawList {
     void Clear() {
         camera = {};
         items.clear();  // keeps its capacity: steady frames allocate nothing
+        refilling_ = false;
+    }
+    // A new item at the end of what was filled so far. While the render module refills the list,
+    // last frame's item at that place is written over in place instead, keeping only its sprite
+    // reference: the same renderer usually lands on the same place and draws the same sprite, which
+    // then costs no reference counting.
+    DrawItem& NextItem() { return NextItemOf({}, DrawKind::Custom); }
+    // The same for an item of `owner`'s: when the item at that place is the one `owner` filled last
+    // frame, it is handed back as it was, for an owner that sets the same fields of its items every
+    // frame (the renderers).
+    DrawItem& NextItemOf(Handle owner, DrawKind kind) {
+        if (!refilling_) return items.emplace_back();
+        if (next_ < items.size()) {
+            DrawItem* item = &items[next_++];
+            if (!owner.IsNone() && item->renderer == owner && item->kind == kind) return *item;
+            std::shared_ptr<const Sprite> keep = std::move(item->sprite);
+            std::destroy_at(item);
+            item = std::construct_at(item);
+            item->sprite = std::move(keep);
+            return *item;
+        }
+        ++next_;
+        return items.emplace_back();
+    }
+    // Items filled so far (during a refill, last frame's beyond them are still held).
+    std::size_t Filled() const { return refilling_ ? next_ : items.size(); }
+    // Refilling (the render module): Begin keeps last frame's items to write over, End drops those
+    // left over; in between only NextItem may add items.
+    void BeginRefill(Handle forCamera) {
+        camera = forCamera;
+        refilling_ = true;
+        next_ = 0;
+    }
+    void EndRefill() {
+        if (!refilling_) return;
+        refilling_ = false;
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(next_), items.end());
     }
     void Sort();
     // The first item whose object bears `name`, or null (tests).
     const DrawItem* FindByObjectName(const std::string& name) const;
     // Index in draw order of the first item drawn for the object, or -1.
     int IndexOfObject(Handle object) const;
+
+private:
+    bool refilling_ = false;
+    std::size_t next_ = 0;
 };
 
 }  // namespace eng

@@ -50,14 +50,22 @@ const DrawList& RenderModule::MainDrawList() const {
 }
 
 void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
-    out.Clear();
-    out.camera = camera.GetHandle();
+    // Last frame's draw order, while it names only live renderers: when no sorting key changed, the
+    // items come out sorted already, and each lands on the item it filled last frame.
+    const std::vector<Renderer*>& all = Renderer::AllInstances();
     DrawList::Order& order = out.order;
+    const bool remembered = order.version == Renderer::InstancesVersion();
+    if (remembered) {
+        out.BeginRefill(camera.GetHandle());
+    } else {
+        out.Clear();
+        out.camera = camera.GetHandle();
+    }
     order.owners.clear();
     // The 2D view looks along +z: a larger z is farther away.
     const float camZ = camera.gameObject().transform().Position().z;
     auto settle = [&](std::size_t first, const Renderer* owner) {
-        for (std::size_t i = first; i < out.items.size(); ++i) {
+        for (std::size_t i = first, end = out.Filled(); i < end; ++i) {
             out.items[i].distance = out.items[i].z - camZ;
             // Collection order only breaks ties between items of one renderer or one source call,
             // which keep their own order in any walk.
@@ -65,13 +73,9 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
             order.owners.push_back(owner);
         }
     };
-    // Last frame's draw order, while it names only live renderers: when no sorting key changed, the
-    // items come out sorted already.
-    const std::vector<Renderer*>& all = Renderer::AllInstances();
-    const bool remembered = order.version == Renderer::InstancesVersion();
     auto collect = [&](const Renderer* r) {
         if (!r->IsDrawn()) return;
-        const std::size_t first = out.items.size();
+        const std::size_t first = out.Filled();
         r->Collect(out);
         settle(first, r);
     };
@@ -79,6 +83,7 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
         for (const Renderer* r : order.renderers) collect(r);
     else
         for (const Renderer* r : all) collect(r);
+    out.EndRefill();
     for (const auto& source : cameraSources_) {
         const std::size_t first = out.items.size();
         source(camera, out);

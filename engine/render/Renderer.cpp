@@ -43,15 +43,10 @@ std::uint64_t Renderer::InstancesVersion() {
     return detail::Instances<Renderer>::Version();
 }
 
-int Renderer::SortingLayerId() const {
-    // Compared inline: layer names are short, and this runs for every item of every frame.
-    const bool same = layerId_ >= 0 && sortingLayer.size() == layerName_.size() &&
-                      std::equal(sortingLayer.begin(), sortingLayer.end(), layerName_.begin());
-    if (!same) {
-        layerName_ = sortingLayer;
-        layerId_ = SortingLayer::NameToId(sortingLayer);
-        layerRank_ = SortingLayer::GetLayerValueFromId(layerId_);
-    }
+int Renderer::RefreshSortingLayer() const {
+    layerName_ = sortingLayer;
+    layerId_ = SortingLayer::NameToId(sortingLayer);
+    layerRank_ = SortingLayer::GetLayerValueFromId(layerId_);
     return layerId_;
 }
 void Renderer::SetSortingLayerId(int id) {
@@ -77,7 +72,8 @@ bool Renderer::IsDrawn() const {
 }
 
 DrawItem& Renderer::AddItem(DrawList& list, DrawKind kind) const {
-    DrawItem& item = list.items.emplace_back();
+    DrawItem& item = list.NextItemOf(GetHandle(), kind);
+    if (kind != DrawKind::Sprite && item.sprite) item.sprite.reset();  // kept from a refilled item
     item.kind = kind;
     item.object = gameObject().GetHandle();
     item.renderer = GetHandle();

@@ -37,7 +37,10 @@ public:
     std::string sortingLayer = "Default";  // by name; an unknown name draws on the Default layer
     int sortingOrder = 0;                  // order in layer: larger is drawn later (on top)
 
-    int SortingLayerId() const;
+    int SortingLayerId() const {
+        // Asked for every item of every frame: the layer is looked up again only when the name changed.
+        return layerId_ >= 0 && sortingLayer == layerName_ ? layerId_ : RefreshSortingLayer();
+    }
     void SetSortingLayerId(int id);
     // The layer's own name (an unknown name set earlier reads "Default").
     const std::string& SortingLayerName() const;
@@ -63,10 +66,13 @@ public:
     static std::uint64_t InstancesVersion();
 
 protected:
-    // A new item for this renderer with its object, keys and material alpha set.
+    // A new item for this renderer with its object, keys and material alpha set. It may be the item
+    // this renderer filled last frame, as Collect left it: Collect must set the same fields every
+    // frame (a field it sets only sometimes would keep last frame's value).
     DrawItem& AddItem(DrawList& list, DrawKind kind) const;
 
 private:
+    int RefreshSortingLayer() const;
     friend class RenderModule;
     Material material_;
     // The sorting layer of `sortingLayer`, looked up again only when the name changed.

@@ -21,6 +21,7 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect 
     s->pivot_ = {pivot.x * rect.width, pivot.y * rect.height};
     s->pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : kDefaultPixelsPerUnit;
     s->name_ = name.empty() && s->texture_ ? s->texture_->Name() : std::move(name);
+    s->Measure();
     return s;
 }
 
@@ -31,6 +32,7 @@ std::shared_ptr<Sprite> Sprite::CreatePlaceholder(const PlaceholderSpriteDef& de
     s->rect_ = {0, 0, std::max(def.size.x, 0.0f) * s->pixelsPerUnit_,
                 std::max(def.size.y, 0.0f) * s->pixelsPerUnit_};
     s->pivot_ = {def.pivot.x * s->rect_.width, def.pivot.y * s->rect_.height};
+    s->Measure();
     s->color_ = def.color;
     s->outline_ = def.outline;
     s->picture_ = def.picture;

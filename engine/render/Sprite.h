@@ -59,12 +59,15 @@ public:
     // World units at scale 1.
     Vector2 Size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
     // The rectangle in the owner's local units, the pivot at the origin.
-    Rect LocalRect() const {
-        return {-pivot_.x / pixelsPerUnit_, -pivot_.y / pixelsPerUnit_, Size().x, Size().y};
-    }
+    Rect LocalRect() const { return localRect_; }
 
 private:
     Sprite() = default;
+    // Kept, as every drawn sprite asks it every frame; the sprite's geometry is fixed once made.
+    void Measure() {
+        localRect_ = {-pivot_.x / pixelsPerUnit_, -pivot_.y / pixelsPerUnit_, Size().x, Size().y};
+    }
+    Rect localRect_;
     std::string name_;
     std::shared_ptr<Texture2D> texture_;
     Rect rect_;

@@ -78,12 +78,9 @@ void SpriteRenderer::Collect(DrawList& list) const {
     const auto& s = GetSprite();
     if (!s) return;
     DrawItem& item = AddItem(list, DrawKind::Sprite);
-    item.sprite = s;
-    const Rect r = s->LocalRect();
-    const Transform& t = gameObject().transform();
-    item.corners = {
-        t.TransformPoint({r.xMin(), r.yMin(), 0}).XY(), t.TransformPoint({r.xMax(), r.yMin(), 0}).XY(),
-        t.TransformPoint({r.xMax(), r.yMax(), 0}).XY(), t.TransformPoint({r.xMin(), r.yMax(), 0}).XY()};
+    // A refilled item usually holds this sprite already: no reference counting then.
+    if (item.sprite != s) item.sprite = s;
+    item.corners = gameObject().transform().TransformRectCorners(s->LocalRect());
     const Color base = s->IsPlaceholder() ? s->PlaceholderColor() : Color::White();
     item.color = {base.r * color.r, base.g * color.g, base.b * color.b, base.a * color.a};
     item.tint = color;

@@ -37,7 +37,9 @@ public:
 private:
     void Resolve() const {
         // Fields may be changed by data or code at any time; resolve again when they did.
-        if (explicit_ || (resolved_ && resolvedSize_ == size && resolvedName_ == sprite)) return;
+        if (explicit_ ||
+            (resolved_ && resolvedSize_.x == size.x && resolvedSize_.y == size.y && resolvedName_ == sprite))
+            return;
         ResolveFields();
     }
     void ResolveFields() const;

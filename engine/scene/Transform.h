@@ -3,6 +3,7 @@
 // the rotation and the lossy scale) is kept and computed again only after this transform or one
 // above it changed: a change marks the subtree below it stale, and reading a stale transform
 // recomputes it from its parent's.
+#include <array>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -41,6 +42,19 @@ public:
     Vector3 TransformPoint(Vector3 local) const {
         const World& w = WorldPose();
         return w.Apply(local) + w.translation;
+    }
+    // World x and y of the corners of a rectangle in this transform's own plane (z 0): bottom-left,
+    // bottom-right, top-right, top-left. Exactly what TransformPoint gives for them, with the shared
+    // products computed once (every drawn sprite asks this every frame).
+    std::array<Vector2, 4> TransformRectCorners(Rect local) const {
+        const World& w = WorldPose();
+        const float x0 = w.row[0].x * local.xMin(), x1 = w.row[0].x * local.xMax();
+        const float y0 = w.row[1].x * local.xMin(), y1 = w.row[1].x * local.xMax();
+        const float xb = w.row[0].y * local.yMin(), xt = w.row[0].y * local.yMax();
+        const float yb = w.row[1].y * local.yMin(), yt = w.row[1].y * local.yMax();
+        const float tx = w.translation.x, ty = w.translation.y;
+        return {Vector2{(x0 + xb) + tx, (y0 + yb) + ty}, Vector2{(x1 + xb) + tx, (y1 + yb) + ty},
+                Vector2{(x1 + xt) + tx, (y1 + yt) + ty}, Vector2{(x0 + xt) + tx, (y0 + yt) + ty}};
     }
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }

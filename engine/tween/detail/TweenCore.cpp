@@ -32,23 +32,14 @@ const char* CallbackName(CallbackKind kind) {
     return "Tween callback";
 }
 
+}  // namespace
+
 bool SceneLoaded(std::uint32_t id) {
     if (!Engine::HasCurrent()) return false;
     SceneManager& scenes = Engine::Current().Scenes();
     for (int i = 0; i < scenes.LoadedSceneCount(); ++i)
         if (Scene* s = scenes.LoadedScene(i); s && s->Id() == id) return true;
     return scenes.PersistentScene().Id() == id;
-}
-
-}  // namespace
-
-bool TargetGone(const TweenCore& core, Object** target) {
-    const ObjectTable& table = ObjectTable::Instance();
-    Object* live = core.target.IsNone() ? nullptr : table.Resolve(core.target);
-    if (target) *target = live;
-    if (!core.target.IsNone() && !live) return true;
-    if (!core.link.IsNone() && !table.Resolve(core.link)) return true;
-    return core.linkScene != 0 && !SceneLoaded(core.linkScene);
 }
 
 std::string TargetName(const TweenCore& core) {

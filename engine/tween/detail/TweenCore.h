@@ -173,8 +173,17 @@ private:
     bool rendered_ = false;
 };
 
+bool SceneLoaded(std::uint32_t sceneId);
 // Safe mode: the target or the owner link is gone. `target` receives the live target (or null).
-bool TargetGone(const TweenCore& core, Object** target = nullptr);
+// Inline: the tween walk asks it of every tween every frame.
+inline bool TargetGone(const TweenCore& core, Object** target = nullptr) {
+    const ObjectTable& table = ObjectTable::Instance();
+    Object* live = core.target.IsNone() ? nullptr : table.Resolve(core.target);
+    if (target) *target = live;
+    if (!core.target.IsNone() && !live) return true;
+    if (!core.link.IsNone() && !table.Resolve(core.link)) return true;
+    return core.linkScene != 0 && !SceneLoaded(core.linkScene);
+}
 // The object name for log lines about a tween ("" when it has no live target).
 std::string TargetName(const TweenCore& core);
 

@@ -144,6 +144,100 @@ TEST_F(RenderTest, ADrawListIsSortedAgainOnlyWhenASortingKeyChanged) {
     }
 }
 
+// Every field of two items but the collection sequence (a walk in last frame's order collects in
+// another order than a fresh one; it only breaks ties within one renderer), named in the failure.
+void ExpectSameItem(const eng::DrawItem& a, const eng::DrawItem& b, const std::string& where) {
+    SCOPED_TRACE(where);
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.object, b.object);
+    EXPECT_EQ(a.renderer, b.renderer);
+    EXPECT_EQ(a.sprite.get(), b.sprite.get());
+    EXPECT_EQ(a.corners, b.corners);
+    EXPECT_EQ(a.z, b.z);
+    EXPECT_EQ(a.color, b.color);
+    EXPECT_EQ(a.tint, b.tint);
+    EXPECT_EQ(a.materialAlpha, b.materialAlpha);
+    EXPECT_EQ(a.flipX, b.flipX);
+    EXPECT_EQ(a.flipY, b.flipY);
+    EXPECT_EQ(a.sortingLayerId, b.sortingLayerId);
+    EXPECT_EQ(a.sortingLayerRank, b.sortingLayerRank);
+    EXPECT_EQ(a.sortingOrder, b.sortingOrder);
+    EXPECT_EQ(a.distance, b.distance);
+    EXPECT_EQ(a.creationOrder, b.creationOrder);
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.fontSize, b.fontSize);
+    EXPECT_EQ(a.textScale, b.textScale);
+    EXPECT_EQ(a.textAnchor, b.textAnchor);
+    EXPECT_EQ(a.richText, b.richText);
+    EXPECT_EQ(a.bestFit, b.bestFit);
+    EXPECT_EQ(a.minFontSize, b.minFontSize);
+    EXPECT_EQ(a.clip, b.clip);
+    EXPECT_EQ(a.radialFill, b.radialFill);
+    EXPECT_EQ(a.fillAmount, b.fillAmount);
+}
+
+// A frame refills last frame's items in place: whatever held a place before (another renderer's
+// sprite, a source's text with its clip and fill), the list must read as one built afresh.
+TEST_F(RenderTest, ARefilledDrawListReadsAsOneBuiltAfresh) {
+    h.DefineScene("S", {{"objects",
+                         {MainCamera(), Sprite("a", {0, 0, 0}, json::object()),
+                          Sprite("b", {1, 0, 0}, {{"flipY", true}, {"color", {0, 1, 0, 1}}}),
+                          Sprite("c", {2, 0, 0}, json::object())}}});
+    h.LoadScene("S");
+    // A source's item drawn first or last as its order says: a text with a clip and a radial fill.
+    int sourceOrder = -10;
+    eng::Rendering().AddCameraSource([&](const Camera&, eng::DrawList& list) {
+        eng::DrawItem& item = list.items.emplace_back();
+        item.kind = eng::DrawKind::Custom;
+        item.sortingOrder = sourceOrder;
+        item.text = "label";
+        item.fontSize = 30;
+        item.textScale = 2;
+        item.textAnchor = 4;
+        item.richText = item.bestFit = true;
+        item.minFontSize = 10;
+        item.clip = {1, 2, 3, 4};
+        item.radialFill = 360;
+        item.fillAmount = 0.5f;
+        item.flipX = true;
+        item.color = item.tint = {0, 0, 1, 0.5f};
+    });
+    h.Step(2);
+    auto renderer = [&](const char* name) { return h.Find(name)->GetComponent<SpriteRenderer>(); };
+    const eng::DrawList& list = eng::Rendering().MainDrawList();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the source's item moves last: the renderers land where it was", [&] { sourceOrder = 10; }},
+        {"the source's item moves first again", [&] { sourceOrder = -10; }},
+        {"b draws another sprite", [&] { renderer("b")->SetSprite(renderer("c")->GetSprite()); }},
+        {"a stops drawing: each later renderer lands on its neighbour's item",
+         [&] { renderer("a")->SetEnabled(false); }},
+        {"a draws again, in front",
+         [&] {
+             renderer("a")->SetEnabled(true);
+             renderer("a")->SetSortingOrder(5);
+         }},
+        {"moves only",
+         [&] {
+             h.Find("c")->transform().Translate({0.25f, 0.5f, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        h.Step();
+        eng::DrawList fresh;
+        eng::Rendering().BuildDrawList(*Camera::Main(), fresh);
+        ASSERT_EQ(list.items.size(), fresh.items.size()) << c.what;
+        for (std::size_t i = 0; i < fresh.items.size(); ++i)
+            ExpectSameItem(list.items[i], fresh.items[i],
+                           std::string(c.what) + ", item " + std::to_string(i));
+    }
+    EXPECT_EQ(list.items.back().sprite.get(), renderer("a")->GetSprite().get());
+}
+
 TEST_F(RenderTest, DrawItemCarriesWorldCornersColourFlipsAndSprite) {
     h.DefineScene(
         "S",
