@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "engine/Engine.h"
@@ -53,6 +54,7 @@ struct World {
                 {static_cast<float>(i % 100) * 0.1f - 5, static_cast<float>(i / 100) * 0.05f - 2.5f, 0});
             o->AddComponent<C>();
             if (sprites) o->AddComponent<eng::SpriteRenderer>()->size = {0.1f, 0.1f};
+            objects.emplace_back(o);
         }
         for (int i = 0; i < 5; ++i) engine.Tick(kDelta);
         setupAllocations = bench::AllocationCount() - before;
@@ -63,7 +65,8 @@ struct World {
         return c;
     }
     eng::Engine engine;
-    std::uint64_t setupAllocations = 0;  // shows that the count sees the engine's allocations
+    std::vector<eng::Ref<eng::GameObject>> objects;  // the updating ones, in creation order
+    std::uint64_t setupAllocations = 0;              // shows that the count sees the engine's allocations
 };
 
 template <class C, bool Sprites = false>
@@ -88,6 +91,23 @@ BENCHMARK(BM_Frame<Spinner, true>)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond);
+
+// Frames that destroy objects, at once and after a delay, as games do with coins and effects: freeing
+// them must not allocate either once the queues have grown. First in the binary, so that no earlier
+// run has grown the object table's free list for it.
+void BM_SteadyFrameAllocationsWhileDestroying(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    World<> world(1000, true);
+    std::size_t next = 0;
+    const auto destroyTwo = [&] {
+        eng::Destroy(world.objects[next++].Get());
+        eng::Destroy(world.objects[next++].Get(), 0.05f);
+        world.engine.Tick(kDelta);
+    };
+    for (int i = 0; i < 10; ++i) destroyTwo();  // the queues grow to their steady size
+    bench::CheckSteadyFrames(state, "a frame that destroys objects allocated on the heap", destroyTwo);
+}
+BENCHMARK(BM_SteadyFrameAllocationsWhileDestroying)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // The count of one steady frame on its own, so that a non-zero figure cannot hide in an average.
 void BM_SteadyFrameAllocations(benchmark::State& state) {

@@ -14,6 +14,8 @@ Handle ObjectTable::Register(Object* object) {
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.push_back({});
+        // Room for every slot to be freed, so that freeing (in a frame that destroys) never allocates.
+        if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
     }
     Slot& slot = slots_[index];
     slot.object = object;

@@ -21,7 +21,9 @@ void CallHook(Component& c, const char* hook, F&& f) {
     }
 }
 
-Component* ResolveComponent(Handle h) { return static_cast<Component*>(ObjectTable::Instance().Resolve(h)); }
+Component* ResolveComponent(Handle h) {
+    return static_cast<Component*>(ObjectTable::Instance().Resolve(h));
+}
 
 void CollectActive(GameObject& object, std::vector<Component*>& out) {
     if (!object.ActiveInHierarchy() || !object.IsAlive()) return;
@@ -139,7 +141,8 @@ void SceneRuntime::StartPhase() {
             const Component* ca = ResolveComponent(a);
             const Component* cb = ResolveComponent(b);
             if (!ca || !cb) return ca != nullptr && cb == nullptr;
-            return Entry{ca->Priority(), ca->CreationOrder(), a} < Entry{cb->Priority(), cb->CreationOrder(), b};
+            return Entry{ca->Priority(), ca->CreationOrder(), a} <
+                   Entry{cb->Priority(), cb->CreationOrder(), b};
         });
         for (Handle h : batch) {
             Component* c = ResolveComponent(h);
@@ -193,7 +196,8 @@ void SceneRuntime::LateUpdatePhase() {
 }
 
 void SceneRuntime::FixedUpdatePhase() {
-    Walk(fixed_, kHookFixedUpdate, [](Component& c) { CallHook(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+    Walk(fixed_, kHookFixedUpdate,
+         [](Component& c) { CallHook(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
 }
 
 void SceneRuntime::GuiPhase() {
@@ -248,7 +252,10 @@ void SceneRuntime::Free(Object& target) {
 }
 
 void SceneRuntime::FreeFlagged() {
+    // Swapped with the queue, so both keep their capacity; a destroy hook that destroys more fills
+    // the queue for the next pass, and a nested call (a hook freeing directly) gets a batch of its own.
     std::vector<Handle> batch;
+    batch.swap(freeBatch_);
     for (int pass = 0; pass < 10 && !destroyQueue_.empty(); ++pass) {
         batch.swap(destroyQueue_);
         destroyQueue_.clear();
@@ -256,21 +263,26 @@ void SceneRuntime::FreeFlagged() {
         for (Handle h : batch) {
             Object* o = table.ResolveRaw(h);
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o)) RunDestroyHooks(*go);
-            else RunDestroyHooks(*static_cast<Component*>(o));
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                RunDestroyHooks(*go);
+            else
+                RunDestroyHooks(*static_cast<Component*>(o));
         }
         for (Handle h : batch)
             if (Object* o = table.ResolveRaw(h)) Free(*o);
         batch.clear();
     }
+    freeBatch_.swap(batch);
     if (!destroyQueue_.empty())
-        Log::Warning("Destroy: destroy hooks kept destroying more objects for 10 passes; the rest go next frame");
+        Log::Warning(
+            "Destroy: destroy hooks kept destroying more objects for 10 passes; the rest go next frame");
 }
 
 void SceneRuntime::DestructionPhase() {
     if (!delayed_.empty()) {
         const double now = clock_.Time();
-        std::vector<Handle> due;
+        std::vector<Handle>& due = dueScratch_;
+        due.clear();
         std::erase_if(delayed_, [&](const Delayed& d) {
             if (d.at > now) return false;
             due.push_back(d.target);
@@ -278,6 +290,7 @@ void SceneRuntime::DestructionPhase() {
         });
         for (Handle h : due)
             if (Object* o = ObjectTable::Instance().Resolve(h)) RequestDestroy(*o, 0);
+        due.clear();
     }
     if (!destroyQueue_.empty()) FreeFlagged();
 }

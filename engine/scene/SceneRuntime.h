@@ -71,7 +71,9 @@ private:
         int priority;
         std::uint64_t order;
         Handle handle;
-        bool operator<(const Entry& o) const { return priority != o.priority ? priority < o.priority : order < o.order; }
+        bool operator<(const Entry& o) const {
+            return priority != o.priority ? priority < o.priority : order < o.order;
+        }
     };
     struct List {
         std::vector<Entry> entries;
@@ -89,6 +91,9 @@ private:
     List update_, late_, fixed_, gui_;
     std::vector<Handle> startQueue_;
     std::vector<Handle> destroyQueue_;  // objects and components flagged, to free
+    // The batch being freed and the delayed destroys falling due, kept so that their storage is reused
+    // and a frame that destroys something allocates nothing.
+    std::vector<Handle> freeBatch_, dueScratch_;
     struct Delayed {
         Handle target;
         double at;  // scaled time
