@@ -45,12 +45,7 @@ Drag& Drag::SetLoops(int cycles, eng::LoopType loopType_) {
 }
 
 Drag& Drag::SetParent(eng::Transform* parent) {
-    eng::Transform* t = FingerTransformOrNull();
-    if (!t || !parent) {
-        eng::Log::Error("Drag::SetParent: the gesture has no finger yet (give it to a tutorial first)");
-        return *this;
-    }
-    t->SetParent(parent, true);
+    AttachFinger(parent, "Drag");
     return *this;
 }
 

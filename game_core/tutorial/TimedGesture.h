@@ -64,17 +64,6 @@ protected:
             if (o && t) t->SetPosition(o->transform().Position());
         });
     }
-    // Makes the finger a child of the object at once, keeping its world position. Needs the finger.
-    bool AttachFinger(eng::Transform* target, const char* gesture) {
-        eng::Transform* t = this->FingerTransformOrNull();
-        if (!t || !target) {
-            eng::Log::Error(std::string(gesture) +
-                            "::SetParent: the gesture has no finger yet (give it to a tutorial first)");
-            return false;
-        }
-        t->SetParent(target, true);
-        return true;
-    }
 };
 
 // The world position of a scene object, read once; a missing one is logged and reads as the origin.

@@ -1,5 +1,8 @@
 #include "game_core/tutorial/TutorialPrimitiveBase.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace Quillo_Tutorials {
@@ -25,6 +28,17 @@ void TutorialPrimitiveBase::LinkToFinger(const eng::TweenHandle& t) const {
 eng::Transform* TutorialPrimitiveBase::FingerTransformOrNull() const {
     Finger* f = FingerOrNull();
     return f ? &f->transform() : nullptr;
+}
+
+bool TutorialPrimitiveBase::AttachFinger(eng::Transform* target, const char* gesture) const {
+    eng::Transform* t = FingerTransformOrNull();
+    if (!t || !target) {
+        eng::Log::Error(std::string(gesture) +
+                        "::SetParent: the gesture has no finger yet (give it to a tutorial first)");
+        return false;
+    }
+    t->SetParent(target, true);
+    return true;
 }
 
 }  // namespace Quillo_Tutorials

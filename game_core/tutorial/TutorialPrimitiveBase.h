@@ -129,6 +129,9 @@ protected:
     // The finger, or null when it is gone or not set yet.
     Finger* FingerOrNull() const { return finger.Get(); }
     eng::Transform* FingerTransformOrNull() const;
+    // Makes the finger a child of the object at once, keeping its world position. Needs the finger;
+    // without it (or the object) the gesture's SetParent is logged and nothing changes.
+    bool AttachFinger(eng::Transform* target, const char* gesture) const;
 
 private:
     struct Appended {
