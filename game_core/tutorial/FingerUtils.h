@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/tween/Tween.h"
+#include "game_core/common/Extensions.h"
 
 namespace Quillo_Tutorials {
 
@@ -45,12 +46,11 @@ public:
     static std::vector<T> Copy(const std::vector<T>& list) {
         return list;
     }
+    // A shuffled copy; the list itself is left as it is.
     template <class T>
     static std::vector<T> Shuffle(const std::vector<T>& list) {
         std::vector<T> copy = list;
-        for (int i = static_cast<int>(copy.size()) - 1; i >= 0; --i)
-            std::swap(copy[static_cast<std::size_t>(i)],
-                      copy[static_cast<std::size_t>(eng::Rng().RangeInclusive(0, i))]);
+        ::Extensions::Extensions::Shuffle(copy);
         return copy;
     }
 
