@@ -21,6 +21,7 @@
 #include "game_core/economy/CoinsController.h"
 #include "game_core/economy/MoneyController.h"
 #include "game_core/economy/TimeController.h"
+#include "game_core/hub/LevelSelectionController.h"
 #include "game_core/scenes/BackButtonController.h"
 
 using Quillo::Scenes;
@@ -46,6 +47,20 @@ constexpr float kCoinDeviation = 1.3f;
 constexpr int kCoinSortingOrder = 15000;
 constexpr int kCanvasSortingOrder = 9999;
 constexpr const char* kForeground = "Foreground";
+
+// A cooking scene is its location's sorting game; every other scene is itself.
+Scenes GameSceneOf(Scenes scene) {
+    switch (scene) {
+        case Scenes::CafeCooking:
+            return Scenes::CafeSorter;
+        case Scenes::CircusCooking:
+            return Scenes::CircusSorter;
+        case Scenes::FairCooking:
+            return Scenes::FairSorter;
+        default:
+            return scene;
+    }
+}
 
 }  // namespace
 
@@ -73,20 +88,8 @@ void PopUpController::ResetForNewRun() {
 }
 
 std::string PopUpController::PictureOf(Scenes scene) {
-    switch (scene) {
-        // The cooking scenes show their sorting game's picture.
-        case Scenes::CafeCooking:
-            scene = Scenes::CafeSorter;
-            break;
-        case Scenes::CircusCooking:
-            scene = Scenes::CircusSorter;
-            break;
-        case Scenes::FairCooking:
-            scene = Scenes::FairSorter;
-            break;
-        default:
-            break;
-    }
+    // The cooking scenes show their sorting game's picture.
+    scene = GameSceneOf(scene);
     const int v = static_cast<int>(scene);
     if (v < static_cast<int>(Scenes::BeachFeeding) || v > static_cast<int>(Scenes::ForestSorter)) return {};
     return std::string(_scenesImagesPath) + std::string(Quillo::SceneName(scene));
@@ -174,46 +177,19 @@ void PopUpController::RecordProgress(Scenes scene) {
 }
 
 std::optional<PopUpController::ChainStep> PopUpController::ChainStepOf(Scenes scene) {
-    using L = LocationType;
-    using G = GameType;
-    using P = std::pair<L, G>;
-    switch (scene) {
-        case Scenes::CafeFeeding:
-            return ChainStep{P{L::LOCATION_CAFE, G::GAME_FEEDER}, P{L::LOCATION_BEACH, G::GAME_SORTER}};
-        case Scenes::BeachSorter:
-            return ChainStep{P{L::LOCATION_BEACH, G::GAME_SORTER}, P{L::LOCATION_FAIR, G::GAME_FINDER}};
-        case Scenes::FairFind:
-            return ChainStep{P{L::LOCATION_FAIR, G::GAME_FINDER}, P{L::LOCATION_CIRCUS, G::GAME_SORTER}};
-        case Scenes::CircusSorter:
-        case Scenes::CircusCooking:
-            return ChainStep{P{L::LOCATION_CIRCUS, G::GAME_SORTER}, P{L::LOCATION_FOREST, G::GAME_FEEDER}};
-        case Scenes::ForestFeeding:
-            return ChainStep{P{L::LOCATION_FOREST, G::GAME_FEEDER}, P{L::LOCATION_CAFE, G::GAME_SORTER}};
-        case Scenes::CafeSorter:
-        case Scenes::CafeCooking:
-            return ChainStep{P{L::LOCATION_CAFE, G::GAME_SORTER}, P{L::LOCATION_BEACH, G::GAME_FEEDER}};
-        case Scenes::BeachFeeding:
-            return ChainStep{P{L::LOCATION_BEACH, G::GAME_FEEDER}, P{L::LOCATION_FAIR, G::GAME_SORTER}};
-        case Scenes::FairSorter:
-        case Scenes::FairCooking:
-            return ChainStep{P{L::LOCATION_FAIR, G::GAME_SORTER}, P{L::LOCATION_CIRCUS, G::GAME_FEEDER}};
-        case Scenes::CircusFeeding:
-            return ChainStep{P{L::LOCATION_CIRCUS, G::GAME_FEEDER}, P{L::LOCATION_FOREST, G::GAME_FINDER}};
-        case Scenes::ForestFind:
-            return ChainStep{P{L::LOCATION_FOREST, G::GAME_FINDER}, P{L::LOCATION_CAFE, G::GAME_FINDER}};
-        case Scenes::CafeFind:
-            return ChainStep{P{L::LOCATION_CAFE, G::GAME_FINDER}, P{L::LOCATION_BEACH, G::GAME_FINDER}};
-        case Scenes::BeachFind:
-            return ChainStep{P{L::LOCATION_BEACH, G::GAME_FINDER}, P{L::LOCATION_FAIR, G::GAME_FEEDER}};
-        case Scenes::FairFeeding:
-            return ChainStep{P{L::LOCATION_FAIR, G::GAME_FEEDER}, P{L::LOCATION_CIRCUS, G::GAME_FINDER}};
-        case Scenes::CircusFind:
-            return ChainStep{P{L::LOCATION_CIRCUS, G::GAME_FINDER}, P{L::LOCATION_FOREST, G::GAME_SORTER}};
-        case Scenes::ForestSorter:
-            return ChainStep{P{L::LOCATION_FOREST, G::GAME_SORTER}, std::nullopt};
-        default:
-            return std::nullopt;
-    }
+    // The wheel owns the chain's order; a cooking scene stands for its location's sorting game.
+    scene = GameSceneOf(scene);
+    auto location = LocationType::LOCATION_CAFE;
+    auto gameType = GameType::GAME_FEEDER;
+    LevelSelectionController::GetLocationAndGameByScene(scene, location, gameType);
+    if (LevelSelectionController::GetSceneByLocationAndGame(location, gameType) != scene) return std::nullopt;
+    ChainStep step{{location, gameType}, std::nullopt};
+    const Scenes next = LevelSelectionController::GetNextScene(location, gameType);
+    // After the last game the chain starts again at the game every visit opens: nothing new to open.
+    if (next == Scenes::CafeFeeding) return step;
+    LevelSelectionController::GetLocationAndGameByScene(next, location, gameType);
+    step.opened = std::make_pair(location, gameType);
+    return step;
 }
 
 void PopUpController::PushTween(eng::Tween tween) {
