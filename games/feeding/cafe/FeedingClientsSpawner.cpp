@@ -54,9 +54,8 @@ void FeedingClientsSpawner::InitStart() {
     const Quillo::Audio::PlayingSound::Ptr intro = Quillo::AudioController::PlaySound(
         std::vector<std::string>{"cv_qv-3", "cv_qv-4"}, Quillo::StreamGroup::FX, 0, 1, false);
     const float introLeft = intro ? static_cast<float>(*intro) : 0;
-    eng::Tween first = eng::tween::DelayedCall(introLeft, Call([this] { SpawnClient(false, true); }),
-                                               eng::TimeMode::Unscaled);
-    first.SetLink(&gameObject());
+    const eng::Tween first = Pastelle::Cafe::DelayedOn(
+        *this, introLeft, Call([this] { SpawnClient(false, true); }), eng::TimeMode::Unscaled);
     if (ClientsFeedingController* controller = _controllers.Get())
         controller->PushTween(first);
     else
@@ -128,9 +127,8 @@ void FeedingClientsSpawner::CallOut(bool tapHint) {
     }
     controller->currStateCafe = AnimalCafeFeedingState::STATE_CHOICE_CLIENT;
     eng::Log::Info("CafeFeeding: " + client->gameObject().Name() + " is called out", kTag);
-    _tweenCallback =
-        eng::tween::DelayedCall(kAutoChoiceSeconds, Call([this] { AutoChoice(); }), eng::TimeMode::Unscaled);
-    _tweenCallback.SetLink(&gameObject());
+    _tweenCallback = Pastelle::Cafe::DelayedOn(*this, kAutoChoiceSeconds, Call([this] { AutoChoice(); }),
+                                               eng::TimeMode::Unscaled);
 }
 
 void FeedingClientsSpawner::AutoChoice() {

@@ -426,7 +426,7 @@ void FairFindController::OnDestroy() {
         timer->DeactivateTimer();
     }
     for (const eng::TweenHandle& tween : _tweensToDestroy)
-        if (tween.IsActive() && tween.IsPlaying()) tween.Kill();
+        Extensions::Extensions::KillIfPlaying(tween, false);
     _tweensToDestroy.clear();
     BaseFinderController::OnDestroy();
 }
