@@ -93,7 +93,7 @@ void AdsManager::CreateManager() {
     eng::AdManagerBuilder builder;
     builder.enabledKinds = static_cast<int>(enabled) & init.allowedKinds;
     builder.mediationExtras[kLimitedDataUseKey] = kLimitedDataUseValue;
-    builder.mediationExtras[kAdvertiserTrackingKey] = global.consent == eng::AdConsent::Accepted ? "1" : "0";
+    builder.mediationExtras[kAdvertiserTrackingKey] = global.consent == eng::AdConsent::Accepted ? '1' : '0';
     builder.managerIdIndex = 0;
     eng::AdInitResult result;
     try {

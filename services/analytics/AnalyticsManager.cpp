@@ -99,7 +99,7 @@ void AnalyticsManager::LogStartApplication() {
 void AnalyticsManager::OnActiveSceneChanged(const eng::SceneInfo& /*previous*/, const eng::SceneInfo& next) {
     std::string name = next.name;
     if (name == "None") return;
-    if (game_mode > 0) name += "_" + std::to_string(game_mode);
+    if (game_mode > 0) name.append("_").append(std::to_string(game_mode));
     if (OnScreenViewLog) {
         try {
             OnScreenViewLog(name, next);

@@ -1,5 +1,7 @@
 #include "services/houseads/LastPageAd.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -26,8 +28,8 @@ const eng::ApplicationFacts& Facts() {
 
 // A destination read back from the cache: an https link, or a link on one of the configured store hosts.
 bool IsDestination(const std::string& url) {
-    if (url.empty() || url.size() > Pages::kMaxUrlLength || Pages::CleanText(url, url.size()) != url ||
-        url.find_first_of(" \t") != std::string::npos)
+    const auto blankOrControl = [](unsigned char c) { return c <= 0x20 || c == 0x7F; };
+    if (url.empty() || url.size() > Pages::kMaxUrlLength || std::ranges::any_of(url, blankOrControl))
         return false;
     if (Pages::IsSafeHttpsUrl(url)) return true;
     const AppStore::StoreSettingsData& s = AppStore::StoreSettings::Get();

@@ -191,7 +191,11 @@ TEST_F(LastPageAdTest, TheCacheIsCheckedAsOutsideInput) {
     SetUpAndSettle();
     Stamp(std::chrono::hours(1));
     // An empty or foreign destination does not count: the pages are looked up again.
-    for (const char* destination : {"", "javascript:alert(1)", "http://evil.test/x", "https://ok.test/a b"}) {
+    // A store-host link that is no safe https address still holds no blank or control character.
+    for (const std::string& destination :
+         {std::string(), std::string("javascript:alert(1)"), std::string("http://evil.test/x"),
+          std::string("https://ok.test/a b"), server.Url("/store/a b"), server.Url("/store/a\tb"),
+          server.Url("/store/a\x01"), server.Url("/store/a\x7F")}) {
         SCOPED_TRACE(destination);
         LastPageAdRecord r = cached;
         r.destinationURL = destination;
