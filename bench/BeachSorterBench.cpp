@@ -7,17 +7,11 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "audio/Audio.h"
-#include "engine/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
+#include "GameWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "framework/Framework.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/localization/LocalizationStorage.h"
-#include "game_core/GameCore.h"
 #include "games/sorting/Sorting.h"
 #include "games/sorting/beach/BeachSorterController.h"
 #include "games/sorting/beach/SorterBar.h"
@@ -25,22 +19,11 @@
 
 namespace {
 
-constexpr float kDelta = 1.0f / 60.0f;
-
-struct BeachWorld {
-    eng::Engine engine{Config()};
+struct BeachWorld : bench::GameWorld {
     BeachSorterController* controller = nullptr;
 
-    static eng::EngineConfig Config() {
-        eng::EngineConfig c;
-        c.assetsDir = GAME_ASSETS_DIR;
-        return c;
-    }
     // The first cone built by a player that reads the order, then `afterFrames` more frames.
     explicit BeachWorld(int afterFrames) {
-        Quillo::SetupFramework(engine);
-        Quillo::SetupAudio(engine);
-        Quillo::SetupGameCore(engine);
         Quillo::SetupSorting(engine);
         Quillo::LocalizationManager::Initialize(
             std::make_unique<Quillo::Localization::LocalizationResources>(),
@@ -64,15 +47,7 @@ struct BeachWorld {
         Frames(afterFrames);
     }
     void Tap(const eng::GameObject* item) {
-        if (!item) return;
-        const eng::Vector3 p = eng::Camera::Main()->WorldToScreenPoint(item->transform().Position());
-        eng::Input::InjectPointerDown({p.x, p.y});
-        Frames(1);
-        eng::Input::InjectPointerUp({p.x, p.y});
-        Frames(1);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(kDelta);
+        if (item) GameWorld::Tap(item->transform().Position());
     }
 };
 
@@ -83,14 +58,12 @@ constexpr int kBusiest = 65;
 constexpr int kBusyFrames = 11;
 
 void BM_BeachSorterHandOverFrame(benchmark::State& state) {
-    eng::Log::SetConsoleEnabled(false);
     BeachWorld world(kBusiest);
     for (auto _ : state) world.Frames(1);
 }
 BENCHMARK(BM_BeachSorterHandOverFrame)->Iterations(kBusyFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_SteadyBeachSorterFrameAllocations(benchmark::State& state) {
-    eng::Log::SetConsoleEnabled(false);
     BeachWorld world(kBusiest);
     bench::CheckSteadyFrames(state, "a frame of the beach bar's hand-over allocated on the heap",
                              [&] { world.Frames(1); });

@@ -7,14 +7,8 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "audio/Audio.h"
-#include "engine/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
+#include "GameWorld.h"
 #include "engine/physics2d/Collider2D.h"
-#include "engine/render/Camera.h"
-#include "framework/Framework.h"
-#include "game_core/GameCore.h"
 #include "games/feeding/Feeding.h"
 #include "games/feeding/cafe/AnimalFeedingBehavior.h"
 #include "games/feeding/cafe/ClientsFeedingController.h"
@@ -22,22 +16,11 @@
 
 namespace {
 
-constexpr float kDelta = 1.0f / 60.0f;
 using Pastelle::Controllers::AnimalCafeFeedingState;
 using Pastelle::Controllers::ClientsFeedingController;
 
-struct CafeWorld {
-    eng::Engine engine{Config()};
-
-    static eng::EngineConfig Config() {
-        eng::EngineConfig c;
-        c.assetsDir = GAME_ASSETS_DIR;
-        return c;
-    }
+struct CafeWorld : bench::GameWorld {
     CafeWorld() {
-        Quillo::SetupFramework(engine);
-        Quillo::SetupAudio(engine);
-        Quillo::SetupGameCore(engine);
         Quillo::SetupFeeding(engine);
         engine.Start("CafeFeeding");
         Frames(2);
@@ -56,24 +39,15 @@ struct CafeWorld {
     }
     bool ready = false;
     void Tap(const eng::GameObject* object) {
-        const eng::Vector3 world = object->GetComponent<eng::Collider2D>()->GetBounds().center;
-        const eng::Vector3 p = eng::Camera::Main()->WorldToScreenPoint(world);
-        eng::Input::InjectPointerDown({p.x, p.y});
-        Frames(1);
-        eng::Input::InjectPointerUp({p.x, p.y});
-        Frames(1);
+        GameWorld::Tap(object->GetComponent<eng::Collider2D>()->GetBounds().center);
     }
     template <class F>
     void Until(F&& done) {
-        for (int i = 0; i < 60 * 60 && !done(); ++i) engine.Tick(kDelta);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(kDelta);
+        for (int i = 0; i < 60 * 60 && !done(); ++i) engine.Tick(bench::kFrameDelta);
     }
 };
 
 void BM_CafeFeedingFrame(benchmark::State& state) {
-    eng::Log::SetConsoleEnabled(false);
     CafeWorld world;
     if (!world.ready) state.SkipWithError("the client is not waiting at the bar with its order hint");
     for (auto _ : state) world.Frames(1);
@@ -81,7 +55,6 @@ void BM_CafeFeedingFrame(benchmark::State& state) {
 BENCHMARK(BM_CafeFeedingFrame)->Iterations(120)->Unit(benchmark::kMicrosecond);
 
 void BM_SteadyCafeFeedingFrameAllocations(benchmark::State& state) {
-    eng::Log::SetConsoleEnabled(false);
     CafeWorld world;
     if (!world.ready) state.SkipWithError("the client is not waiting at the bar with its order hint");
     bench::CheckSteadyFrames(state, "a frame of the cafe feeding game allocated on the heap",

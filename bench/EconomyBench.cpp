@@ -5,31 +5,17 @@
 #include <fstream>
 
 #include "AllocationCounter.h"
-#include "audio/Audio.h"
-#include "engine/Engine.h"
-#include "engine/core/Log.h"
-#include "framework/Framework.h"
-#include "game_core/GameCore.h"
+#include "GameWorld.h"
 #include "game_core/economy/MoneyController.h"
 
 namespace {
 
-constexpr float kDelta = 1.0f / 60.0f;
 constexpr int kCoins = 50;
 
-struct EconomyWorld {
-    eng::Engine engine{Config()};
+struct EconomyWorld : bench::GameWorld {
     MoneyController* wallet = nullptr;
 
-    static eng::EngineConfig Config() {
-        eng::EngineConfig c;
-        c.assetsDir = GAME_ASSETS_DIR;
-        return c;
-    }
     EconomyWorld() {
-        Quillo::SetupFramework(engine);
-        Quillo::SetupAudio(engine);
-        Quillo::SetupGameCore(engine);
         // The sandbox scene with a count long enough for the whole run and no coins of its own.
         nlohmann::json scene =
             nlohmann::json::parse(std::ifstream(GAME_ASSETS_DIR "/scenes/EconomySandbox.json"));
@@ -58,13 +44,9 @@ struct EconomyWorld {
         for (int i = 0; i < kCoins; ++i)
             wallet->PutCoinOnTable({0, 3, 0}, {0, -2, 0}, 1, nullptr, 2, "Foreground", 10, false);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(kDelta);
-    }
 };
 
 void BM_EconomyCoinsInFlightFrame(benchmark::State& state) {
-    eng::Log::SetConsoleEnabled(false);
     EconomyWorld world;
     if (world.wallet->CoinsOnTheirWay() != kCoins) state.SkipWithError("the coins are not all in flight");
     for (auto _ : state) world.Frames(1);
@@ -72,7 +54,6 @@ void BM_EconomyCoinsInFlightFrame(benchmark::State& state) {
 BENCHMARK(BM_EconomyCoinsInFlightFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_SteadyEconomyFrameAllocations(benchmark::State& state) {
-    eng::Log::SetConsoleEnabled(false);
     EconomyWorld world;
     if (world.wallet->CoinsOnTheirWay() != kCoins) state.SkipWithError("the coins are not all in flight");
     bench::CheckSteadyFrames(state,

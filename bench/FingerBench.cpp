@@ -5,31 +5,16 @@
 #include <memory>
 
 #include "AllocationCounter.h"
-#include "audio/Audio.h"
-#include "engine/Engine.h"
-#include "engine/core/Log.h"
-#include "framework/Framework.h"
-#include "game_core/GameCore.h"
+#include "GameWorld.h"
 #include "game_core/tutorial/DragNDrop.h"
 #include "game_core/tutorial/FingerTutorial.h"
 
 namespace {
 
-constexpr float kDelta = 1.0f / 60.0f;
-
-struct FingerWorld {
-    eng::Engine engine{Config()};
+struct FingerWorld : bench::GameWorld {
     std::unique_ptr<Quillo_Tutorials::FingerTutorial> tutorial;
 
-    static eng::EngineConfig Config() {
-        eng::EngineConfig c;
-        c.assetsDir = GAME_ASSETS_DIR;
-        return c;
-    }
     FingerWorld() {
-        Quillo::SetupFramework(engine);
-        Quillo::SetupAudio(engine);
-        Quillo::SetupGameCore(engine);
         engine.DefineScene("Bench", nlohmann::json::parse(R"({"objects": [
             {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]}]})"));
         engine.Start("Bench");
@@ -42,20 +27,15 @@ struct FingerWorld {
         tutorial->Play();
         Frames(600);  // several loops: every first-use allocation is behind us
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(kDelta);
-    }
 };
 
 void BM_FingerGestureFrame(benchmark::State& state) {
-    eng::Log::SetConsoleEnabled(false);
     FingerWorld world;
     for (auto _ : state) world.Frames(1);
 }
 BENCHMARK(BM_FingerGestureFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SteadyFingerFrameAllocations(benchmark::State& state) {
-    eng::Log::SetConsoleEnabled(false);
     FingerWorld world;
     if (!world.tutorial->IsPlaying() || !world.tutorial->FingerTransform())
         state.SkipWithError("the finger does not play");

@@ -4,63 +4,33 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "audio/Audio.h"
+#include "GameWorld.h"
 #include "audio/player/AudioManager.h"
-#include "engine/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "framework/Framework.h"
-#include "game_core/GameCore.h"
 #include "games/jukebox/Jukebox.h"
 
 namespace {
 
-constexpr float kDelta = 1.0f / 60.0f;
-
-struct JukeboxWorld {
-    eng::Engine engine{Config()};
-
-    static eng::EngineConfig Config() {
-        eng::EngineConfig c;
-        c.assetsDir = GAME_ASSETS_DIR;
-        return c;
-    }
+struct JukeboxWorld : bench::GameWorld {
     // Zoomed in on `scene` by a tap at the world point (x, y), with song 3 chosen and its disc change
     // and cross-fade over.
     JukeboxWorld(const char* scene, float x, float y) {
-        Quillo::SetupFramework(engine);
-        Quillo::SetupAudio(engine);
-        Quillo::SetupGameCore(engine);
         Quillo::SetupJukebox(engine);
         engine.Start(scene);
         Frames(3);
-        Tap(x, y);
+        Tap({x, y, 0});
         Frames(150);
         AudioManager::Instance()->PlayChosenSong(2);
         Frames(300);
     }
-    void Tap(float x, float y) {
-        const eng::Vector3 p = eng::Camera::Main()->WorldToScreenPoint({x, y, 0});
-        eng::Input::InjectPointerDown({p.x, p.y});
-        Frames(1);
-        eng::Input::InjectPointerUp({p.x, p.y});
-        Frames(1);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(kDelta);
-    }
 };
 
 void BM_JukeboxButtonsFrame(benchmark::State& state) {
-    eng::Log::SetConsoleEnabled(false);
     JukeboxWorld world("Jukebox", 0, 2.4f);
     for (auto _ : state) world.Frames(1);
 }
 BENCHMARK(BM_JukeboxButtonsFrame)->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 void BM_SteadyJukeboxButtonsFrameAllocations(benchmark::State& state) {
-    eng::Log::SetConsoleEnabled(false);
     JukeboxWorld world("Jukebox", 0, 2.4f);
     bench::CheckSteadyFrames(state, "a frame of the song-buttons jukebox allocated on the heap",
                              [&] { world.Frames(1); });
@@ -68,7 +38,6 @@ void BM_SteadyJukeboxButtonsFrameAllocations(benchmark::State& state) {
 BENCHMARK(BM_SteadyJukeboxButtonsFrameAllocations)->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 void BM_SteadyJukeboxScrollFrameAllocations(benchmark::State& state) {
-    eng::Log::SetConsoleEnabled(false);
     JukeboxWorld world("JukeboxScroll", 0, 3.2f);
     bench::CheckSteadyFrames(state, "a frame of the song-scroll jukebox allocated on the heap",
                              [&] { world.Frames(1); });

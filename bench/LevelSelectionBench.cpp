@@ -6,31 +6,15 @@
 #include <utility>
 
 #include "AllocationCounter.h"
-#include "audio/Audio.h"
-#include "engine/Engine.h"
-#include "engine/core/Log.h"
+#include "GameWorld.h"
 #include "engine/scene/GameObject.h"
-#include "framework/Framework.h"
-#include "game_core/GameCore.h"
 #include "game_core/hub/LevelSelectionController.h"
 #include "game_core/progress/DataController.h"
 
 namespace {
 
-constexpr float kDelta = 1.0f / 60.0f;
-
-struct WheelWorld {
-    eng::Engine engine{Config()};
-
-    static eng::EngineConfig Config() {
-        eng::EngineConfig c;
-        c.assetsDir = GAME_ASSETS_DIR;
-        return c;
-    }
+struct WheelWorld : bench::GameWorld {
     WheelWorld() {
-        Quillo::SetupFramework(engine);
-        Quillo::SetupAudio(engine);
-        Quillo::SetupGameCore(engine);
         using L = LocationType;
         using G = GameType;
         const std::pair<L, G> played[] = {
@@ -58,13 +42,9 @@ struct WheelWorld {
             wheel->GetLocationByType(LocationType::LOCATION_BEACH)->GetStar(GameType::GAME_FEEDER);
         return star && star->IsBouncing() && !wheel->IsInTransition();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Tick(kDelta);
-    }
 };
 
 void BM_LevelSelectionFrame(benchmark::State& state) {
-    eng::Log::SetConsoleEnabled(false);
     WheelWorld world;
     if (!world.Ready()) state.SkipWithError("the wheel is not up");
     for (auto _ : state) world.Frames(1);
@@ -73,7 +53,6 @@ void BM_LevelSelectionFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelSelectionFrame)->Iterations(120)->Unit(benchmark::kMicrosecond);
 
 void BM_SteadyLevelSelectionFrameAllocations(benchmark::State& state) {
-    eng::Log::SetConsoleEnabled(false);
     WheelWorld world;
     if (!world.Ready()) state.SkipWithError("the wheel is not up");
     bench::CheckSteadyFrames(state, "a frame of the level-selection wheel allocated on the heap",

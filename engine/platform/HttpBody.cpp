@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/Utf8.h"
+
 namespace eng {
 namespace {
 
@@ -36,24 +38,6 @@ std::string_view DropLineEnd(std::string_view line) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
-}
-
-void AppendCodePoint(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 }  // namespace
@@ -143,19 +127,20 @@ std::string DecodeUtf8Lenient(const std::uint8_t* data, std::size_t size) {
         } else if ((b & 0xF8) == 0xF0) {
             len = 4, cp = b & 0x07, min = 0x10000;
         } else {
-            AppendCodePoint(out, kReplacement);  // a stray continuation byte or 0xF8..0xFF
+            Utf8::Append(kReplacement, out);  // a stray continuation byte or 0xF8..0xFF
             ++i;
             continue;
         }
         std::size_t k = 1;
-        for (; k < len && i + k < size && (data[i + k] & 0xC0) == 0x80; ++k) cp = (cp << 6) | (data[i + k] & 0x3F);
+        for (; k < len && i + k < size && (data[i + k] & 0xC0) == 0x80; ++k)
+            cp = (cp << 6) | (data[i + k] & 0x3F);
         if (k < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             // Truncated or not a valid scalar: one replacement for the bytes taken, resume after them.
-            AppendCodePoint(out, kReplacement);
+            Utf8::Append(kReplacement, out);
             i += k;
             continue;
         }
-        AppendCodePoint(out, cp);
+        Utf8::Append(cp, out);
         i += len;
     }
     return out;

@@ -217,7 +217,7 @@ TEST_F(PanelTest, TheScreenSleepsWhilePausedOnlyWhereAKeepAwakeOfferWouldKeepItO
     using SceneManagement::SleeplessSceneOffer;
     eng::Application& app = h.engine().App();
     // No keep-awake offer: the setting is left alone.
-    auto* panel = Load<PausePanel>("PausePanel");
+    Load<PausePanel>("PausePanel");
     PauseManager::SetPause(true);
     PauseManager::SetPause(false);
     EXPECT_EQ(app.sleepTimeout, eng::Application::kSleepSystem);
@@ -227,7 +227,7 @@ TEST_F(PanelTest, TheScreenSleepsWhilePausedOnlyWhereAKeepAwakeOfferWouldKeepItO
         auto offer = std::make_shared<SleeplessSceneOffer>();
         offer->slepless_scenes = {listed};
         SceneLoaderBase::AddOffer(offer);
-        panel = Load<PausePanel>("PausePanel");
+        Load<PausePanel>("PausePanel");
         PauseManager::SetPause(true);
         EXPECT_EQ(app.sleepTimeout, 60);
         PauseManager::SetPause(false);
