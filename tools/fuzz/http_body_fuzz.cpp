@@ -5,7 +5,7 @@
 // safe to send back, the capped body never passes its cap and keeps a prefix of the input, an
 // accepted address is https (or plain http only under the loopback switch), and percent-encoding
 // leaves only unreserved characters and escapes.
-// fuzz-sources: engine/platform/HttpBody.cpp engine/platform/WebAddress.cpp
+// fuzz-sources: engine/platform/HttpBody.cpp engine/platform/WebAddress.cpp engine/core/Utf8.cpp
 // fuzz-libraries: curl
 #include <cctype>
 #include <cstddef>

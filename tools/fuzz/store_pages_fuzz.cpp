@@ -3,7 +3,7 @@
 // Properties: nothing throws; every id found is of its strict form; every address kept is plain https;
 // a shortened description never has more than 98 characters; a lookup record round-trips through its
 // JSON unchanged.
-// fuzz-sources: services/store/StorePages.cpp engine/platform/HttpBody.cpp
+// fuzz-sources: services/store/StorePages.cpp engine/platform/HttpBody.cpp engine/core/Utf8.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
