@@ -727,9 +727,11 @@ SDL_Texture* SdlRenderBackend::TextureOf(const std::shared_ptr<Texture2D>& textu
         it = textures_.emplace(texture.get(), up).first;
     }
     Uploaded& up = it->second;
-    // Uploaded again after each Apply, as a device upload would be.
-    if (up.texture && up.applyCount != texture->ApplyCount()) {
-        up.applyCount = texture->ApplyCount();
+    // Uploaded again after each Apply or drawing into it (a stamp, a camera's), as a device upload
+    // would be, and only then.
+    if (up.texture && up.revision != texture->Revision()) {
+        up.revision = texture->Revision();
+        ++uploads_;
         SDL_UpdateTexture(up.texture, nullptr, texture->Pixels32().data(), texture->Width() * 4);
     }
     return up.texture;

@@ -66,6 +66,8 @@ public:
     // Pictures rasterised since the start (each once per picture and size), for tests.
     std::uint64_t PictureRasterisations() const { return rasterisations_; }
     std::size_t PicturesKept() const { return pictures_.size(); }
+    // Textures uploaded since the start (each time one changed and was drawn), for tests and benches.
+    std::uint64_t TextureUploads() const { return uploads_; }
 
 private:
     // What shapes a laid-out text. `text` views the caller's string during a lookup and the entry's
@@ -142,9 +144,10 @@ private:
     struct Uploaded {
         std::weak_ptr<Texture2D> source;
         SDL_Texture* texture = nullptr;
-        int applyCount = -1;
+        std::uint64_t revision = ~std::uint64_t{0};
     };
     std::unordered_map<const Texture2D*, Uploaded> textures_;
+    std::uint64_t uploads_ = 0;
 
     struct Picture {
         std::weak_ptr<const SpritePicture> source;
