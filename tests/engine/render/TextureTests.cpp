@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "../prefs/TempDir.h"
 #include "engine/render/Camera.h"
@@ -188,6 +189,127 @@ TEST_F(TextureSceneTest, AReadablePictureSdlCannotDrawIsLoggedAndFilledWithTheCo
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->GetPixel32(5, 5), kBlue);
     EXPECT_EQ(h.log().Count("readable sprite 'Broken' is filled with its colour"), 1u) << h.log().Dump();
+}
+
+// Stamps a white brush into its camera's target after the camera drew, where it is told.
+class Stamper : public eng::Component {
+public:
+    void OnPostRender() override {
+        ++renders;
+        if (!stamp) return;
+        auto* camera = gameObject().GetComponent<eng::Camera>();
+        camera->targetTexture->StampMaxAlpha(*brush, *stamp, Color::White());
+        stamp.reset();
+    }
+    std::shared_ptr<Texture2D> brush = Texture2D::Create({.width = 1, .height = 1, .fill = Color32{}});
+    std::optional<eng::Rect> stamp;
+    int renders = 0;
+};
+
+// A main camera 2 units high over a 1 x 1 cover and three sprites; a mask camera that draws no layer
+// into a 100 x 75 target it keeps; a camera that draws layer 8 only.
+class MaskCameraTest : public TextureSceneTest {
+protected:
+    void SetUp() override {
+        TextureSceneTest::SetUp();
+        json mask = Camera("MaskCam", {{"cullingMask", 0}, {"clearFlags", "Nothing"}, {"targetSize", {100, 75}}});
+        json layered = Camera("Layer8Cam", {{"cullingMask", 1 << 8}, {"orthographicSize", 1}, {"targetSize", {20, 20}}, {"backgroundColor", {0, 0, 0, 0}}});
+        json eight = SpriteObject("Eight", "", {0.5, 0, 0}, {{"size", {0.5, 0.5}}, {"color", "#00FF00"}});
+        eight["layer"] = 8;
+        h.DefineScene("S", {{"objects",
+                             {Camera("Main Camera", {{"orthographicSize", 1}, {"backgroundColor", {0, 0, 0, 1}}}, true),
+                              mask, layered,
+                              SpriteObject("Cover", "", {0, 0, 0}, {{"size", {1, 1}}, {"color", "#FF0000"},
+                                                                   {"maskCamera", {{"path", "MaskCam"}}}}),
+                              SpriteObject("A", "", {-0.5, 0.5, 1}, {{"size", {1, 1}}, {"color", "#FFFFFF"}}),
+                              SpriteObject("B", "", {0.5, -0.5, 1}, {{"size", {1, 1}}, {"color", "#0000FF"}}),
+                              eight}}});
+        h.LoadScene("S");
+        maskCamera = h.Find("MaskCam")->GetComponent<eng::Camera>();
+        stamper = h.Find("MaskCam")->AddComponent<Stamper>();
+        cover = h.Find("Cover")->GetComponent<eng::SpriteRenderer>();
+    }
+    // The main camera's view now, 40 x 40 pixels: the cover spans pixels 10..30 both ways.
+    std::shared_ptr<Texture2D> Shot() { return eng::Rendering().ReadBack(*eng::Camera::Main(), 40, 40); }
+    eng::Camera* maskCamera = nullptr;
+    Stamper* stamper = nullptr;
+    eng::SpriteRenderer* cover = nullptr;
+};
+
+TEST_F(MaskCameraTest, ACulledCameraWithATargetLeavesItToItsHookAndKeepsItBetweenFrames) {
+    const auto& target = maskCamera->targetTexture;
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->Width(), 100);
+    EXPECT_EQ(target->Height(), 75);
+    h.Step(3);
+    EXPECT_EQ(stamper->renders, 3);  // the hook runs though nothing is drawn
+    EXPECT_TRUE(eng::Rendering().DrawListOf(*maskCamera).items.empty());
+    EXPECT_EQ(target->CountAlphaAtLeast(1), 0u);  // the scene's sprites never reach the mask
+    const auto revision = target->Revision();
+    stamper->stamp = eng::Rect{10, 10, 20, 15};
+    h.Step();
+    EXPECT_EQ(target->CountAlphaAtLeast(255), 300u);
+    EXPECT_GT(target->Revision(), revision);
+    const auto stamped = target->Revision();
+    h.Step(5);
+    EXPECT_EQ(target->CountAlphaAtLeast(255), 300u);  // kept: clear flags Nothing
+    EXPECT_EQ(target->Revision(), stamped);          // nothing drawn, nothing to upload
+
+    // Layers: the layer-8 camera draws only the layer-8 sprite into its target.
+    auto* layered = h.Find("Layer8Cam")->GetComponent<eng::Camera>();
+    const eng::DrawList& list = eng::Rendering().DrawListOf(*layered);
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_NE(list.FindByObjectName("Eight"), nullptr);
+    EXPECT_EQ(layered->targetTexture->CountAlphaAtLeast(1), 25u);  // 0.5 units of 2 over 20 pixels: 5 x 5
+    EXPECT_EQ(eng::Rendering().MainDrawList().items.size(), 4u);   // the main camera draws every layer
+}
+
+TEST_F(MaskCameraTest, ACoverShowsItsMaskAndOverAFullyStampedMaskDrawsNothing) {
+    h.Step();
+    constexpr Color32 kBlack{0, 0, 0, 255};
+    // A and B lie farther from the camera: the cover is drawn over them.
+    EXPECT_EQ(Shot()->GetPixel32(12, 28), kRed);
+    // The mask's left half painted: the cover is wiped there and shows what lies beneath.
+    stamper->stamp = eng::Rect{0, 0, 50, 75};
+    h.Step();
+    auto shot = Shot();
+    EXPECT_EQ(shot->GetPixel32(12, 28), (Color32{255, 255, 255, 255}));  // A, under the wiped cover
+    EXPECT_EQ(shot->GetPixel32(12, 12), kBlack);                         // nothing under it
+    EXPECT_EQ(shot->GetPixel32(28, 12), kRed);                           // not wiped yet
+    // The whole mask painted: the cover draws nothing.
+    stamper->stamp = eng::Rect{0, 0, 100, 75};
+    h.Step();
+    shot = Shot();
+    EXPECT_EQ(shot->GetPixel32(28, 12), kBlue);  // B
+    EXPECT_EQ(shot->GetPixel32(12, 12), kBlack);
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x) ASSERT_NE(shot->GetPixel32(x, y), kRed) << x << "," << y;
+
+    // Shown where painted instead, at the material's "_Alpha".
+    cover->GetMaterial().maskMode = eng::MaskMode::Show;
+    cover->GetMaterial().SetFloat("_Alpha", 0.5f);
+    EXPECT_EQ(Shot()->GetPixel32(12, 12), (Color32{128, 0, 0, 255}));
+    // A mask of the material's own wins over the mask camera's.
+    cover->GetMaterial().maskTexture = Texture2D::Create({.width = 1, .height = 1, .fill = {}});
+    EXPECT_EQ(Shot()->GetPixel32(12, 12), kBlack);
+}
+
+TEST_F(TextureSceneTest, ASheetListsItsSpritesInItsOrderAcrossFiles) {
+    Sprites(R"({"sprites": {"b": {"color": "#0000FF"}, "a": {"color": "#FF0000", "readable": true}},
+                "sheets": {"Game/Sheets/ff_objects 1": ["b", "c", "a", "nope", "b"]}})");
+    h.engine().Assets().Override("sprites/More", R"({"sprites": {"c": {"size": [2, 1], "shiny": true}}})");
+    h.ExpectError("no sprite named 'nope'");
+    h.ExpectError("unknown key 'shiny'");
+    const auto& sheet = eng::Sprites().FindSheet("Game/Sheets/ff_objects 1");
+    std::vector<std::string> names;
+    for (const auto& s : sheet) names.push_back(s->Name());
+    EXPECT_THAT(names, ::testing::ElementsAre("b", "c", "a", "nope", "b"));
+    EXPECT_EQ(sheet[0], eng::Sprites().Find("b"));  // the library's own sprites
+    EXPECT_EQ(sheet[1]->Size(), eng::Vector2(2, 1));
+    EXPECT_TRUE(sheet[2]->IsReadable());
+    EXPECT_FALSE(eng::Sprites().Find("nope"));  // its stand-in only keeps the others' places
+    EXPECT_TRUE(eng::Sprites().FindSheet("Game/Sheets/ff_objects").empty());
+    EXPECT_EQ(h.log().Count("sheet 'Game/Sheets/ff_objects 1' element 3: no sprite named 'nope'"), 1u) << h.log().Dump();
 }
 
 }  // namespace
