@@ -565,6 +565,61 @@ TEST_F(WindowTest, AReadableSpritesPixelsMatchTheWindowsPictureAndItsWritesShow)
     ExpectPixelNear(image.get(), 238, 66, 0xFF, 0xE0, 0x80, 8);  // as drawn
 }
 
+// A cover showing a mask camera's target: wiped where the mask is painted, gone when all of it is,
+// as headless; a picture cover keeps its drawing where it shows.
+TEST_F(WindowTest, ACoverIsWipedWhereItsMaskIsPaintedAndDrawsNothingOverAFullMask) {
+    ASSERT_TRUE(OpenSmall()) << h.log().Dump();
+    h.DefineScene("S", {{"objects",
+                         {{{"name", "Main Camera"},
+                           {"tag", "MainCamera"},
+                           {"position", {0, 0, -10}},
+                           {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#336699"}}}}}}},
+                          {{"name", "MaskCam"},
+                           {"position", {0, 0, -10}},
+                           {"components",
+                            {{{"type", "Camera"},
+                              {"fields", {{"cullingMask", 0}, {"clearFlags", "Nothing"}, {"targetSize", {100, 75}}}}}}}},
+                          {{"name", "Cover"},
+                           {"components",
+                            {{{"type", "SpriteRenderer"},
+                              {"fields", {{"size", {4, 3}}, {"color", "#FF0000"}, {"maskCamera", {{"path", "MaskCam"}}}}}}}}}}}});
+    h.LoadScene("S");
+    auto* backend = dynamic_cast<eng::SdlRenderBackend*>(&eng::Rendering().Backend());
+    ASSERT_NE(backend, nullptr);
+    auto& mask = *h.Find("MaskCam")->GetComponent<eng::Camera>()->targetTexture;
+    const auto brush = eng::Texture2D::Create({.width = 1, .height = 1, .fill = eng::Color32{}});
+    const auto file = std::filesystem::temp_directory_path() / "quillo-window-mask.png";
+    auto frame = [&] {
+        window.PumpEvents();
+        h.Step();
+        window.Present();
+        EXPECT_TRUE(window.SaveScreenshot(file));
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> image(IMG_Load(file.string().c_str()), &SDL_FreeSurface);
+        std::filesystem::remove(file);
+        return image;
+    };
+    // 18 pixels a unit: the cover spans screen x 124..196 and rows 63..117.
+    auto image = frame();
+    ASSERT_NE(image, nullptr);
+    ExpectPixelNear(image.get(), 130, 110, 255, 0, 0, 4);
+    ExpectPixelNear(image.get(), 190, 70, 255, 0, 0, 4);
+    const auto uploads = backend->TextureUploads();
+    mask.StampMaxAlpha(*brush, {0, 0, 50, 75});  // the left half
+    image = frame();
+    EXPECT_EQ(backend->TextureUploads(), uploads + 1);
+    ExpectPixelNear(image.get(), 130, 110, 0x33, 0x66, 0x99, 4);
+    ExpectPixelNear(image.get(), 130, 70, 0x33, 0x66, 0x99, 4);
+    ExpectPixelNear(image.get(), 190, 70, 255, 0, 0, 4);
+    image = frame();
+    EXPECT_EQ(backend->TextureUploads(), uploads + 1);  // unchanged: not made again
+    mask.StampMaxAlpha(*brush, {0, 0, 100, 75});
+    image = frame();
+    int red = 0;
+    for (int y = 60; y < 120; ++y)
+        for (int x = 120; x < 200; ++x) red += PixelAt(image.get(), x, y).r > 128 ? 1 : 0;
+    EXPECT_EQ(red, 0);
+}
+
 TEST_F(WindowTest, MouseKeysAndTheCloseButtonReachTheEngineSide) {
     ASSERT_TRUE(OpenSmall());
     std::vector<std::string> seen;
