@@ -150,6 +150,13 @@ public:
     // Records the scene left, unless it is some offer's own scene.
     static bool TrySetPreviousSceneName(const std::string& scene);
 
+    // Where a load of `scene` goes: the scene itself, unless it is in the application but its file is
+    // missing or broken (it would load as a blank screen); then, with the error logged, the level
+    // selection, or the main menu when that is the one that cannot load.
+    static std::string LoadableSceneOrFallback(const std::string& scene);
+    // Whether the scene's file can be read as a scene.
+    static bool SceneFileReadable(const std::string& scene);
+
     // The log: errors always; information lines only with `scene_loader_debug`.
     static void LogMessage(std::string_view msg, bool error = false);
     static void LogOffer(ISceneOffer* offer, std::string_view message);

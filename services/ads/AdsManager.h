@@ -13,7 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/platform/AdSdk.h"
 #include "framework/core/SafeEvent.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 
 namespace Quillo::ADS::Core {
 class BaseBannerLifecycle;

@@ -9,7 +9,7 @@
 #include "framework/devmenu/CanvasConstructor.h"
 #include "framework/devmenu/HiddenMenuExtension.h"
 #include "framework/scenes/SceneLoaderBase.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 #include "tests/audio/AudioTest.h"
 
 using namespace Quillo;
