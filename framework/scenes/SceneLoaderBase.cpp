@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/render/RenderModule.h"
@@ -177,6 +178,19 @@ void SceneLoaderBase::MarkOfferClass(std::string full_name, OfferFactory factory
             return;
         }
     marked_offers_.push_back({std::move(full_name), std::move(factory)});
+}
+
+SceneLoaderBase::OfferPtr SceneLoaderBase::MakeMarkedOffer(std::string_view full_name) {
+    for (const MarkedOffer& m : marked_offers_) {
+        if (m.full_name != full_name || !m.factory) continue;
+        try {
+            return m.factory();
+        } catch (...) {
+            eng::ReportCurrentException("SceneLoader: making the offer " + m.full_name);
+            return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 void SceneLoaderBase::SortOffers() {

@@ -122,6 +122,9 @@ public:
         MarkOfferClass(std::move(full_name), [] { return OfferPtr(std::make_shared<T>()); });
     }
     static void InitializeSceneOffers();
+    // A fresh offer of the class marked under `full_name`; none when no class has that mark or its
+    // factory fails.
+    static OfferPtr MakeMarkedOffer(std::string_view full_name);
     // An empty or already registered offer is ignored.
     static void AddOffer(OfferPtr offer);
     static void RemoveOffer(const OfferPtr& offer);

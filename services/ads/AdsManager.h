@@ -114,6 +114,8 @@ private:
     // SDK events.
     static void BannerPresented(eng::IAdBannerView& view);
     static void BannerFailed(eng::IAdBannerView& view, int error);
+    // The name of an ad SDK load error code, for the log.
+    static std::string BannerErrorName(int error);
     static void BannerHidden(eng::IAdBannerView& view);
     static void InterstitialClosed();
     static void InterstitialFailedToShow(const std::string& error);
