@@ -1,8 +1,11 @@
 #include "games/feeding/circus/CircusFeedingPopcornPackage.h"
 
+#include <string>
+
 #include "audio/player/AudioPlayer.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Delegate.h"
+#include "engine/core/Log.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -97,6 +100,9 @@ void CircusFeedingPopcornPackage::OnFull() {
     CircusFeedingController* owner = controller;
     const CircusFeedingPopCorn color = packageColor;
     const bool taken = owner->currentTray()->ReceivePopcorn(package, this);
+    eng::Log::Info(std::string("CircusFeeding: the ") + std::string(CircusFeeding::ColorWord(color)) + " popcorn " +
+                       (taken ? "is on the tray" : "is refused by a full tray"),
+                   "CircusFeeding");
     owner->GetPopCorn(color);
     // A package the tray refuses would stay at the stand as a dead twin of the replacement flying in
     // to the same place (a tap does nothing on a filled package, yet the hint could point at it).

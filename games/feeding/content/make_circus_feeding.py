@@ -274,12 +274,12 @@ def scene():
         node("SugarPink", children=[sugar_package("pink", 4.5)]),
         node("SugarBlue", children=[sugar_package("blue", 5.7)]),
         node("SugarYellow", children=[sugar_package("yellow", 6.9)]),
-        node("Trays", children=[node("Tray", pos=(0, -3.5), scale=0.814, active=False,
+        node("Trays", children=[node("Tray", pos=(0, -2.55), scale=0.814, active=False,
                                      components=[sprite("CircusTray", 4), box((3.4, 1.4))],
                                      children=[node("corn", pos=(-0.75, 0.55)), node("candy", pos=(0.85, 0.5))])]),
-        node("TrayPlace", pos=(0, -3.5)),
+        node("TrayPlace", pos=(0, -2.55)),
         node("TrayStart", pos=(0, -6.8)),
-        node("TableCoins", pos=(-2.4, -3.6)),
+        node("TableCoins", pos=(-2.3, -2.6)),
         node("BarPlace", pos=(1.5, 0.3), children=[node("exit_right", pos=(14, 0.3)), node("exit_left", pos=(-14, 0.3))]),
     ])
     cloud = node("OrderCloud", pos=(4.4, 3.1), components=[animator("CircusCloud")], children=[
@@ -300,13 +300,13 @@ def scene():
         node("PatienceBar", components=[sprite("CircusPatienceLine", 2, "Closest")])])
     square = node("CircusSquare", children=[
         node("Sky", components=[sprite("CircusSky", 0, "Background")]),
-        node("WheelStand", pos=(-5.8, 1.4), components=[sprite("CircusWheelStand", 1, "Background")]),
-        node("BigWheel", pos=(-5.8, 2.6), components=[sprite("CircusBigWheel", 2, "Background"), circle(2.1)],
+        node("WheelStand", pos=(-6.4, 1.4), components=[sprite("CircusWheelStand", 1, "Background")]),
+        node("BigWheel", pos=(-6.4, 2.6), components=[sprite("CircusBigWheel", 2, "Background"), circle(2.1)],
              children=[node("Cabins", children=[
                  node(f"cabin_{k}", pos=(2.0 * c, 2.0 * s - 0.35), components=[sprite("CircusCabin", 3, "Background")])
                  for k, (c, s) in enumerate([(1, 0), (0.5, 0.87), (-0.5, 0.87), (-1, 0), (-0.5, -0.87),
                                              (0.5, -0.87)])])]),
-        node("Clown", pos=(-1.6, 2.7), components=[sprite("CircusClown", 2, "Background")],
+        node("Clown", pos=(-2.9, 2.6), scale=0.85, components=[sprite("CircusClown", 2, "Background")],
              children=[node("Throat", pos=(0, -0.2), components=[sprite("CircusClownThroat", 3, "Background"),
                                                                  circle(0.3)])]),
         node("Awning", pos=(0, -1.0), components=[sprite("CircusAwning", 1)]),
