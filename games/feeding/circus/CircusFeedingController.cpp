@@ -547,14 +547,17 @@ void CircusFeedingController::MoveCustomerToEnd(bool isDissapointed) {
         AudioPlayer::Instance()->Play("Smex 1");
         wait = Extensions::Extensions::GetCurrentClipLength(animator, "joy_2_foot");
     }
-    Push(Later(wait, Step(
+    eng::Tween walkOff = Later(wait, Step(
                          [this, customer, exit = eng::Ref<eng::Transform>(exit)] {
                              eng::Transform* to = exit.Get();
                              if (!to) return;
                              customer->Walk(*to, walkSpeed * 2, nullptr)
                                  .OnComplete(Step([this, customer] { ReturnCharacter(customer); }, 10));
                          },
-                         9)));
+                         9));
+    Push(walkOff);
+    std::erase_if(_walkOffs, [](const eng::TweenHandle& t) { return !t.IsActive(); });
+    _walkOffs.push_back(walkOff);
     if (!_timeIsOver) _barCustomer = nullptr;
 }
 
@@ -573,9 +576,11 @@ void CircusFeedingController::GameOver(bool fromAnswer) {
         // Only a customer still waiting for his answer is sent off; one just answered already goes.
         if (_barCustomer && !_barCustomerAnswered) OnDissapointed();
     }
-    // The pending collection of the table coins goes on: the end waits for an empty table.
+    // The pending collection of the table coins goes on (the end waits for an empty table), and so
+    // do the walks off of answered customers (who would otherwise stand at the bar for good).
     for (const eng::TweenHandle& tween : _destroyableTweens)
-        if (!(tween == _takeCoinsTween)) Extensions::Extensions::KillIfPlaying(tween, false);
+        if (!(tween == _takeCoinsTween) && std::find(_walkOffs.begin(), _walkOffs.end(), tween) == _walkOffs.end())
+            Extensions::Extensions::KillIfPlaying(tween, false);
     for (const auto& package : _packagesOnScene)
         if (package->transform)
             if (eng::Collider2D* c = package->collider2d.Get()) c->SetEnabled(false);

@@ -195,6 +195,7 @@ private:
     std::vector<std::unique_ptr<CircusFeedingCustomer>> _customersOnScene;
     std::vector<float> _serveQuality;
     Tweens _destroyableTweens;
+    Tweens _walkOffs;  // on the stack too, but kept by the end of play
     bool _isClodsActive = false;
     bool _timeIsOver = false;
     std::vector<std::unique_ptr<CircusFeedingSugarPackage>> _sugarPackages;  // blue, pink, yellow
