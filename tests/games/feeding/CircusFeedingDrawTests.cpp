@@ -21,8 +21,8 @@ protected:
 
 TEST_F(CircusFeedingDrawTest, TheBusiestMomentIsDrawnWithItsSceneryStandAndCustomer) {
     eng::DesktopWindowDef def;
-    def.width = 640;
-    def.height = 360;
+    def.width = 320;
+    def.height = 180;
     def.offscreen = true;
     ASSERT_TRUE(window.Open(h.engine(), def)) << h.log().Dump();
     Open(Age::AGE_FIVE_PLUS);
@@ -31,27 +31,26 @@ TEST_F(CircusFeedingDrawTest, TheBusiestMomentIsDrawnWithItsSceneryStandAndCusto
     ASSERT_TRUE(Tap(PopcornPlace(controller->orderedPopcorn())));
     ASSERT_TRUE(h.StepUntil([&] { return controller->sugarReady(); }, 2 * kSecond));
     ASSERT_TRUE(eng::testing::PressObject(h, Obj("Stand/CottonCandyMaker")));
-    for (int i = 0; i < 40; ++i) {
-        window.PumpEvents();
-        h.Step();
-        window.Present();
-    }
+    h.Step(40);
+    window.PumpEvents();
+    h.Step();
+    window.Present();
     ASSERT_NE(controller->draggableCandy(), nullptr);
     const auto file = std::filesystem::temp_directory_path() / "quillo-circus-feeding.png";
     std::filesystem::remove(file);
     ASSERT_TRUE(window.SaveScreenshot(file));
     SDL_Surface* image = IMG_Load(file.string().c_str());
     ASSERT_NE(image, nullptr) << IMG_GetError();
-    EXPECT_EQ(image->w, 640);
-    EXPECT_EQ(image->h, 360);
+    EXPECT_EQ(image->w, 320);
+    EXPECT_EQ(image->h, 180);
     // Not blank: the sky over the square at the top right, the counter's wood at the bottom left
     // corner, and the many colours of the drawings between.
-    ExpectPixelNear(image, 630, 120, 0x4F, 0xC3, 0xF7, 8);
-    const SDL_Color wood = PixelAt(image, 3, 357);
+    ExpectPixelNear(image, 315, 60, 0x4F, 0xC3, 0xF7, 8);
+    const SDL_Color wood = PixelAt(image, 1, 178);
     EXPECT_GT(wood.r, wood.b + 20) << "the counter is brown";
     std::set<Uint32> colours;
-    for (int y = 0; y < image->h; y += 4)
-        for (int x = 0; x < image->w; x += 4) {
+    for (int y = 0; y < image->h; y += 2)
+        for (int x = 0; x < image->w; x += 2) {
             const SDL_Color c = PixelAt(image, x, y);
             colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
         }
