@@ -242,6 +242,13 @@ CircusFeedingCustomer* CircusFeedingController::GetCustomer() {
     return _customersOnScene.back().get();
 }
 
+void CircusFeedingController::SetCharacterTouchable(CircusFeedingCustomer* customer, bool touchable) {
+    // Only the customer at the bar takes a tray; passers-by leave the wheel and the clown behind them
+    // free for a tap.
+    eng::Transform* t = customer ? customer->transform.Get() : nullptr;
+    if (auto* collider = t ? t->gameObject().GetComponent<eng::Collider2D>() : nullptr) collider->SetEnabled(touchable);
+}
+
 void CircusFeedingController::ReturnCharacter(CircusFeedingCustomer* customer) {
     if (!customer) return;
     if (eng::Transform* t = customer->transform.Get()) t->gameObject().SetParent(_customersParent.Get(), true);
@@ -259,6 +266,7 @@ eng::Tween CircusFeedingController::CloseupCharacter() {
     _barCustomerAnswered = false;
     _selectableCustomer = nullptr;
     if (SpriteOrderAndLayerController* order = _barCustomer->orderController.Get()) order->layer(kBarLayer);
+    SetCharacterTouchable(_barCustomer, true);
     eng::Log::Info("CircusFeeding: " + CustomerName(_barCustomer) + " comes to the bar for " +
                        std::string(CircusFeeding::ColorWord(_orderedPopcorn)) + " popcorn and " +
                        std::string(CircusFeeding::ColorWord(_orderedSugar)) + " cotton candy",
@@ -533,6 +541,7 @@ void CircusFeedingController::MoveCustomerToEnd(bool isDissapointed) {
     eng::GameObject* bar = _barCharacterPosition.Get();
     if (!customer || !bar || bar->ChildCount() < 2) return;
     eng::Transform* exit = &bar->Child(eng::Rng().RangeInclusive(0, 1))->transform();
+    SetCharacterTouchable(customer, false);
     if (SpriteOrderAndLayerController* order = customer->orderController.Get()) {
         order->editorLayer(eng::SortingLayer::NameToId("Closest"));
         order->layer(order->layer() - kLeavingLayerDrop);

@@ -143,6 +143,7 @@ private:
 
     CircusFeedingCustomer* GetCustomer();
     void ReturnCharacter(CircusFeedingCustomer* customer);
+    static void SetCharacterTouchable(CircusFeedingCustomer* customer, bool touchable);
     void LoadPositions();
     void UpdateReadyFood();
     void CallCustomer();

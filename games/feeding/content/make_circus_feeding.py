@@ -196,8 +196,11 @@ def sprite(name, order=0, layer=None, color=None):
     return {"type": "SpriteRenderer", "fields": fields}
 
 
-def box(size, offset=(0, 0)):
-    return {"type": "BoxCollider2D", "fields": {"size": list(size), "offset": list(offset)}}
+def box(size, offset=(0, 0), enabled=True):
+    b = {"type": "BoxCollider2D", "fields": {"size": list(size), "offset": list(offset)}}
+    if not enabled:
+        b["enabled"] = False
+    return b
 
 
 def circle(radius):
@@ -218,12 +221,13 @@ def ref(path):
 
 
 def customer(i):
-    # The body sprites sit below the root so that the order controller moves them by whole bands.
+    # The body sprites sit below the root so that the order controller moves them by whole bands. The
+    # root's collider is on only while the character stands at the bar (the game switches it).
     return node(f"Customer{i + 1}", pos=(-30 - 2 * i, 0.9), scale=0.4,
                 components=[animator("CircusCustomer"),
                             {"type": "SpriteOrderAndLayerController",
                              "fields": {"_minSpriteOrder": 0, "_maxSpriteOrder": 2, "_layer": 0, "_editorLayer": 2}},
-                            box((2.6, 4.0))],
+                            box((2.6, 4.0), enabled=False)],
                 children=[node("Telo", components=[sprite(f"CircusCustomer{i + 1}", 1, "Characters")],
                                children=[node("Ruka_2", pos=(1.0, -0.4),
                                               children=[node("stuff_ctrlr")])])])
@@ -248,7 +252,7 @@ def sugar_package(word, x):
 def candy_template():
     parts = [node(f"thread_{k}", pos=(0.7 * c, 0.55 + 0.5 * s), components=[sprite("CircusSugarThread", 9)])
              for k, (c, s) in enumerate([(1, 0), (0.5, 0.87), (-0.5, 0.87), (-1, 0), (-0.5, -0.87), (0.5, -0.87)])]
-    return node("CottonCandy", pos=(5.7, -1.6), active=False,
+    return node("CottonCandy", pos=(4.7, -1.6), active=False,
                 children=[node("stick", pos=(0, -0.3), components=[sprite("CircusCandyStick", 7)]),
                           node("SugarParts", active=False, children=parts)] +
                          [node(f"cotton_{w}", pos=(0, 0.55), scale=[0.5, 1, 1],
@@ -258,22 +262,22 @@ def candy_template():
 def scene():
     stand = node("Stand", children=[
         node("Counter", pos=(0, -3.1), components=[sprite("CircusCounter", 0)]),
-        node("PopcornMachine", pos=(-5.6, -2.2), components=[sprite("CircusPopcornMachine", 2)],
+        node("PopcornMachine", pos=(-4.6, -2.2), components=[sprite("CircusPopcornMachine", 2)],
              children=[node("lid_closed", pos=(0, 1.2)), node("lid_open", pos=(0, 1.8))] +
                       [node(f"Lid_{w}", pos=(x, 1.2), components=[sprite("CircusLid", 3)])
                        for w, x in [("green", -1.3), ("pink", 0), ("blue", 1.3)]]),
-        node("Popcorn", children=[popcorn_template(w, x) for w, x in [("green", -6.9), ("pink", -5.6), ("blue", -4.3)]]),
+        node("Popcorn", children=[popcorn_template(w, x) for w, x in [("green", -5.8), ("pink", -4.6), ("blue", -3.4)]]),
         node("PopcornPlaces", children=[node(f"PopcornPlace_{w}", pos=(x, -3.9))
-                                        for w, x in [("green", -6.9), ("pink", -5.6), ("blue", -4.3)]]),
-        node("PackageStart", pos=(-5.6, -6.6)),
-        node("CottonCandyMaker", pos=(5.7, -2.0), components=[sprite("CircusCottonCandyMaker", 2), box((2.6, 1.5))]),
-        node("SugarEnd", pos=(5.7, -0.9)),
-        node("WandStart", pos=(5.7, -1.6)),
-        node("CandyDummy", pos=(5.7, -1.05), components=[sprite("CircusCandyDummy", 6, color="#FFFFFF00")]),
+                                        for w, x in [("green", -5.8), ("pink", -4.6), ("blue", -3.4)]]),
+        node("PackageStart", pos=(-4.6, -6.6)),
+        node("CottonCandyMaker", pos=(4.7, -2.0), components=[sprite("CircusCottonCandyMaker", 2), box((2.6, 1.5))]),
+        node("SugarEnd", pos=(4.7, -0.9)),
+        node("WandStart", pos=(4.7, -1.6)),
+        node("CandyDummy", pos=(4.7, -1.05), components=[sprite("CircusCandyDummy", 6, color="#FFFFFF00")]),
         node("Candies", children=[candy_template()]),
-        node("SugarPink", children=[sugar_package("pink", 4.5)]),
-        node("SugarBlue", children=[sugar_package("blue", 5.7)]),
-        node("SugarYellow", children=[sugar_package("yellow", 6.9)]),
+        node("SugarPink", children=[sugar_package("pink", 3.6)]),
+        node("SugarBlue", children=[sugar_package("blue", 4.7)]),
+        node("SugarYellow", children=[sugar_package("yellow", 5.8)]),
         node("Trays", children=[node("Tray", pos=(0, -2.55), scale=0.814, active=False,
                                      components=[sprite("CircusTray", 4), box((3.4, 1.4))],
                                      children=[node("corn", pos=(-0.75, 0.55)), node("candy", pos=(0.85, 0.5))])]),
@@ -300,13 +304,13 @@ def scene():
         node("PatienceBar", components=[sprite("CircusPatienceLine", 2, "Closest")])])
     square = node("CircusSquare", children=[
         node("Sky", components=[sprite("CircusSky", 0, "Background")]),
-        node("WheelStand", pos=(-6.4, 1.4), components=[sprite("CircusWheelStand", 1, "Background")]),
-        node("BigWheel", pos=(-6.4, 2.6), components=[sprite("CircusBigWheel", 2, "Background"), circle(2.1)],
+        node("WheelStand", pos=(-5.0, 1.7), scale=0.75, components=[sprite("CircusWheelStand", 1, "Background")]),
+        node("BigWheel", pos=(-5.0, 2.6), scale=0.75, components=[sprite("CircusBigWheel", 2, "Background"), circle(2.1)],
              children=[node("Cabins", children=[
                  node(f"cabin_{k}", pos=(2.0 * c, 2.0 * s - 0.35), components=[sprite("CircusCabin", 3, "Background")])
                  for k, (c, s) in enumerate([(1, 0), (0.5, 0.87), (-0.5, 0.87), (-1, 0), (-0.5, -0.87),
                                              (0.5, -0.87)])])]),
-        node("Clown", pos=(-2.9, 2.6), scale=0.85, components=[sprite("CircusClown", 2, "Background")],
+        node("Clown", pos=(-2.3, 2.6), scale=0.8, components=[sprite("CircusClown", 2, "Background")],
              children=[node("Throat", pos=(0, -0.2), components=[sprite("CircusClownThroat", 3, "Background"),
                                                                  circle(0.3)])]),
         node("Awning", pos=(0, -1.0), components=[sprite("CircusAwning", 1)]),
