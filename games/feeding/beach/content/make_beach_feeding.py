@@ -177,7 +177,7 @@ def animator(controller):
 
 
 def customer(name, picture, pos):
-    icons = [node(f, scale=0.9, active=False, components=[sprite("BeachFeeding/" + f, 62)]) for f in FOODS]
+    icons = [node(f, scale=1.4, active=False, components=[sprite("BeachFeeding/" + f, 62)]) for f in FOODS]
     cloud_group = node("cloud_group", pos=(1.7, 2.4), children=[
         node("cloud", active=False, children=[
             node("main", components=[sprite("BeachFeeding/Cloud", 60)]),
