@@ -544,7 +544,7 @@ void BaseFeedingController<E>::OnAllMoneyTaken() {
     eng::Physics2D::SceneColliders(colliders);
     for (eng::Collider2D* c : colliders) c->SetEnabled(false);
     _starsShown = CalculateStars();
-    eng::Log::Info("the game ends with " + std::to_string(_starsShown) + " stars", detail::kTag);
+    eng::Log::Info("nobody waits any more: the game ends with " + std::to_string(_starsShown) + " stars", detail::kTag);
     PopUpController::Instance()->ShowPopUpMenu(_starsShown, 0, 0);
 }
 
