@@ -211,7 +211,7 @@ TEST_P(BeachFivePlusServeTest, EatsLastInFirstOutRecordsTheMatchAndPaysCoinsOnTh
     // The food put on last is in the hand first.
     eng::GameObject* hand = customer->customer()->FindChild("character/Telo/Ruka_2/hand");
     ASSERT_EQ(hand->ChildCount(), 1);
-    EXPECT_EQ(hand->Child(0)->GetComponent<eng::SpriteRenderer>()->sprite, "BeachFeeding/" + NameOf(given.back()));
+    EXPECT_EQ(hand->Child(0)->GetComponent<eng::SpriteRenderer>()->sprite, "BeachFeeding/Served/" + NameOf(given.back()));
     ASSERT_TRUE(h.StepUntil([&] { return !controller->ServeQuality().empty(); }, 20 * kSecond));
     const int matched = GetParam().allRight ? size : size - 1;
     EXPECT_FLOAT_EQ(controller->ServeQuality()[0], static_cast<float>(matched) / static_cast<float>(size));

@@ -120,6 +120,8 @@ PICTURES = {
 # Sprite name -> (size in world units, placeholder colour, picture file).
 SPRITES = {
     **{"BeachFeeding/" + n: ([0.62, 0.62], "#FFFFFF", f"BeachFeeding{n.title().replace('_', '')}") for n in FOODS},
+    # The pooled copies that go on the tray and into the hands: the same pictures, drawn larger.
+    **{"BeachFeeding/Served/" + n: ([2.4, 2.4], "#FFFFFF", f"BeachFeeding{n.title().replace('_', '')}") for n in FOODS},
     "BeachFeeding/Tray": ([6.4, 4.0], "#A1887F", "BeachFeedingTray"),
     "BeachFeeding/Table": ([13.0, 1.3], "#8D6E63", "BeachFeedingTable"),
     "BeachFeeding/Icebox": ([5.0, 2.6], "#E3F2FD", "BeachFeedingIcebox"),
@@ -135,9 +137,9 @@ SPRITES = {
     "BeachFeeding/Customer2": ([1.5, 2.6], "#F28C28", "BeachCustomer2"),
     "BeachFeeding/Customer3": ([1.5, 2.6], "#F28C28", "BeachCustomer3"),
     "BeachFeeding/Customer4": ([1.5, 2.6], "#7E57C2", "BeachFeedingCustomer4"),
-    "BeachFeeding/Sky": ([19, 7.5], "#8FD3F4", "BeachSky"),
-    "BeachFeeding/Sea": ([19, 1.6], "#2E86C1", "BeachSea"),
-    "BeachFeeding/Sand": ([19, 5.2], "#F2D6A2", "BeachSand"),
+    "BeachFeeding/Sky": ([30, 7.5], "#8FD3F4", "BeachSky"),
+    "BeachFeeding/Sea": ([30, 1.6], "#2E86C1", "BeachSea"),
+    "BeachFeeding/Sand": ([30, 5.2], "#F2D6A2", "BeachSand"),
     "BeachFeeding/Sun": ([1.6, 1.6], "#FFD93B", "BeachSun"),
     "BeachFeeding/Cloud": ([2.6, 2.0], "#FFFFFF", "BeachBubble"),
     "BeachFeeding/CloudDot": ([0.5, 0.5], "#FFFFFF", "BeachBubbleDot"),
@@ -224,7 +226,7 @@ def icebox():
 
 
 def scene():
-    templates = [node("item_" + f.lower()[5:], pos=(5.2, -3.6), scale=0.25, components=[sprite("BeachFeeding/" + f, 100)])
+    templates = [node("item_" + f.lower()[5:], pos=(5.2, -3.6), scale=0.25, components=[sprite("BeachFeeding/Served/" + f, 100)])
                  for f in FOODS]
     fields = {
         "points": {"path": "points"},
