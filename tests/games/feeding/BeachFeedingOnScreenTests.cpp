@@ -71,11 +71,6 @@ protected:
 };
 
 TEST_P(BeachFeedingOnScreenTest, TheBusiestMomentIsDrawnWithoutAFault) {
-    eng::DesktopWindowDef def;
-    def.width = GetParam().width;
-    def.height = GetParam().height;
-    def.offscreen = true;
-    ASSERT_TRUE(window.Open(h.engine(), def)) << h.log().Dump();
     h.engine().Settings().SetInt(AgeController::AGE_PREFERENCES, 1);
     Quillo::LocalizationManager::Initialize(std::make_unique<Quillo::Localization::LocalizationResources>(),
                                             Quillo::Languages::Language::None);
@@ -91,6 +86,12 @@ TEST_P(BeachFeedingOnScreenTest, TheBusiestMomentIsDrawnWithoutAFault) {
     BeachCustomer* next = FirstWaiting();
     ASSERT_NE(next, nullptr);
     Take(next->orderedFood()[0].first);
+    // Drawn from here on (the frames before need no pictures).
+    eng::DesktopWindowDef def;
+    def.width = GetParam().width;
+    def.height = GetParam().height;
+    def.offscreen = true;
+    ASSERT_TRUE(window.Open(h.engine(), def)) << h.log().Dump();
     eng::Vector2 tray, target;
     ASSERT_TRUE(eng::testing::ScreenPointOf(controller->currentTray()->trayTransform(), tray));
     ASSERT_TRUE(eng::testing::ScreenPointOf(next->customer(), target));
