@@ -73,8 +73,17 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
             order.owners.push_back(owner);
         }
     };
+    // A camera that draws no layer draws nothing at all; one that draws only some looks at each
+    // renderer's layer before asking it for items.
+    if (camera.cullingMask == 0) {
+        out.EndRefill();
+        out.items.clear();
+        order.version = ~std::uint64_t{0};
+        return;
+    }
+    const bool everyLayer = camera.cullingMask == -1;
     auto collect = [&](const Renderer* r) {
-        if (!r->IsDrawn()) return;
+        if (!r->IsDrawn() || (!everyLayer && !camera.DrawsLayer(r->gameObject().Layer()))) return;
         const std::size_t first = out.Filled();
         r->Collect(out);
         settle(first, r);
@@ -87,6 +96,15 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
     for (const auto& source : cameraSources_) {
         const std::size_t first = out.items.size();
         source(camera, out);
+        if (!everyLayer) {
+            // Sources (canvases in the camera's view) add items of many objects: each goes by its own.
+            auto culled = [&](const DrawItem& item) {
+                auto* o = static_cast<GameObject*>(ObjectTable::Instance().Resolve(item.object));
+                return o && !camera.DrawsLayer(o->Layer());
+            };
+            out.items.erase(std::remove_if(out.items.begin() + static_cast<std::ptrdiff_t>(first), out.items.end(), culled),
+                            out.items.end());
+        }
         settle(first, nullptr);
     }
     bool sorted = true;
@@ -130,26 +148,46 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
 
 void RenderModule::RenderPhase() {
     ++frames_;
-    Camera::AllCameras(cameras_);
+    DrawCameras(cameras_, true);
+}
+
+void RenderModule::Redraw() {
+    if (redrawing_) return;
+    redrawing_ = true;
+    DrawCameras(redrawCameras_, false);
+    redrawing_ = false;
+}
+
+void RenderModule::DrawCameras(std::vector<Camera*>& cameras, bool frame) {
+    Camera::AllCameras(cameras);
     // By depth, keeping creation order among equals. An insertion sort: std::stable_sort takes a heap
     // buffer every call, and a steady frame allocates nothing (there are only a few cameras).
-    for (std::size_t i = 1; i < cameras_.size(); ++i)
-        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
-            std::swap(cameras_[j], cameras_[j - 1]);
-    if (lists_.size() < cameras_.size()) lists_.resize(cameras_.size());
-    listCount_ = static_cast<int>(cameras_.size());
+    for (std::size_t i = 1; i < cameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+            std::swap(cameras[j], cameras[j - 1]);
+    if (lists_.size() < cameras.size()) lists_.resize(cameras.size());
+    listCount_ = static_cast<int>(cameras.size());
     backend_->BeginFrame();
-    for (std::size_t i = 0; i < cameras_.size(); ++i) {
-        Camera& cam = *cameras_[i];
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        Camera& cam = *cameras[i];
         DrawList& list = lists_[i];
         BuildDrawList(cam, list);
         if (cam.targetTexture) {
-            if (cam.clearFlags == CameraClearFlags::SolidColor)
+            if (!frame) continue;
+            // The same on the CPU in every run: a game reading its target back sees what the window
+            // shows. Nothing cleared and nothing drawn leaves the target as it was, not even re-uploaded.
+            if (cam.clearFlags == CameraClearFlags::SolidColor) {
                 cam.targetTexture->Fill(Color32::From(cam.backgroundColor));
-            Rasterize(list, cam, *cam.targetTexture);
+                cam.targetTexture->MarkDrawn();
+            }
+            if (!list.items.empty()) {
+                Rasterize(list, cam, *cam.targetTexture);
+                cam.targetTexture->MarkDrawn();
+            }
         } else {
             backend_->Draw(list, cam);
         }
+        if (!frame) continue;
         // Post-render hooks of the camera's object, after that camera drew.
         hookTargets_.clear();
         for (const auto& c : cam.gameObject().Components()) hookTargets_.push_back(c->GetHandle());
@@ -229,6 +267,7 @@ void RenderModule::Rasterize(const DrawList& list, const Camera& camera, Texture
                     c = {t.r * c.r, t.g * c.g, t.b * c.b, t.a * c.a};
                 }
                 c.a *= item.materialAlpha;
+                if (item.mask) c.a *= MaskFactor(*item.mask, item.maskMode, u, v);
                 Color32& px = pixels[static_cast<std::size_t>(y) * w + x];
                 px = Blend(px, c);
             }

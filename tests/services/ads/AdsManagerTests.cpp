@@ -255,14 +255,16 @@ TEST_F(AdsManagerTest, BannerEventsCountOnlyForTheAppsOwnView) {
     AdsManager::bannerView()->failed.Raise(*AdsManager::bannerView(), 3);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(hidden, 1);
-    EXPECT_TRUE(h.log().ContainsExact("Ads ► Call Banner Ad Failed to Show with error: 3"));
+    EXPECT_TRUE(h.log().ContainsExact("Ads ► Call Banner Ad Failed to Show with error: NoFill"));
+    AdsManager::bannerView()->failed.Raise(*AdsManager::bannerView(), 42);
+    EXPECT_TRUE(h.log().ContainsExact("Ads ► Call Banner Ad Failed to Show with error: error code 42"));
 }
 
 TEST_F(AdsManagerTest, InformationLinesOnlyInTheSdksDebugMode) {
     sdk().Settings().debugMode = false;
     StartAndSetUp();
     AdsManager::ShowInterstitial();
-    // Warnings are written in every mode (the desktop has no store record for the house ad).
+    // The ad layer's information lines; warnings are written in every mode.
     std::size_t information = 0;
     for (const eng::LogMessage& m : h.log().Messages())
         information += m.type == eng::LogType::Log && m.text.find("Ads ► ") != std::string::npos;
