@@ -784,7 +784,7 @@ TEST_F(WindowTest, ACoverIsWipedWhereItsMaskIsPaintedAndDrawsNothingOverAFullMas
     ASSERT_NE(backend, nullptr);
     auto& mask = *h.Find("MaskCam")->GetComponent<eng::Camera>()->targetTexture;
     const auto brush = eng::Texture2D::Create({.width = 1, .height = 1, .fill = eng::Color32{}});
-    const auto file = std::filesystem::temp_directory_path() / "quillo-window-mask.png";
+    const auto file = dir / "frame.png";
     auto frame = [&] {
         window.PumpEvents();
         h.Step();
