@@ -10,6 +10,9 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -262,6 +265,25 @@ TEST_F(MaskCameraTest, ACulledCameraWithATargetLeavesItToItsHookAndKeepsItBetwee
     EXPECT_NE(list.FindByObjectName("Eight"), nullptr);
     EXPECT_EQ(layered->targetTexture->CountAlphaAtLeast(1), 25u);  // 0.5 units of 2 over 20 pixels: 5 x 5
     EXPECT_EQ(eng::Rendering().MainDrawList().items.size(), 4u);   // the main camera draws every layer
+
+    // A canvas in that camera's view: each of its elements goes by its own object's layer.
+    auto* canvasObject = eng::GameObject::Create("Panels");
+    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
+    canvas->renderMode = eng::CanvasRenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = eng::Ref<eng::GameObject>(&layered->gameObject());
+    auto element = [&](const char* name, int layer) {
+        auto* o = eng::GameObject::Create(name);
+        o->SetParent(canvasObject);
+        o->SetLayer(layer);
+        o->AddComponent<eng::RectTransform>()->sizeDelta = {20, 20};
+        o->AddComponent<eng::Image>();
+    };
+    element("Shown", 8);
+    element("Culled", 0);
+    h.Step();
+    EXPECT_NE(list.FindByObjectName("Shown"), nullptr);
+    EXPECT_EQ(list.FindByObjectName("Culled"), nullptr);
+    EXPECT_NE(list.FindByObjectName("Eight"), nullptr);
 }
 
 TEST_F(MaskCameraTest, ACoverShowsItsMaskAndOverAFullyStampedMaskDrawsNothing) {
