@@ -19,8 +19,9 @@ bool DrawSvg(std::string_view svg, Texture2D& out, std::string& error) {
     // is refused here before it gets there.
     pugi::xml_document doc;
     const pugi::xml_node root =
-        doc.load_buffer(svg.data(), svg.size(), pugi::parse_default & ~pugi::parse_doctype) ? doc.child("svg")
-                                                                                            : pugi::xml_node();
+        doc.load_buffer(svg.data(), svg.size(), pugi::parse_default & ~pugi::parse_doctype)
+            ? doc.child("svg")
+            : pugi::xml_node();
     auto positive = [&](const char* attribute) { return root.attribute(attribute).as_double() > 0; };
     auto viewBoxSized = [&] {
         double box[4] = {0, 0, 0, 0};
@@ -57,7 +58,8 @@ bool DrawSvg(std::string_view svg, Texture2D& out, std::string& error) {
         const int sy = std::min(image->h - 1, (h - 1 - y) * image->h / h);  // surface rows run from the top
         const std::uint8_t* row = base + static_cast<std::ptrdiff_t>(sy) * image->pitch;
         for (int x = 0; x < w; ++x) {
-            const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(std::min(image->w - 1, x * image->w / w)) * 4;
+            const std::uint8_t* p =
+                row + static_cast<std::ptrdiff_t>(std::min(image->w - 1, x * image->w / w)) * 4;
             pixels[static_cast<std::size_t>(y) * w + x] = {p[0], p[1], p[2], p[3]};
         }
     }
