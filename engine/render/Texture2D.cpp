@@ -79,17 +79,20 @@ void Texture2D::StampMaxAlpha(const Texture2D& brush, Rect dest, Color color) {
     const int y1 = std::min(height_, static_cast<int>(std::ceil(dest.yMax() - 0.5f)));
     if (x0 >= x1 || y0 >= y1) return;
     const Color32 rgb = Color32::From(color);
-    const float alpha = math::Clamp01(color.a);
+    const int alpha = static_cast<int>(std::lround(math::Clamp01(color.a) * 255.0f));
     const float toBrushX = static_cast<float>(bw) / dest.width, toBrushY = static_cast<float>(bh) / dest.height;
+    // Brush columns in 16.16 fixed point, stepped along the row: no division or rounding per pixel.
+    const auto step = static_cast<std::int64_t>(toBrushX * 65536.0f);
+    const auto first = static_cast<std::int64_t>((static_cast<float>(x0) + 0.5f - dest.x) * toBrushX * 65536.0f);
     for (int y = y0; y < y1; ++y) {
         const int by = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - dest.y) * toBrushY), 0, bh - 1);
         const Color32* brushRow = brush.pixels_.data() + static_cast<std::size_t>(by) * bw;
         Color32* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
-        for (int x = x0; x < x1; ++x) {
-            const int bx =
-                std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - dest.x) * toBrushX), 0, bw - 1);
-            const auto a = static_cast<std::uint8_t>(std::lround(brushRow[bx].a * alpha));
-            if (a > row[x].a) row[x] = {rgb.r, rgb.g, rgb.b, a};
+        std::int64_t fx = first;
+        for (int x = x0; x < x1; ++x, fx += step) {
+            const int bx = std::clamp(static_cast<int>(fx >> 16), 0, bw - 1);
+            const int a = alpha == 255 ? brushRow[bx].a : (brushRow[bx].a * alpha + 127) / 255;
+            if (a > row[x].a) row[x] = {rgb.r, rgb.g, rgb.b, static_cast<std::uint8_t>(a)};
         }
     }
     MarkDrawn();

@@ -248,9 +248,10 @@ void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen, 
         return;
 
     const Sprite* sprite = item.kind == DrawKind::Sprite ? item.sprite.get() : nullptr;
-    if (sprite && !sprite->Texture() && sprite->Picture() && DrawPicture(item, v, alpha)) return;
+    // An item under a mask is drawn from a texture of its own (below).
+    if (sprite && !item.mask && !sprite->Texture() && sprite->Picture() && DrawPicture(item, v, alpha)) return;
     SDL_Texture* texture = nullptr;
-    if (sprite && sprite->Texture()) {
+    if (sprite && !item.mask && sprite->Texture()) {
         const auto& tex = sprite->Texture();
         texture = TextureOf(tex);
         if (texture) {

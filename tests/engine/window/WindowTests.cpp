@@ -494,7 +494,6 @@ TEST_F(WindowTest, ASpriteWithAPictureIsDrawnAsItsSvgRasterisedOnce) {
     EXPECT_EQ(h.log().Count("Broken.svg"), 1u);
 }
 
-<<<<<<< HEAD
 // Sprites with pictures and plain ones on a 320 x 180 offscreen window, 18 pixels a unit, over a
 // grey background: each frame is read back from a saved PNG.
 class WindowDrawingTest : public WindowTest {
@@ -652,7 +651,8 @@ TEST_F(WindowDrawingTest, APlaceholderWithoutAPictureIsItsColourAndNamedOnlyInAD
             EXPECT_EQ(countDark(image.get(), 198, 282), 0);
         }
     }
-=======
+}
+
 // A readable sprite is drawn from its own pixels: they match the window's drawing of the same picture
 // (within the tolerance of two scalings), and a write shows once applied, uploaded only then.
 TEST_F(WindowTest, AReadableSpritesPixelsMatchTheWindowsPictureAndItsWritesShow) {
@@ -692,27 +692,38 @@ TEST_F(WindowTest, AReadableSpritesPixelsMatchTheWindowsPictureAndItsWritesShow)
     ASSERT_TRUE(pixels);
     ASSERT_EQ(pixels->Width(), 300);
     // 18 screen pixels a unit: Face spans screen x 79..133, FaceR 187..241, rows 63..117 from the top.
-    // Each is sampled on a grid; an edge may land a pixel apart between two scalings, so a sample
-    // agrees when a pixel next to it in the other drawing (or texel, in the texture) has its colour.
-    auto near = [](SDL_Color a, int r, int g, int b) {
-        return std::abs(a.r - r) <= 24 && std::abs(a.g - g) <= 24 && std::abs(a.b - b) <= 24;
+    // Each is sampled on a grid. An edge may land a pixel apart between two scalings, and the window
+    // smooths edges its own way: a sample agrees when each channel lies within the range (widened by a
+    // tolerance) of the pixels around the same place in the other drawing, or the texels in the texture.
+    struct Range {
+        int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+        void Add(int r, int g, int b) {
+            const int c[3] = {r, g, b};
+            for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], c[i]), hi[i] = std::max(hi[i], c[i]);
+        }
+        bool Holds(SDL_Color p) const {
+            const int c[3] = {p.r, p.g, p.b};
+            for (int i = 0; i < 3; ++i)
+                if (c[i] < lo[i] - 24 || c[i] > hi[i] + 24) return false;
+            return true;
+        }
     };
     int samples = 0, agree = 0, agreeWithTexture = 0;
     for (int row = 2; row < 52; row += 3)
         for (int col = 2; col < 52; col += 3) {
             const SDL_Color a = PixelAt(image.get(), 79 + col, 63 + row);
-            bool window = false, texture = false;
+            Range window, texture;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const SDL_Color b = PixelAt(image.get(), 187 + col + dx, 63 + row + dy);
                     const eng::Color32 t =
                         pixels->GetPixel32((col + dx) * 300 / 54 + 3, 299 - (row + dy) * 300 / 54 - 3);
-                    window = window || near(a, b.r, b.g, b.b);
-                    texture = texture || near(a, t.r, t.g, t.b);
+                    window.Add(b.r, b.g, b.b);
+                    texture.Add(t.r, t.g, t.b);
                 }
             ++samples;
-            agree += window ? 1 : 0;
-            agreeWithTexture += texture ? 1 : 0;
+            agree += window.Holds(a) ? 1 : 0;
+            agreeWithTexture += texture.Holds(a) ? 1 : 0;
         }
     EXPECT_GE(agree, samples * 99 / 100) << agree << " of " << samples;
     EXPECT_GE(agreeWithTexture, samples * 99 / 100) << agreeWithTexture << " of " << samples;
@@ -756,7 +767,18 @@ TEST_F(WindowTest, ACoverIsWipedWhereItsMaskIsPaintedAndDrawsNothingOverAFullMas
                           {{"name", "Cover"},
                            {"components",
                             {{{"type", "SpriteRenderer"},
-                              {"fields", {{"size", {4, 3}}, {"color", "#FF0000"}, {"maskCamera", {{"path", "MaskCam"}}}}}}}}}}}});
+                              {"fields", {{"size", {4, 3}}, {"color", "#FF0000"}, {"maskCamera", {{"path", "MaskCam"}}}}}}}}},
+                          {{"name", "PictureCover"},
+                           {"position", {-6, 0}},
+                           {"components",
+                            {{{"type", "SpriteRenderer"},
+                              {"fields", {{"sprite", "Green"}, {"maskCamera", {{"path", "MaskCam"}}}}}}}}}}}});
+    eng::testing::TempDir dir;
+    std::filesystem::create_directories(dir / "sprites");
+    eng::testing::WriteFileBytes(dir / "sprites/Green.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 3">
+        <rect width="4" height="3" fill="#00FF00"/></svg>)");
+    h.engine().Assets().AddOverlay(dir.Path());
+    h.engine().Assets().Override("sprites/Props", R"({"sprites": {"Green": {"size": [2, 2], "color": "#FFFF00", "picture": "Green.svg"}}})");
     h.LoadScene("S");
     auto* backend = dynamic_cast<eng::SdlRenderBackend*>(&eng::Rendering().Backend());
     ASSERT_NE(backend, nullptr);
@@ -780,19 +802,22 @@ TEST_F(WindowTest, ACoverIsWipedWhereItsMaskIsPaintedAndDrawsNothingOverAFullMas
     const auto uploads = backend->TextureUploads();
     mask.StampMaxAlpha(*brush, {0, 0, 50, 75});  // the left half
     image = frame();
-    EXPECT_EQ(backend->TextureUploads(), uploads + 1);
+    EXPECT_EQ(backend->TextureUploads(), uploads + 2);  // each cover's pixels made again, once
     ExpectPixelNear(image.get(), 130, 110, 0x33, 0x66, 0x99, 4);
     ExpectPixelNear(image.get(), 130, 70, 0x33, 0x66, 0x99, 4);
     ExpectPixelNear(image.get(), 190, 70, 255, 0, 0, 4);
+    // The picture cover spans screen x 34..70, rows 72..108: its drawing where the mask is clear.
+    ExpectPixelNear(image.get(), 40, 90, 0x33, 0x66, 0x99, 4);
+    ExpectPixelNear(image.get(), 64, 90, 0, 255, 0, 4);
+    const auto masked = backend->TextureUploads();
     image = frame();
-    EXPECT_EQ(backend->TextureUploads(), uploads + 1);  // unchanged: not made again
+    EXPECT_EQ(backend->TextureUploads(), masked);  // unchanged: not made again
     mask.StampMaxAlpha(*brush, {0, 0, 100, 75});
     image = frame();
     int red = 0;
     for (int y = 60; y < 120; ++y)
         for (int x = 120; x < 200; ++x) red += PixelAt(image.get(), x, y).r > 128 ? 1 : 0;
     EXPECT_EQ(red, 0);
->>>>>>> ready/engtex
 }
 
 TEST_F(WindowTest, MouseKeysAndTheCloseButtonReachTheEngineSide) {
