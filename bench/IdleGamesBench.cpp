@@ -5,6 +5,8 @@
 // to the chain is one more line in kGames.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -17,7 +19,7 @@
 namespace {
 
 constexpr float kDelta = 1.0f / 60.0f;
-constexpr const char* kGames[] = {"CafeFeeding", "BeachSorter", "FairFind"};
+constexpr const char* kGames[] = {"CafeFeeding", "BeachSorter", "FairFind", "BeachFeeding"};
 // Frames of idle play checked after the first second: long enough for the games' own timers
 // (clients arriving, orders, patience, hints) to fire.
 constexpr int kIdleFrames = 1200;
@@ -61,7 +63,23 @@ struct AppWorld {
 void BM_IdleGameAllocations(benchmark::State& state, const char* game) {
     AppWorld world(game);
     if (!world.ready) state.SkipWithError("the game did not open");
-    bench::CheckSteadyFrames(state, "a frame of an idle game allocated on the heap", [&] { world.Frames(1); });
+    const bench::Allocations before = bench::CountAllocations();
+    std::int64_t framesWith = 0;
+    for (auto _ : state) {
+        const std::uint64_t n = bench::AllocationCount();
+        world.Frames(1);
+        if (bench::AllocationCount() != n) ++framesWith;
+    }
+    const bench::Allocations made = bench::CountAllocations() - before;
+    // Said on the error stream too, as a failed benchmark shows no counters.
+    std::fprintf(stderr, "%s: %lld of %lld idle frames allocated (%llu allocations, %llu by libraries)\n", game,
+                 static_cast<long long>(framesWith), static_cast<long long>(state.iterations()),
+                 static_cast<unsigned long long>(made.Count()), static_cast<unsigned long long>(made.libraries));
+    state.counters["frames_that_allocate"] = static_cast<double>(framesWith);
+    if (framesWith > 0) {
+        bench::MarkSteadyFrameAllocated();
+        state.SkipWithError("a frame of an idle game allocated on the heap");
+    }
     if (!world.Active(game)) state.SkipWithError("the game left during the idle frames");
 }
 
