@@ -20,7 +20,9 @@
 namespace {
 
 constexpr int kMeasuredFrames = 45;
-constexpr int kWarmFrames = 14;  // the window's pictures settled at their drawn sizes
+// Drawn before the window's frames are measured: the pictures settled at their drawn sizes, the
+// hint's first pulse begun (its scaled copies made).
+constexpr int kWarmFrames = 32;
 
 struct FairFindWorld : bench::GameWorld {
     FairFindController* fair = nullptr;
@@ -43,7 +45,7 @@ struct FairFindWorld : bench::GameWorld {
         fair = engine.Scenes().Find("SceneController")->GetComponent<FairFindController>();
         for (int i = 0; i < 60 * 20 && !fair->isReadyToFind(); ++i) Frames(1);
         // Nobody taps, so a hint pulses every 8 s; wait for a walker to set off early in one.
-        const float needed = (kMeasuredFrames + 5) * bench::kFrameDelta;
+        const float needed = (kMeasuredFrames + (width > 0 ? kWarmFrames : 0) + 5) * bench::kFrameDelta;
         for (int i = 0; i < 60 * 50; ++i) {
             const int sent = fair->customersSent();
             Frames(1);

@@ -40,6 +40,7 @@ void ModulateText(SDL_Texture* text, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
 constexpr int kCommandPool = 2048;      // SDL render commands made ready (twice this: colour and fill)
 constexpr int kMaxTextPixels = 4096;     // a laid-out text's texture is at most this wide and high
 constexpr int kMaxPicturePixels = 1024;  // a picture under a mask is drawn at most this wide and high
+constexpr std::size_t kEagerTwinPixels = 256 * 256;  // rasters up to this size get their scaled copy made
 
 // Layout sizes come in steps, so that a text growing in (a scale tween) is laid out a few times, not
 // every frame; the step is drawn scaled to the exact size.
@@ -126,8 +127,10 @@ SdlRenderBackend::~SdlRenderBackend() {
     for (FontEntry& f : fonts_) TTF_CloseFont(f.font);
     if (ttf_) TTF_Quit();
     for (auto& [key, up] : textures_) SDL_DestroyTexture(up.texture);
-    for (Picture& p : pictures_)
+    for (Picture& p : pictures_) {
         if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.scaled) SDL_DestroyTexture(p.scaled);
+    }
     for (Masked& m : masked_)
         if (m.texture) SDL_DestroyTexture(m.texture);
     if (white_) SDL_DestroyTexture(white_);
@@ -172,6 +175,10 @@ void SdlRenderBackend::DropPicture(std::size_t index) {
     Picture& p = pictures_[index];
     if (p.texture) {
         SDL_DestroyTexture(p.texture);
+        picturePixels_ -= static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h);
+    }
+    if (p.scaled) {
+        SDL_DestroyTexture(p.scaled);
         picturePixels_ -= static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h);
     }
     if (index + 1 != pictures_.size()) p = pictures_.back();
@@ -449,6 +456,36 @@ bool SdlRenderBackend::CopyQuad(const SDL_Vertex* v, SDL_Texture* texture) {
     return true;
 }
 
+SDL_Texture* SdlRenderBackend::ScaledTwin(const Picture& constPicture) {
+    // SDL maps a texture anew (and allocates) each time it is copied scaled after unscaled or back:
+    // a raster drawn scaled (a size still changing) is drawn from a copy of its own, made once.
+    Picture& p = const_cast<Picture&>(constPicture);
+    if (p.scaled) return p.scaled;
+    p.scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, p.w, p.h);
+    if (!p.scaled) return p.texture;
+    picturePixels_ += static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h);
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p.texture, 255);
+    SDL_SetRenderTarget(renderer_, p.scaled);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, p.texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, target_);
+    // The target's clip goes with it: the current one is put back.
+    if (clipping_) {
+        const Rect clip = clip_;
+        clipping_ = false;
+        SetClip(clip);
+    }
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(p.scaled, SDL_BLENDMODE_BLEND);
+    // Copied scaled onto the frame once, unseen, so that SDL has mapped it there before it is drawn.
+    SDL_SetTextureAlphaMod(p.scaled, 0);
+    const SDL_FRect unseen{0, 0, static_cast<float>(p.w + 1), static_cast<float>(p.h + 1)};
+    SDL_RenderCopyF(renderer_, p.scaled, nullptr, &unseen);
+    return p.scaled;
+}
+
 void SdlRenderBackend::CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color tint, bool opaque) {
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
@@ -557,7 +594,8 @@ bool SdlRenderBackend::DrawPicture(const eng::DrawItem& item, SDL_Vertex* v, flo
                               static_cast<float>(picture->w), static_cast<float>(picture->h)}
                   : SDL_FRect{x + static_cast<float>(picture->part.x) * sx, y + static_cast<float>(picture->part.y) * sy,
                               static_cast<float>(picture->part.w) * sx, static_cast<float>(picture->part.h) * sy};
-        CopyTexture(picture->texture, dst, tint, picture->opaque);
+        SDL_Texture* texture = exact ? picture->texture : ScaledTwin(*picture);
+        if (texture) CopyTexture(texture, dst, tint, picture->opaque);
         return true;
     }
     const Picture* picture = PictureOf(*item.sprite, askW, askH, flipX, flipY, {0, 0, askW, askH}, false);
@@ -1100,6 +1138,9 @@ const SdlRenderBackend::Picture* SdlRenderBackend::PictureOf(const Sprite& sprit
                    "); sprite '" + sprite.Name() + "' is drawn as its colour");
     }
     pictures_.push_back(p);
+    // A small picture (a good, an icon: what pulses and pops) gets its scaled copy at once, so that
+    // its first scale tween allocates nothing.
+    if (pictures_.back().texture && pixels <= kEagerTwinPixels) ScaledTwin(pictures_.back());
     return &pictures_.back();
 }
 

@@ -151,6 +151,7 @@ private:
     const Picture* PictureOf(const Sprite& sprite, int w, int h, bool flipX, bool flipY, const SDL_Rect& need,
                              bool crop);
     void DropPicture(std::size_t index);
+    SDL_Texture* ScaledTwin(const Picture& picture);
     void Evict(std::size_t index);
 
     SDL_Renderer* renderer_;
@@ -202,6 +203,7 @@ private:
         bool flipX = false, flipY = false;
         bool opaque = false;             // every pixel fully opaque
         SDL_Texture* texture = nullptr;  // null: unreadable (logged once, never tried again)
+        SDL_Texture* scaled = nullptr;   // its copy drawn scaled, made when first needed
         std::uint64_t lastUsed = 0;      // frame
     };
     std::vector<Picture> pictures_;
