@@ -123,8 +123,8 @@ TEST_P(BeachFeedingOnScreenTest, TheBusiestMomentIsDrawnWithoutAFault) {
     eng::testing::Release(h, target);
 }
 
-// The desktop size, and a wide phone screen.
+// The desktop screen and a tall phone screen.
 INSTANTIATE_TEST_SUITE_P(Screens, BeachFeedingOnScreenTest,
-                         ::testing::Values(ScreenSize{640, 360}, ScreenSize{780, 360}));
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2340, 1080}));
 
 }  // namespace

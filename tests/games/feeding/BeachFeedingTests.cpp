@@ -223,6 +223,13 @@ TEST_P(BeachFivePlusServeTest, EatsLastInFirstOutRecordsTheMatchAndPaysCoinsOnTh
     EXPECT_TRUE(MoneyController::Instance()->CoinsOnTable().empty());
     h.StepSeconds(2);
     EXPECT_EQ(CoinsController::GetCoins() - coinsBefore, matched);
+    // An eaten food faded out; taken again from its pool it shows as the icebox's does.
+    BeachCustomer* next = WaitForCustomer(20);
+    ASSERT_NE(next, nullptr);
+    TakeFood(given.back());
+    const auto& onTray = controller->currentTray()->foodContaining();
+    ASSERT_EQ(onTray.size(), 1u);
+    EXPECT_FLOAT_EQ(onTray[0].ownTransform->GetComponent<eng::SpriteRenderer>()->GetColor().a, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Trays, BeachFivePlusServeTest, ::testing::Values(ServeCase{true}, ServeCase{false}));
@@ -290,6 +297,45 @@ TEST_F(BeachFeedingTest, TwoPlusTapHintComesThreeSecondsAfterAFoodWithItsVoice) 
     EXPECT_EQ(testsupport::PlayTimes("qv-122").size(), 1u);
 }
 
+TEST_F(BeachFeedingTest, FivePlusDragHintComesOnceTheTrayHoldsTheOrder) {
+    Open(Age::AGE_FIVE_PLUS);
+    BeachCustomer* customer = WaitForCustomer();
+    ASSERT_NE(customer, nullptr);
+    const auto order = customer->orderedFood();
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) TakeFood(order[i].first);
+    h.StepSeconds(3.5f);
+    EXPECT_EQ(controller->Finger(), nullptr);  // not full yet
+    TakeFood(order.back().first);
+    h.StepSeconds(2.8f);
+    EXPECT_EQ(controller->Finger(), nullptr);
+    h.StepSeconds(0.4f);
+    ASSERT_NE(controller->Finger(), nullptr);
+    EXPECT_EQ(testsupport::PlayTimes("qv-31").size(), 1u);
+}
+
+// The tray a child holds when the visitor's patience runs out slides away: it is let go, and a
+// release afterwards hands nothing over (not even the fresh tray).
+TEST_F(BeachFeedingTest, ATrayHeldWhenItIsDroppedIsLetGo) {
+    Open(Age::AGE_FIVE_PLUS);
+    BeachCustomer* customer = WaitForCustomer();
+    ASSERT_NE(customer, nullptr);
+    TakeFood(customer->orderedFood()[0].first);
+    eng::Vector2 tray;
+    ASSERT_TRUE(eng::testing::ScreenPointOf(TrayObject(), tray));
+    eng::testing::Press(h, tray);
+    ASSERT_NE(controller->DraggedTray(), nullptr);
+    ASSERT_TRUE(h.StepUntil([&] { return customer->state != CustomerState::STATE_WAITING_ORDER; }, 20 * kSecond));
+    EXPECT_EQ(controller->DraggedTray(), nullptr);
+    BeachCustomer* other = WaitForCustomer(10);
+    Feeding::Tray<BeachFood>* fresh = controller->currentTray();
+    eng::Vector2 at = tray;
+    if (other) ASSERT_TRUE(eng::testing::ScreenPointOf(other->customer(), at));
+    eng::testing::Release(h, at);
+    h.Step();
+    EXPECT_EQ(controller->currentTray(), fresh);
+    if (other) EXPECT_EQ(other->state, CustomerState::STATE_WAITING_ORDER);
+}
+
 TEST_F(BeachFeedingTest, PatienceRunsOutAfterFifteenSecondsOfRealTimeAndDropsTheTrayBeingFilled) {
     Open(Age::AGE_FIVE_PLUS);
     BeachCustomer* customer = WaitForCustomer();
@@ -319,6 +365,11 @@ TEST_F(BeachFeedingTest, PatienceRunsOutAfterFifteenSecondsOfRealTimeAndDropsThe
 
 TEST_F(BeachFeedingTest, AWalkingCustomerDoesNotHoldTheEndBackButASeatedOneDoesUntilItGivesUp) {
     Open(Age::AGE_FIVE_PLUS);
+    // An object kept across scenes, like the wallet: the game's collider switches leave it alone.
+    eng::GameObject* kept = eng::GameObject::Create("Kept");
+    kept->transform().SetPosition({100, 100, 0});
+    auto* keptCollider = kept->AddComponent<eng::BoxCollider2D>();
+    kept->MarkPersistent();
     h.StepSeconds(0.5f);
     ASSERT_EQ(Waiting(), nullptr);
     TimeController::Instance()->LeftTime(0);
@@ -328,6 +379,32 @@ TEST_F(BeachFeedingTest, AWalkingCustomerDoesNotHoldTheEndBackButASeatedOneDoesU
     EXPECT_EQ(PopUpController::timesShown(), 1);
     // The game's colliders are off; the pop-up's are not the scene's.
     EXPECT_FALSE(h.Find("Icebox/door_left")->GetComponent<eng::Collider2D>()->Enabled());
+    EXPECT_TRUE(keptCollider->Enabled());
+}
+
+TEST_F(BeachFeedingTest, AVisitorEatingWhenTheTimeRunsOutDoesNotHoldTheEndAndPaysNothing) {
+    Open(Age::AGE_FIVE_PLUS);
+    const int coinsBefore = CoinsController::GetCoins();
+    BeachCustomer* first = WaitForCustomer();
+    ASSERT_NE(first, nullptr);
+    for (const auto& [kind, icon] : first->orderedFood()) TakeFood(kind);
+    DragTrayTo(*first);
+    ASSERT_EQ(first->state, CustomerState::NONE);
+    // The next visitor, sent when the first food went on the tray, sits down while the first eats.
+    BeachCustomer* second = WaitForCustomer();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(controller->ServeQuality().empty());
+    TimeController::Instance()->LeftTime(0);
+    h.Step(2);
+    EXPECT_FALSE(PopUpController::IsShowing());  // the seated one holds the end
+    ASSERT_TRUE(h.StepUntil([&] { return !controller->ServeQuality().empty(); }, 10 * kSecond));
+    h.StepSeconds(1);
+    EXPECT_TRUE(MoneyController::Instance()->CoinsOnTable().empty());
+    EXPECT_EQ(MoneyController::Instance()->CoinsOnTheirWay(), 0);
+    // Once the seated one gave up, the pop-up comes; the eaten order counts.
+    ASSERT_TRUE(PopUpShown(16));
+    EXPECT_EQ(controller->StarsShown(), 1);
+    EXPECT_EQ(CoinsController::GetCoins(), coinsBefore);
 }
 
 TEST_F(BeachFeedingTest, ASeatedCustomerHoldsTheEndUntilItGivesUpWithoutItsVoice) {

@@ -123,7 +123,7 @@ SPRITES = {
     # The pooled copies that go on the tray and into the hands: the same pictures, drawn larger.
     **{"BeachFeeding/Served/" + n: ([2.4, 2.4], "#FFFFFF", f"BeachFeeding{n.title().replace('_', '')}") for n in FOODS},
     "BeachFeeding/Tray": ([6.4, 4.0], "#A1887F", "BeachFeedingTray"),
-    "BeachFeeding/Table": ([13.0, 1.3], "#8D6E63", "BeachFeedingTable"),
+    "BeachFeeding/Table": ([10.5, 1.3], "#8D6E63", "BeachFeedingTable"),
     "BeachFeeding/Icebox": ([5.0, 2.6], "#E3F2FD", "BeachFeedingIcebox"),
     "BeachFeeding/Door": ([2.3, 2.0], "#64B5F6", "BeachFeedingDoor"),
     "BeachFeeding/Umbrella": ([3.4, 3.4], "#FF7043", "BeachFeedingUmbrella"),
@@ -180,11 +180,11 @@ def animator(controller):
 
 def customer(name, picture, pos):
     icons = [node(f, scale=1.4, active=False, components=[sprite("BeachFeeding/" + f, 62)]) for f in FOODS]
-    cloud_group = node("cloud_group", pos=(1.7, 2.4), children=[
+    cloud_group = node("cloud_group", pos=(1.75, 1.5), children=[
         node("cloud", active=False, children=[
             node("main", components=[sprite("BeachFeeding/Cloud", 60)]),
-            node("middle", pos=(-1.0, -0.95), components=[sprite("BeachFeeding/CloudDot", 60)]),
-            node("small", pos=(-1.15, -1.35), scale=0.6, components=[sprite("BeachFeeding/CloudDot", 60)]),
+            node("middle", pos=(-1.05, -0.55), components=[sprite("BeachFeeding/CloudDot", 60)]),
+            node("small", pos=(-1.25, -0.85), scale=0.6, components=[sprite("BeachFeeding/CloudDot", 60)]),
         ]),
         node("icons", children=[node("holder", pos=(0, 0.1), children=icons)]),
     ])
@@ -207,26 +207,26 @@ def seat(name, x):
 
 def icebox():
     # Five food sources behind each door, drawn behind the doors; the icebox's own collider is its lid.
-    left, right = 3.95, 6.45
+    centre, left, right = 3.8, 2.55, 5.05
     slots = [(-0.6, 0.4), (0, 0.4), (0.6, 0.4), (-0.3, -0.4), (0.3, -0.4)]
     sources = []
     for i, f in enumerate(FOODS):
         cx = left if i < 5 else right
         dx, dy = slots[i % 5]
-        sources.append(node(f, pos=(cx - 5.2 + dx, -0.15 + dy),
+        sources.append(node(f, pos=(cx - centre + dx, -0.15 + dy),
                             components=[sprite("BeachFeeding/" + f, 21), box((0.58, 0.58))]))
-    return node("Icebox", pos=(5.2, -3.6), components=[
+    return node("Icebox", pos=(centre, -3.6), components=[
         sprite("BeachFeeding/Icebox", 20), box((5.0, 0.45), (0, 1.08)),
         {"type": "BeachIcebox", "fields": {"_doorLTransform": {"path": "Icebox/door_left"},
                                             "_doorRTransform": {"path": "Icebox/door_right"}}}],
         children=sources + [
-            node("door_left", pos=(left - 5.2, -0.15), components=[sprite("BeachFeeding/Door", 24), box((2.3, 2.0))]),
-            node("door_right", pos=(right - 5.2, -0.15), components=[sprite("BeachFeeding/Door", 23), box((2.3, 2.0))]),
+            node("door_left", pos=(left - centre, -0.15), components=[sprite("BeachFeeding/Door", 24), box((2.3, 2.0))]),
+            node("door_right", pos=(right - centre, -0.15), components=[sprite("BeachFeeding/Door", 23), box((2.3, 2.0))]),
         ])
 
 
 def scene():
-    templates = [node("item_" + f.lower()[5:], pos=(5.2, -3.6), scale=0.25, components=[sprite("BeachFeeding/Served/" + f, 100)])
+    templates = [node("item_" + f.lower()[5:], pos=(3.8, -3.6), scale=0.25, components=[sprite("BeachFeeding/Served/" + f, 100)])
                  for f in FOODS]
     fields = {
         "points": {"path": "points"},
@@ -255,12 +255,13 @@ def scene():
             node("sun", pos=(6.6, 3.7), components=[sprite("BeachFeeding/Sun", -99)]),
             node("sea", pos=(0, -0.1), components=[sprite("BeachFeeding/Sea", -95)]),
             node("sand", pos=(0, -3.0), components=[sprite("BeachFeeding/Sand", -90)]),
-            node("umbrella", pos=(-6.6, -1.0), components=[sprite("BeachFeeding/Umbrella", -50)]),
+            node("umbrella", pos=(-5.6, -1.0), components=[sprite("BeachFeeding/Umbrella", -50)]),
         ]),
         node("idle_figures", children=[
-            idle_figure("leo_dad", "BeachFeeding/LeoDad", "BeachFeeding/LeoDadHead", (-7.0, -2.3), (-1.25, 0.45)),
-            idle_figure("leo_mom", "BeachFeeding/LeoMom", "BeachFeeding/LeoMomHead", (-5.6, -3.25), (-1.25, 0.45)),
-            idle_figure("puma_papa", "BeachFeeding/PumaPapa", "BeachFeeding/PumaHead", (-7.1, -4.25), (-1.25, 0.4)),
+            # Heads toward the middle, so that the cupid's targets stay in view on a 4:3 tablet too.
+            idle_figure("leo_dad", "BeachFeeding/LeoDad", "BeachFeeding/LeoDadHead", (-6.6, -2.1), (1.15, 0.45)),
+            idle_figure("leo_mom", "BeachFeeding/LeoMom", "BeachFeeding/LeoMomHead", (-5.5, -3.25), (1.15, 0.45)),
+            idle_figure("puma_papa", "BeachFeeding/PumaPapa", "BeachFeeding/PumaHead", (-5.7, -4.25), (1.15, 0.4)),
         ]),
         node("table", pos=(0, -1.9), components=[sprite("BeachFeeding/Table", 45)]),
         node("points", children=[node("points_group", children=[
@@ -279,7 +280,7 @@ def scene():
             node("Positions", children=[node("place_1", pos=(-1.3, 0.2)), node("place_2", pos=(1.3, 0.2))])]),
         node("tray_out", pos=(-11, -3.45)),
         node("tray_reset", pos=(-11.5, -3.45)),
-        node("coins_table", pos=(-5.3, -1.8)),
+        node("coins_table", pos=(-4.6, -1.8)),
     ]}
 
 
