@@ -8,7 +8,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gmock/gmock.h>
-#include <unistd.h>
 
 #include "../prefs/TempDir.h"
 #include "engine/input/Input.h"
