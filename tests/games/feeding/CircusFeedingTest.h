@@ -34,6 +34,7 @@ protected:
         h.Step();
         controller = h.Find("SceneController")->GetComponent<CircusFeedingController>();
         ASSERT_NE(controller, nullptr);
+        alive = controller;
     }
     eng::GameObject* Obj(const std::string& path) {
         eng::GameObject* found = h.Find(path);
@@ -57,8 +58,10 @@ protected:
         return static_cast<CircusFeedingSugar>((static_cast<int>(c) + 1) % 3);
     }
 
+    // False as well once the game has ended and its scene is gone.
     bool WaitOrdering(int seconds = 30) {
-        return h.StepUntil([&] { return controller->IsCloudsActive(); }, seconds * kSecond);
+        h.StepUntil([&] { return !alive || controller->IsCloudsActive(); }, seconds * kSecond);
+        return alive && controller->IsCloudsActive();
     }
     bool WaitApproaching(int seconds = 30) {
         return h.StepUntil([&] { return controller->barCustomer() && !controller->IsCloudsActive(); },
@@ -107,4 +110,5 @@ protected:
     void EndTimeNow() { TimeController::Instance()->LeftTime(0.01f); }
 
     CircusFeedingController* controller = nullptr;
+    eng::Ref<CircusFeedingController> alive;  // none once the scene has ended
 };
