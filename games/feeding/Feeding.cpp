@@ -4,6 +4,7 @@
 #include "games/feeding/cafe/AnimalFeedingBehavior.h"
 #include "games/feeding/cafe/ClientsFeedingController.h"
 #include "games/feeding/cafe/FeedingClientsSpawner.h"
+#include "games/feeding/forest/ForestFeeding.h"
 
 namespace Quillo {
 
@@ -16,6 +17,7 @@ void RegisterFeedingTypes(eng::Registry& registry) {
         .Add<Pastelle::Spawners::FeedingClientsSpawner>(
             "FeedingClientsSpawner", {.fullName = "Pastelle.Spawners.FeedingClientsSpawner"})
         .Field("_controllers", &Pastelle::Spawners::FeedingClientsSpawner::_controllers);
+    RegisterForestFeedingTypes(registry);
 }
 
 void SetupFeeding(eng::Engine& engine) {
