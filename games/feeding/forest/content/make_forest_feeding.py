@@ -227,9 +227,14 @@ def scene():
 
 # --- animation controllers
 
-def controller(states, default, triggers, lengths, loops=(), events=None, exits=None):
+def controller(states, default, triggers, lengths, loops=(), events=None, exits=None, after=None):
+    """`triggers` lead from any state; `after` maps (state, trigger) to a state entered by that trigger
+    once the state's clip has ended; `exits` leave a state by themselves at its end."""
     events = events or {}
+    after = after or {}
     transitions = [{"to": target, "conditions": [{"parameter": t}]} for t, target in triggers.items()]
+    for (source, t), target in after.items():
+        transitions.append({"from": source, "to": target, "exitTime": 1.0, "conditions": [{"parameter": t}]})
     for source, target in (exits or {}).items():
         transitions.append({"from": source, "to": target, "exitTime": 1.0})
     clips = []
@@ -242,7 +247,7 @@ def controller(states, default, triggers, lengths, loops=(), events=None, exits=
         clips.append(clip)
     return {
         "clips": clips,
-        "parameters": [{"name": t, "type": "trigger"} for t in triggers],
+        "parameters": [{"name": t, "type": "trigger"} for t in dict.fromkeys(list(triggers) + [t for _, t in after])],
         "states": states,
         "defaultState": default,
         "transitions": transitions,
@@ -253,13 +258,15 @@ ANIMATIONS = {
     "ForestCustomer": controller(
         ["idle", "walk_talk_foot", "walk_foot", "sit", "forest_eating", "forest_drinkin", "idle_sit",
          "sit_on_chair_joy", "Char_sad_on_chair", "sit_on_chair_sad", "walk_out"], "idle",
-        {"Char_sit": "sit", "eat_food": "forest_eating", "drink_juice": "forest_drinkin", "idle_sit": "idle_sit",
+        {"Char_sit": "sit", "eat_food": "forest_eating", "drink_juice": "forest_drinkin",
          "char_joy": "sit_on_chair_joy", "Char_sad_on_chair": "Char_sad_on_chair", "Char_walk_out": "walk_out"},
         {"forest_eating": 1.5, "forest_drinkin": 1.5, "walk_foot": 0.8, "walk_out": 0.8},
         loops=("idle", "walk_talk_foot", "walk_foot", "sit", "idle_sit", "walk_out"),
         events={"forest_eating": [(0.1, "Start" + ES_CAPITAL + "hompingSound"), (1.3, "EndChompingSound")],
                 "forest_drinkin": [(0.1, "StartDrinkingSound")]},
-        exits={"Char_sad_on_chair": "sit_on_chair_sad"}),
+        exits={"Char_sad_on_chair": "sit_on_chair_sad"},
+        # Set as the next item's trigger is set, "idle_sit" waits for the end of that item's clip.
+        after={("forest_eating", "idle_sit"): "idle_sit", ("forest_drinkin", "idle_sit"): "idle_sit"}),
     # The hide clip's last moment takes the cloud away; a seated customer shows it again.
     "ForestCloud": controller(["cloud_idle", "cloud_hide"], "cloud_idle", {"cloud_wish_hide": "cloud_hide"},
                               {"cloud_hide": 0.4}, loops=("cloud_idle",), events={"cloud_hide": [(0.4, "HideCloud")]},
