@@ -3,7 +3,12 @@
 // the serving with its check marks, rewards and coins, giving up, the end that waits for every coin
 // and its stars, and the faults mended on the way (a missing eating state, no free tray, items sent
 // back while still flying, the end's collider switch reaching kept objects).
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gmock/gmock.h>
+
+#include <filesystem>
+#include <set>
 
 #include <string>
 #include <string_view>
@@ -16,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/testing/Touch.h"
+#include "engine/window/DesktopWindow.h"
 #include "game_core/GameCoreTest.h"
 #include "game_core/economy/CoinsController.h"
 #include "game_core/economy/MoneyController.h"
@@ -27,6 +33,7 @@
 #include "games/feeding/forest/ForestController.h"
 #include "games/feeding/forest/ForestFeedingCustomer.h"
 #include "support/AudioCalls.h"
+#include "support/ScreenPixels.h"
 
 namespace {
 
@@ -517,5 +524,54 @@ TEST_F(ForestFeedingTest, AnIdleChildStillReachesThePopUp) {
     EXPECT_EQ(controller->starsShown(), 1);
     EXPECT_TRUE(h.StepUntil([&] { return h.ActiveSceneName() == "LevelSelection"; }, 10 * kSecond));
 }
+
+// What a child sees at the busiest moment: a customer eating from its tray with the check marks up,
+// the next one walking in, the finger hint, the lizard running. Drawn through the window's software
+// renderer without a display; the frame shows the forest, not an empty screen.
+class ForestFeedingDrawnTest : public ForestFeedingTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ForestFeedingDrawnTest, TheBusiestMomentIsDrawn) {
+    const auto [width, height] = GetParam();
+    eng::DesktopWindow window;
+    eng::DesktopWindowDef def;
+    def.width = width;
+    def.height = height;
+    def.offscreen = true;
+    ASSERT_TRUE(window.Open(h.engine(), def)) << h.log().Dump();
+    Open();
+    Serve(true, true);
+    controller->CallLizard();
+    ASSERT_TRUE(h.StepUntil([&] { return controller->CurrentServicedCustomer() &&
+                                         controller->CurrentServicedCustomer()->state == State::NONE; },
+                            5 * kSecond));
+    h.StepSeconds(0.3f);
+    for (int i = 0; i < 3; ++i) {
+        window.PumpEvents();
+        h.Step();
+    }
+    window.Present();
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("quillo-forest-feeding-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+    std::filesystem::remove(file);
+    ASSERT_TRUE(window.SaveScreenshot(file));
+    SDL_Surface* image = IMG_Load(file.string().c_str());
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    EXPECT_EQ(image->w, width);
+    EXPECT_EQ(image->h, height);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < image->h; y += 3)
+        for (int x = 0; x < image->w; x += 3) {
+            const SDL_Color c = PixelAt(image, x, y);
+            colours.insert(static_cast<std::uint32_t>(c.r) << 16 | c.g << 8 | c.b);
+        }
+    EXPECT_GT(colours.size(), 40u) << "the frame is nearly blank";
+    // The sky above, the meadow's green below the rug.
+    const SDL_Color sky = PixelAt(image, width / 2, height / 20);
+    EXPECT_GT(sky.b, sky.r);
+    SDL_FreeSurface(image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ForestFeedingDrawnTest,
+                         ::testing::Values(std::pair{320, 180}, std::pair{180, 320}, std::pair{1280, 720}));
 
 }  // namespace

@@ -139,9 +139,9 @@ def assortment():
 # --- customers
 
 def cloud_item(name):
-    return node(name, pos=(-0.48, 0.05) if "food" in name else (0.5, 0.05), scale=0.42, active=False,
+    return node(name, pos=(-0.58, 0.08) if "food" in name else (0.62, 0.08), scale=0.72, active=False,
                 components=[sprite(ITEM_SPRITE[name], 41)],
-                children=[node("marks", pos=(0.55, -0.55), children=[
+                children=[node("marks", pos=(0.35, -0.35), children=[
                     node("success_mark", scale=[0, 0, 0], components=[sprite("ForestTick", 43)]),
                     node("fail_mark", scale=[0, 0, 0], components=[sprite("ForestCross", 43)])])])
 
@@ -154,7 +154,7 @@ def customer(name, face):
         node("a_0013", pos=(0.62, 0.85), components=[sprite("ForestPaw", 30)]),
         node("dishes_11", pos=(0.72, 1.05), scale=0.55, components=[sprite(None, 29)]),
     ])])])
-    cloud = node("helper_cloud", pos=(-1.4, 3.3), active=False, children=[
+    cloud = node("helper_cloud", pos=(-1.5, 3.4), active=False, children=[
         node("switcher", children=[node("cloud_wish_char", components=[animator("ForestCloud"), {"type": "ForestCloudWish"}],
                                         children=[node("cloud_base", components=[sprite("ForestCloud", 40)], children=[
                                             node("staff_" + ES_SMALL + "ontainer", children=[
@@ -443,7 +443,7 @@ SPRITES = {
     "ForestCross": ((0.9, 0.9), "#E53935", (60, 60),
                     '<circle cx="30" cy="30" r="27" fill="#EF5350" stroke="#B71C1C" stroke-width="3"/>'
                     '<path d="M19 19 L41 41 M41 19 L19 41" stroke="#FFFFFF" stroke-width="7" stroke-linecap="round"/>'),
-    "ForestCloud": ((2.6, 1.7), "#FFFFFF", (92, 60),
+    "ForestCloud": ((3.0, 1.96), "#FFFFFF", (92, 60),
                     '<path d="M20 48 C4 48 4 28 18 26 C18 10 40 6 46 18 C54 4 78 8 76 26 C90 26 90 48 74 48 Z" '
                     'fill="#FFFFFF" stroke="#90A4AE" stroke-width="2.5"/>'
                     '<circle cx="70" cy="55" r="4" fill="#FFFFFF" stroke="#90A4AE" stroke-width="2"/>'),
