@@ -163,9 +163,9 @@ void ForestController::JuiceMaker(eng::GameObject* thermos, eng::GameObject* jui
     glass->SetParent(place, true);
 
     const eng::Ref<eng::GameObject> thermosRef = thermos, streamRef = stream, buttonRef = button, liquidRef = liquid,
-                                    glassRef = glass, placeRef = place;
+                                    glassRef = glass;
     const int raise = currentTray->PlaceIndex(place) + 4;
-    eng::tween::DelayedCall(0.7f, eng::Delegate<>::Keyed(this, [=] {
+    eng::tween::DelayedCall(0.7f, eng::Delegate<>::Keyed(this, [=, this] {
         eng::GameObject* s = streamRef.Get();
         eng::GameObject* b = buttonRef.Get();
         eng::GameObject* l = liquidRef.Get();
@@ -179,7 +179,7 @@ void ForestController::JuiceMaker(eng::GameObject* thermos, eng::GameObject* jui
             const float down = l->transform().LocalPosition().y;
             eng::tween::LocalMoveY(l->transform(), down + 0.07f, 0.3f)
                 .SetLink(l)
-                .OnComplete(eng::Delegate<>::Keyed(this, [=] {
+                .OnComplete(eng::Delegate<>::Keyed(this, [=, this] {
                     SetColliderEnabled(thermosRef.Get(), true);
                     if (eng::GameObject* g = glassRef.Get(); g && currentTray->Holds(g)) g->SetActive(true);
                     if (eng::GameObject* li = liquidRef.Get()) {
@@ -192,7 +192,7 @@ void ForestController::JuiceMaker(eng::GameObject* thermos, eng::GameObject* jui
         eng::GameObject* g = glassRef.Get();
         if (!g || !currentTray->Holds(g)) return;
         SetFoodSortingOrder(g, raise);
-        eng::tween::DelayedCall(0.3f, eng::Delegate<>::Keyed(this, [=] {
+        eng::tween::DelayedCall(0.3f, eng::Delegate<>::Keyed(this, [=, this] {
             eng::GameObject* gl = glassRef.Get();
             if (!gl || !currentTray->Holds(gl)) return;
             eng::tween::Path(gl->transform(), {kJuiceWayPoint, placeAt}, duration,

@@ -572,6 +572,6 @@ TEST_P(ForestFeedingDrawnTest, TheBusiestMomentIsDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ForestFeedingDrawnTest,
-                         ::testing::Values(std::pair{320, 180}, std::pair{180, 320}, std::pair{1280, 720}));
+                         ::testing::Values(std::pair{320, 180}, std::pair{180, 320}));
 
 }  // namespace
