@@ -15,7 +15,9 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
-run: build
+# Only the game and what it loads (its generated sounds): no test or benchmark is compiled.
+run: configure
+	@cmake --build --preset $(PRESET) --target quillo
 	@scripts/run-game $(BUILD_DIR)/app/quillo $(RUN_ARGS)
 
 test: build

@@ -43,6 +43,7 @@ void ResetRunState() {
     AppStore::StoreSettings::ResetForNewRun();
     RateMePlugin::RateMeModule::ResetForNewRun();
     NativeNotifications::ResetForNewRun();
+    LastPageAd::ResetForNewRun();
 }
 
 // What the framework's loader and buttons ask of the services.

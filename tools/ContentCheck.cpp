@@ -11,6 +11,8 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneData.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneRuntime.h"
@@ -84,6 +86,27 @@ public:
             CheckListeners(engine, resource + ".json", *doc, {prototype});
         });
         ++report_.templates;
+    }
+
+    // Every packed sprite is shown somewhere (the sprite files are the game's pictures): each has a
+    // picture, or a child would see a flat box. Pictures that fail to read are the library's to log.
+    void SpritePictures() {
+        Build("sprites", [&](eng::Engine& engine, eng::BuildReport&) {
+            eng::SpriteLibrary& library = eng::Sprites();
+            for (const std::string& path : engine.Assets().ListFolder("sprites")) {
+                const nlohmann::json* doc = engine.Assets().LoadJson(path);
+                if (!doc || !doc->is_object() || !doc->contains("sprites") || !(*doc)["sprites"].is_object())
+                    continue;
+                for (const auto& [name, entry] : (*doc)["sprites"].items()) {
+                    if (!entry.is_object() || entry.contains("picture")) continue;
+                    const std::shared_ptr<eng::Sprite> sprite = library.Find(name);
+                    if (sprite && !sprite->Picture())
+                        report_.problems.push_back(path + ".json: sprite '" + name +
+                                                   "' has no picture; a shipped sprite is drawn (\"picture\": "
+                                                   "\"svg/" + name + ".svg\")");
+                }
+            }
+        });
     }
 
 private:
@@ -309,6 +332,7 @@ ContentReport CheckContent(const ContentCheckOptions& options) {
     Checker checker(options, report);
     for (const fs::path& f : scenes) checker.Scene(f);
     for (const fs::path& f : JsonFiles(root / "templates", true)) checker.Template(f);
+    if (fs::is_directory(root / "sprites")) checker.SpritePictures();
     CheckCaseClashes(root, report);
     eng::Log::SetConsoleEnabled(console);
     return report;

@@ -2,7 +2,8 @@
 // The content checker: builds every scene and template of an assets folder headless, with the game's
 // component types, and reports what the game would trip over: unknown component types, unknown fields,
 // unresolved references and bad values, malformed files, build-list entries without a scene, resource
-// paths that differ only in case, and debug switches (`_isOnDebug`) left on.
+// paths that differ only in case, debug switches (`_isOnDebug`) left on, and packed sprites without a
+// picture.
 #include <filesystem>
 #include <functional>
 #include <string>

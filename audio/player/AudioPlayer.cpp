@@ -65,8 +65,15 @@ void AudioPlayer::OnDestroy() {
 }
 
 void AudioPlayer::OnSceneLoaded(const eng::SceneInfo&, eng::LoadSceneMode) {
-    StopSpeech(0);
-    Stop(0);
+    // Only what played before the load: the notice comes after the new scene's objects woke, and the
+    // sounds they started then (a sea, a countdown's tick, a greeting) belong to the new scene. A load
+    // is activated in the frame's scene phase, before any game code of that frame runs, so "started
+    // this frame" is "started by the new scene".
+    const std::uint64_t frame = eng::Time().FrameCount();
+    if (_speechStartFrame != frame) StopSpeech(0);
+    for (std::size_t i = 0; i < _audioSourcesList.size(); ++i)
+        if (eng::AudioSource* s = _audioSourcesList[i].source.Get(); s && _audioSourcesList[i].startFrame != frame)
+            StopSource(s, 0);
 }
 
 eng::AudioClip* AudioPlayer::GetClip(std::string_view audioClipName) const {
@@ -84,7 +91,7 @@ void AudioPlayer::InitializeContainer() {
 eng::AudioSource* AudioPlayer::CreateSource() {
     if (!_audioContainerGO) InitializeContainer();
     eng::AudioSource* source = _audioContainerGO->AddComponent<eng::AudioSource>();
-    _audioSourcesList.emplace_back(source);
+    _audioSourcesList.push_back({eng::Ref<eng::AudioSource>(source), eng::Time().FrameCount()});
     return source;
 }
 
@@ -129,14 +136,13 @@ void AudioPlayer::StopSource(eng::AudioSource* source, float delayFade) {
 }
 
 void AudioPlayer::RemoveSource(eng::AudioSource* source) {
-    std::erase_if(_audioSourcesList,
-                  [source](const eng::Ref<eng::AudioSource>& r) { return r.Get() == source; });
+    std::erase_if(_audioSourcesList, [source](const Effect& e) { return e.source.Get() == source; });
     eng::Destroy(source);
 }
 
 eng::AudioSource* AudioPlayer::FindSource(std::string_view audioClipName) const {
-    for (const auto& ref : _audioSourcesList)
-        if (eng::AudioSource* s = ref.Get(); s && HasClipNamed(*s, audioClipName)) return s;
+    for (const Effect& e : _audioSourcesList)
+        if (eng::AudioSource* s = e.source.Get(); s && HasClipNamed(*s, audioClipName)) return s;
     return nullptr;
 }
 
@@ -163,14 +169,14 @@ void AudioPlayer::PlayIfNotPlaying(std::string_view audioClipName, float delayFa
 }
 
 bool AudioPlayer::IsSoundPlaying() const {
-    for (const auto& ref : _audioSourcesList)
-        if (ref && ref->IsPlaying()) return true;
+    for (const Effect& e : _audioSourcesList)
+        if (e.source && e.source->IsPlaying()) return true;
     return false;
 }
 
 bool AudioPlayer::IsSoundPlaying(std::string_view audioClipName) const {
-    for (const auto& ref : _audioSourcesList)
-        if (eng::AudioSource* s = ref.Get(); s && HasClipNamed(*s, audioClipName) && s->IsPlaying())
+    for (const Effect& e : _audioSourcesList)
+        if (eng::AudioSource* s = e.source.Get(); s && HasClipNamed(*s, audioClipName) && s->IsPlaying())
             return true;
     return false;
 }
@@ -178,7 +184,7 @@ bool AudioPlayer::IsSoundPlaying(std::string_view audioClipName) const {
 void AudioPlayer::Stop(float delayFade) {
     // By index: the stops remove their sources only at the next tween update, never inside this loop.
     for (std::size_t i = 0; i < _audioSourcesList.size(); ++i)
-        if (eng::AudioSource* s = _audioSourcesList[i].Get()) StopSource(s, delayFade);
+        if (eng::AudioSource* s = _audioSourcesList[i].source.Get()) StopSource(s, delayFade);
 }
 
 bool AudioPlayer::Stop(std::string_view audioClipName, float delayFade) {
@@ -196,6 +202,7 @@ float AudioPlayer::PlaySpeech(std::string_view audioClipName, float delayFade, b
     eng::AudioSource* speech = _musicContainerGO->AddComponent<eng::AudioSource>();
     speech->SetVolume(0);
     _mainSpeech = speech;
+    _speechStartFrame = eng::Time().FrameCount();
     speechStop_ = {};
     return PlaySource(GetClip(audioClipName), speech, delayFade, _speechVolume, loop);
 }
@@ -259,8 +266,8 @@ float AudioPlayer::GetCurrentMusicLinear() const {
 
 std::vector<eng::AudioSource*> AudioPlayer::EffectSources() const {
     std::vector<eng::AudioSource*> out;
-    for (const auto& ref : _audioSourcesList)
-        if (ref) out.push_back(ref.Get());
+    for (const Effect& e : _audioSourcesList)
+        if (e.source) out.push_back(e.source.Get());
     return out;
 }
 
@@ -280,7 +287,7 @@ void AudioPlayer::Update() {
         if (music->Mute() == musicEnabled) music->SetMute(!musicEnabled);
 
     for (std::size_t i = 0; i < _audioSourcesList.size();) {
-        eng::AudioSource* s = _audioSourcesList[i].Get();
+        eng::AudioSource* s = _audioSourcesList[i].source.Get();
         if (!s) {
             _audioSourcesList.erase(_audioSourcesList.begin() + static_cast<std::ptrdiff_t>(i));
             continue;

@@ -2,6 +2,7 @@
 // The game's own sound player: effects (any number at once, on a holder of the current scene), one
 // voice line at a time and cross-faded music (both on the player's own object, which outlives scene
 // loads). Sounds are addressed by clip name, compared byte for byte with the clip's own name.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -79,11 +80,16 @@ private:
 
     static eng::Ref<AudioPlayer> instance_;
 
-    std::vector<eng::Ref<eng::AudioSource>> _audioSourcesList;
+    struct Effect {
+        eng::Ref<eng::AudioSource> source;
+        std::uint64_t startFrame = 0;  // the frame it was made and started in
+    };
+    std::vector<Effect> _audioSourcesList;
     eng::Ref<eng::GameObject> _audioContainerGO;
     eng::Ref<eng::GameObject> _musicContainerGO;
     eng::Ref<eng::AudioSource> _mainSpeech;
     eng::Ref<eng::AudioSource> _musicSource;
+    std::uint64_t _speechStartFrame = ~std::uint64_t{0};
     float _musicVolume = 1;
     float _speechVolume = 1;
     // A stop fading the current speech source: the per-frame volume sync leaves it alone meanwhile.

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -247,12 +248,18 @@ private:
                 step.subject = Span(3, end);
                 return step.subject.empty() ? "write: wait until log TEXT appears" : std::string();
             }
+            if (Word(2, "sound")) {
+                step.kind = Kind::WaitUntilSoundHeard;
+                const std::size_t end = n > 4 && Word(n - 1, "heard") ? n - 1 : n;
+                step.subject = Span(3, end);
+                return step.subject.empty() ? "write: wait until sound CLIP heard" : std::string();
+            }
             if (Word(2, "test") && Word(3, "ad") && n == 5 && (Word(4, "shown") || Word(4, "closed"))) {
                 step.kind = Kind::WaitUntilTestAd;
                 step.shown = Word(4, "shown");
                 return {};
             }
-            return "write: wait until scene|object|log|test ad ...";
+            return "write: wait until scene|object|log|sound|test ad ...";
         }
         if (t_.size() == 3 && (Word(2, "frames") || Word(2, "frame"))) {
             step.kind = Kind::WaitFrames;
@@ -344,6 +351,12 @@ private:
             step.subject = Span(2, n);
             return step.subject.empty() ? "write: expect log TEXT" : std::string();
         }
+        if (Word(1, "sound")) {
+            step.kind = Kind::ExpectSoundHeard;
+            const std::size_t end = n > 3 && Word(n - 1, "heard") ? n - 1 : n;
+            step.subject = Span(2, end);
+            return step.subject.empty() ? "write: expect sound CLIP heard" : std::string();
+        }
         if (Word(1, "no") && Word(2, "errors") && n == 3) {
             step.kind = Kind::ExpectNoErrors;
             return {};
@@ -370,7 +383,7 @@ private:
             step.kind = Kind::ExpectFileLine;
             return {};
         }
-        return "write: expect scene|object|log|pref|banner|file ..., or: expect no errors";
+        return "write: expect scene|object|log|sound|pref|banner|file ..., or: expect no errors";
     }
 
     std::string_view line_;
@@ -453,7 +466,8 @@ std::optional<Scenario> Scenario::Load(const std::filesystem::path& path, std::s
 ScenarioRunner::ScenarioRunner(Engine& engine, Scenario scenario, std::unique_ptr<LogCapture> log)
     : engine_(engine),
       scenario_(std::move(scenario)),
-      log_(log ? std::move(log) : std::make_unique<LogCapture>()) {
+      log_(log ? std::move(log) : std::make_unique<LogCapture>()),
+      firstFrame_(engine.Time().FrameCount()) {
     if (!scenario_.Valid()) {
         status_ = ScenarioStatus::Failed;
         failure_ = scenario_.ErrorText();
@@ -521,6 +535,25 @@ bool ScenarioRunner::TakeLog(std::string_view text) {
     return false;
 }
 
+bool ScenarioRunner::SoundHeard(std::string_view clip) const {
+    AudioSystem* audio = engine_.FindModule<AudioSystem>();
+    if (!audio) return false;
+    const std::vector<AudioCall>& calls = audio->Headless().Calls();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const AudioCall& start = calls[i];
+        if (start.frame < firstFrame_ || start.clip != clip ||
+            (start.kind != AudioCallKind::Play && start.kind != AudioCallKind::PlayDelayed))
+            continue;
+        // Stopped in the frame it started (a scene-load stop, a refused fade): nobody heard it.
+        bool cut = false;
+        for (std::size_t j = i + 1; j < calls.size() && calls[j].frame == start.frame && !cut; ++j)
+            cut = (calls[j].kind == AudioCallKind::Stop || calls[j].kind == AudioCallKind::Disable) &&
+                  calls[j].clip == clip && calls[j].Object() == start.Object();
+        if (!cut) return true;
+    }
+    return false;
+}
+
 ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
     const bool first = !stepStarted_;
     stepStarted_ = true;
@@ -571,6 +604,9 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
             return WaitUntil(step, found, "a log line containing " + Quote(step.subject),
                              found ? "" : lastLog());
         }
+        case Kind::WaitUntilSoundHeard:
+            return WaitUntil(step, SoundHeard(step.subject), "the sound " + Quote(step.subject) + " heard",
+                             "it not heard");
         case Kind::Tap:
         case Kind::Press:
         case Kind::Release:
@@ -605,6 +641,10 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
         case Kind::ExpectLog:
             if (TakeLog(step.subject)) return Outcome::Done;
             return Fail(step, "a log line containing " + Quote(step.subject), lastLog());
+        case Kind::ExpectSoundHeard:
+            if (SoundHeard(step.subject)) return Outcome::Done;
+            return Fail(step, "the sound " + Quote(step.subject) + " heard",
+                        "it not started, or stopped in the frame it started");
         case Kind::ExpectPref: {
             const PrefMap& values = engine_.Settings().Values();
             const auto it = values.find(step.subject);

@@ -2,6 +2,7 @@
 // Scenario scripts: plain-text steps, one a line, that drive a running engine and check what it shows.
 // The app runs them with --script; tests run them on a harness. The syntax is in README.md.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -37,6 +38,8 @@ struct ScenarioStep {
         WaitUntilObjectExists,
         WaitUntilObjectActive,
         WaitUntilLog,
+        // A sound is heard: a clip started (in the audio call log) and not stopped in the same frame.
+        WaitUntilSoundHeard,
         Tap,
         Press,
         Release,
@@ -51,6 +54,7 @@ struct ScenarioStep {
         ExpectObjectInactive,
         ExpectObjectName,
         ExpectLog,
+        ExpectSoundHeard,
         ExpectPref,
         ExpectNoErrors,
         // The simulated services: the ad SDK stand-in's test ad and banner, files in the data folder.
@@ -136,6 +140,8 @@ private:
     Outcome Fail(const ScenarioStep& step, const std::string& expected, const std::string& found);
     // The first log line after the last matched one that contains `text`; moves the cursor past it.
     bool TakeLog(std::string_view text);
+    // Whether a clip of that name started since the run began and was not stopped in its frame.
+    bool SoundHeard(std::string_view clip) const;
     Outcome Pointer(const ScenarioStep& step, bool first);
     // The screen point of a pointer step's target; false (the step failed) when it has none.
     bool ResolvePoint(const ScenarioStep& step, const ScenarioPoint& point, Vector2& out);
@@ -144,6 +150,7 @@ private:
     Scenario scenario_;
     std::unique_ptr<LogCapture> log_;
     std::size_t logCursor_ = 0;
+    std::uint64_t firstFrame_ = 0;  // sound steps look at calls from this frame on
     std::size_t next_ = 0;
     // Progress of the step in hand.
     bool stepStarted_ = false;

@@ -29,6 +29,7 @@ double RealTime() {
     return eng::Time().UnscaledTime();
 }
 constexpr float kLongAdWait = 60;  // seconds, unscaled
+constexpr float kSceneReadProgress = 0.9f;  // a scene load's progress once it waits only for activation
 }  // namespace
 
 TransitionHandler::TransitionHandler(std::string scene, float duration)
@@ -75,7 +76,8 @@ TransitionHandler& TransitionHandler::AllowScreenObscuredEvent(bool allow) {
 }
 
 TransitionHandler& TransitionHandler::AllowSceneActivation(bool allow) {
-    if (operation) operation->SetAllowSceneActivation(allow);
+    // Granted by the load routine itself, once it has reported the end (see LoadTarget).
+    if (operation && !allow) operation->SetAllowSceneActivation(false);
     Debug(std::string("Allow scene activation state changed to ") + (allow ? "True" : "False"));
     allow_done_transition = allow;
     return *this;
@@ -242,7 +244,7 @@ bool TransitionHandler::StartTargetLoad() {
         if (SceneLoaderBase::GetTransitionHandler().get() == this) SceneLoaderBase::CompleteTransition();
         return false;
     }
-    operation->SetAllowSceneActivation(allow_done_transition);
+    operation->SetAllowSceneActivation(false);
     return true;
 }
 
@@ -250,11 +252,20 @@ eng::Co TransitionHandler::LoadTarget(std::shared_ptr<TransitionHandler> self, f
                                       bool (*arrived)(const TransitionHandler&)) {
     if (!self->StartTargetLoad()) co_return;
     if (const float left = self->MinimumTimeLeft(); left > 0) co_yield eng::Wait::Realtime(left);
+    bool ended = false;
     while (!self->operation->IsDone()) {
-        SceneLoaderBase::ChangeLoadProgress(std::min(self->operation->Progress() * scale + offset, 1.0f));
+        // The end is reported before the new scene's objects wake, so that the sounds they start are
+        // not refused as played in the middle of a transition.
+        if (!ended && self->operation->Progress() >= kSceneReadProgress && self->allow_done_transition) {
+            ended = true;
+            SceneLoaderBase::ChangeLoadProgress(1);
+            self->operation->SetAllowSceneActivation(true);
+        } else if (!ended) {
+            SceneLoaderBase::ChangeLoadProgress(std::min(self->operation->Progress() * scale + offset, 1.0f));
+        }
         co_yield eng::Wait::NextFrame();
     }
-    SceneLoaderBase::ChangeLoadProgress(1);
+    if (!ended) SceneLoaderBase::ChangeLoadProgress(1);
     while (!self->allow_done_transition || !arrived(*self)) co_yield eng::Wait::NextFrame();
     self->Complete();
 }

@@ -1,9 +1,12 @@
 #include "game_core/scenes/StubGameController.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Delegate.h"
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "game_core/economy/MoneyController.h"
 #include "game_core/economy/TimeController.h"
 #include "game_core/popup/PopUpController.h"
@@ -37,6 +40,11 @@ void StubGameController::EndGame() {
     ended_ = true;
     TimeController* timer = TimeController::Instance();
     timer->HideTimer(kTimerHidden, kTimerSlide);
+    // The stand-in's title and note sit on an overlay canvas, which would draw over the pop-up.
+    std::vector<eng::GameObject*> roots;
+    if (eng::Scene* scene = gameObject().GetScene()) scene->GetRootObjects(roots);
+    for (eng::GameObject* root : roots)
+        if (root->Name() == kNoteCanvas) root->SetActive(false);
     PopUpController::Instance()->ShowPopUpMenu(std::clamp(stars, 0, 3), std::max(0, reward), 0);
 }
 

@@ -27,6 +27,7 @@ private:
     static constexpr eng::Vector3 kTimerHidden{553, 220, 0};
     static constexpr eng::Vector3 kTimerShown{553, -12, 0};
     static constexpr float kTimerSlide = 1;  // seconds of game time
+    static constexpr const char* kNoteCanvas = "StubCanvas";  // the root holding the stand-in's texts
     bool ended_ = false;
     bool subscribed_ = false;
 };

@@ -1,5 +1,7 @@
 #include "services/houseads/LastPageAd.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -62,7 +64,12 @@ void LastPageAd::Init() {
     Give(DefaultContent());
     const std::optional<ApplicationInfo> own = ApplicationInfo::GetCurrent();
     if (!own) {
-        AdsManager::LogWarning("Last Page Ad init failed: AppStore info of current Application not found");
+        // Only the phone builds pack a store record: elsewhere the default content stays, said once.
+        if (Facts().platform == eng::RuntimePlatform::Android ||
+            Facts().platform == eng::RuntimePlatform::IPhonePlayer)
+            AdsManager::LogWarning("Last Page Ad init failed: AppStore info of current Application not found");
+        else if (!std::exchange(offPlatformTold_, true))
+            eng::Log::Info("LastPageAd ► no store on this platform; the house ad keeps its default content");
         return;
     }
     if (own->accountId().empty()) {

@@ -25,6 +25,7 @@ public:
         "&utm_source=QuilloTargetAd&utm_medium=quillo_lastpage&utm_campaign=";
 
     static void Init();
+    static void ResetForNewRun() { offPlatformTold_ = false; }
     static bool TryInitFromCache();
     static void OnMostImportantAppLoaded(const std::optional<std::string>& appId);
     static void OnApplicationInfoLoaded(const std::optional<AppStore::ApplicationInfo>& record);
@@ -41,6 +42,8 @@ public:
 private:
     static bool IsAndroid();
     static void Give(const LastPageAdRecord& record);
+
+    static inline bool offPlatformTold_ = false;  // a run without a store said so once
 };
 
 }  // namespace Quillo

@@ -15,6 +15,7 @@ using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class Box : public eng::Component {
 public:
@@ -152,6 +153,21 @@ TEST_F(ContentCheckTest, ANameOfTheWrongKindOrTooDeepATreeIsAProblemAndTheCheckG
     EXPECT_THAT(p, Contains(HasSubstr("scenes/Room.json: object 'R': unknown component type 'Sprocket'")))
         << "the files after them are checked";
     EXPECT_EQ(report.scenes, 3);
+}
+
+TEST_F(ContentCheckTest, APackedSpriteWithoutAPictureIsAProblem) {
+    Write("scenes/BuildList.json", R"({"scenes": []})");
+    Write("sprites/svg/Cup.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"/>)");
+    Write("sprites/Props.json", R"({"sprites": {
+        "Cup": {"size": [1, 1], "color": "#FFFFFF", "picture": "svg/Cup.svg"},
+        "Plate": {"size": [1, 1], "color": "#FFFFFF"},
+        "Spoon": {"size": [1, 1], "color": "#FFFFFF", "picture": "svg/Spoon.svg"}}})");
+    const auto report = Check();
+    EXPECT_THAT(report.problems, Contains(HasSubstr("sprites/Props.json: sprite 'Plate' has no picture")));
+    EXPECT_THAT(report.problems, Contains(AllOf(HasSubstr("sprite 'Spoon'"), HasSubstr("svg/Spoon.svg"))))
+        << "a picture that cannot be read is reported too";
+    EXPECT_THAT(report.problems, Not(Contains(HasSubstr("'Cup'"))));
+    EXPECT_EQ(report.problems.size(), 2u);
 }
 
 TEST_F(ContentCheckTest, AMissingBuildListOrFolderFails) {

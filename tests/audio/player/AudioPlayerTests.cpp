@@ -2,6 +2,8 @@
 // sound settings, and what a scene load stops.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "audio/player/AudioPlayer.h"
 #include "audio/player/GameSettings.h"
 #include "engine/audio/AudioClipLibrary.h"
@@ -142,6 +144,32 @@ TEST_F(AudioPlayerTest, ASceneLoadStopsTheVoiceAndTheEffectsButNotTheMusic) {
 
     player().Play("knopka");  // a new holder in the new scene
     EXPECT_EQ(h.Find("AudioPlayer_Sounds")->GetScene()->Name(), "B");
+}
+
+// Starts the new scene's sounds as it wakes, as the games do (the beach bar's sea, a countdown's tick).
+struct OpeningSounds : eng::Component {
+    void Awake() override {
+        AudioPlayer::Instance()->Play("Timer", 0, 1, true);
+        AudioPlayer::Instance()->PlaySpeech("qv-31");
+    }
+};
+
+TEST_F(AudioPlayerTest, ASceneLoadKeepsTheSoundsItsNewObjectsStartedAsTheyWoke) {
+    h.engine().Types().Add<OpeningSounds>("OpeningSounds");
+    h.DefineScene("C", {{"objects", {{{"name", "Bar"}, {"components", {{{"type", "OpeningSounds"}}}}}}}});
+    player().Play("Timer", 0, 1, true);
+    player().PlaySpeech("qv-30");
+    h.Step();
+    h.LoadScene("C");
+    h.Step(2);
+    EXPECT_TRUE(player().IsSpeechPlaying("qv-31"));
+    EXPECT_EQ(EffectsNamed("Timer"), 1);
+    EXPECT_TRUE(player().IsSoundPlaying("Timer"));
+    const auto& calls = eng::AudioSystem::Find()->Headless().Calls();
+    const auto stops = std::count_if(calls.begin(), calls.end(), [](const eng::AudioCall& c) {
+        return c.clip == "qv-31" && (c.kind == eng::AudioCallKind::Stop || c.kind == eng::AudioCallKind::Disable);
+    });
+    EXPECT_EQ(stops, 0);
 }
 
 TEST_F(AudioPlayerTest, MusicCrossFadesAndTheOldPieceIsDestroyedAfterTheFade) {

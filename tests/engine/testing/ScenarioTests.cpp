@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -46,6 +48,8 @@ TEST(ScenarioParse, ReadsEveryStepForm) {
         {"expect object Shelf/#2 name Apple", Kind::ExpectObjectName, "Shelf/#2"},
         {"expect log Audio ► play", Kind::ExpectLog, "Audio ► play"},
         {"expect pref Coins = 3", Kind::ExpectPref, "Coins"},
+        {"expect sound \"Zvyk morya\" heard", Kind::ExpectSoundHeard, "Zvyk morya"},
+        {"wait until sound cv_qv-3 heard within 20 frames", Kind::WaitUntilSoundHeard, "cv_qv-3", 20},
         {"back", Kind::Back, ""},
         {"type 7392", Kind::Type, "7392"},
         {"type \"ab 1\"", Kind::Type, "ab 1"},
@@ -465,6 +469,44 @@ TEST_F(ScenarioInputTest, AStepThatCannotPlaceItsTouchFailsWithoutTouching) {
     h.Find("Main Camera")->SetActive(false);
     EXPECT_THAT(RunScenario(h, "tap Button").message, HasSubstr("found no main camera to place the touch"));
     EXPECT_THAT(heard, ::testing::IsEmpty());
+}
+
+// Plays "sea" when it wakes and, a frame later, "bell" stopped again in the frame it started.
+struct Speaker : eng::Component {
+    int frame = 0;
+    eng::AudioSource* Source(const char* clip) {
+        eng::AudioClipDef def;
+        def.name = clip;
+        def.length = 5;
+        auto* source = gameObject().AddComponent<eng::AudioSource>();
+        source->SetClip(eng::AudioSystem::Find()->Clips().Create(std::move(def)));
+        return source;
+    }
+    void Awake() override { Source("sea")->Play(); }
+    void Update() override {
+        if (++frame != 2) return;
+        eng::AudioSource* bell = Source("bell");
+        bell->Play();
+        bell->Stop();
+    }
+};
+
+TEST(ScenarioSound, HeardMeansStartedAndNotStoppedInTheSameFrame) {
+    eng::testing::Harness h({.setup = [](eng::Engine& e) { e.Types().Add<Speaker>("Speaker"); }});
+    h.DefineScene("Beach", {{"objects", {{{"name", "Radio"}, {"components", {{{"type", "Speaker"}}}}}}}});
+    h.Start("Beach");
+    const auto heard = RunScenario(h, "wait until sound sea heard within 0 frames\nexpect sound sea heard\n");
+    EXPECT_TRUE(heard.passed) << heard.message;
+
+    const auto cut = RunScenario(h, "wait 3 frames\nexpect sound bell heard\n", "bell.txt");
+    EXPECT_FALSE(cut.passed);
+    EXPECT_EQ(cut.message,
+              "bell.txt:2: step \"expect sound bell heard\" failed: expected the sound \"bell\" heard; "
+              "found it not started, or stopped in the frame it started");
+    // A script looks only at what played since it began.
+    const auto later = RunScenario(h, "wait until sound sea heard within 2 frames\n", "later.txt");
+    EXPECT_FALSE(later.passed);
+    EXPECT_THAT(later.message, HasSubstr("found it not heard after 2 frames"));
 }
 
 TEST_F(ScenarioRunTest, AQuitEndsTheRunAtTheStepInHand) {

@@ -316,6 +316,35 @@ TEST_F(SceneLoaderTest, ViaTheEmptySceneTheOldSceneGoesFirst) {
 }
 
 namespace {
+struct WakeJournal : eng::Component {
+    void Awake() override { Journal().push_back("awake"); }
+};
+}  // namespace
+
+// A new scene's objects wake after the load has reported its end: the sound library refuses sounds
+// while a transition is below half way, so a scene's opening sounds would otherwise be lost.
+TEST_F(SceneLoaderTest, TheProgressReachesItsEndBeforeTheNewScenesObjectsWake) {
+    h.engine().Types().Add<WakeJournal>("WakeJournal");
+    h.DefineScene("Woken", {{"objects", {{{"name", "Sleeper"}, {"components", {{{"type", "WakeJournal"}}}}}}}});
+    for (const bool viaEmpty : {false, true}) {
+        SCOPED_TRACE(viaEmpty ? "via the empty scene" : "default");
+        Journal().clear();
+        if (viaEmpty)
+            SceneLoaderBase::SwitchViaEmpty("Woken");
+        else
+            SceneLoaderBase::SwitchToScene("Woken", -1);
+        ASSERT_TRUE(StepUntilIdle());
+        const auto end = std::find(Journal().begin(), Journal().end(), "progress 1.00");
+        const auto awake = std::find(Journal().begin(), Journal().end(), "awake");
+        ASSERT_NE(awake, Journal().end());
+        EXPECT_LT(end, awake) << ::testing::PrintToString(Journal());
+        EXPECT_EQ(Entries("progress 1").size(), 1u);
+        SceneLoaderBase::SwitchToScene("A", -1);
+        ASSERT_TRUE(StepUntilIdle());
+    }
+}
+
+namespace {
 
 // With the scene loader's debug switch on.
 class DebugLoaderTest : public SceneLoaderTest {

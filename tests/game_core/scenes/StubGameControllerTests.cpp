@@ -47,7 +47,10 @@ TEST_F(StubGameTest, EveryGameSceneCountsDownAndEndsInThePopUpThenTheLevelSelect
         EXPECT_GT(TimeController::Instance()->LeftTime(), 0);
         h.StepSeconds(2.5f);
         EXPECT_FALSE(stub->Ended()) << "still counting";
+        eng::GameObject* texts = h.Find("StubCanvas");
+        const bool authored = texts != nullptr;
         ASSERT_TRUE(h.StepUntil([&] { return PopUpController::IsShowing(); }, 60));
+        if (authored) EXPECT_FALSE(texts->ActiveSelf()) << "the stand-in's texts never draw over the pop-up";
         ASSERT_TRUE(h.StepUntil([&] { return h.ActiveSceneName() == "LevelSelection"; }, 900));
         coins += 3;
         EXPECT_EQ(CoinsController::GetCoins(), coins);

@@ -262,7 +262,7 @@ TEST_F(AdsManagerTest, InformationLinesOnlyInTheSdksDebugMode) {
     sdk().Settings().debugMode = false;
     StartAndSetUp();
     AdsManager::ShowInterstitial();
-    // Warnings are written in every mode (the desktop has no store record for the house ad).
+    // The ad layer's information lines; warnings are written in every mode.
     std::size_t information = 0;
     for (const eng::LogMessage& m : h.log().Messages())
         information += m.type == eng::LogType::Log && m.text.find("Ads ► ") != std::string::npos;

@@ -113,6 +113,27 @@ protected:
 
 }  // namespace
 
+class LastPageAdDesktopTest : public LastPageAdTest {
+protected:
+    LastPageAdDesktopTest() : LastPageAdTest(eng::RuntimePlatform::LinuxPlayer) {
+        eng::Cache().Delete(ApplicationInfo::kCacheFile);  // the desktop packs no store record
+    }
+};
+
+// A clean desktop launch logs no warning: the house ad says once that it keeps its default content.
+TEST_F(LastPageAdDesktopTest, WithoutAStoreRecordTheDesktopSaysOnceThatTheAdKeepsItsDefault) {
+    SetUpAndSettle();
+    InitAgain();
+    EXPECT_THAT(Paths(), ::testing::IsEmpty());
+    EXPECT_EQ(Shown(), LastPageAd::DefaultContent());
+    std::size_t told = 0;
+    for (const eng::LogMessage& m : logs.Messages()) {
+        EXPECT_NE(m.type, eng::LogType::Warning) << m.text;
+        if (m.text.find("LastPageAd ► no store on this platform") != std::string::npos) ++told;
+    }
+    EXPECT_EQ(told, 1u);
+}
+
 TEST_F(LastPageAdTest, WithoutARecentRefreshTheFirstAppOfTheDeveloperBecomesTheAdAndIsCached) {
     SetUpAndSettle();
     EXPECT_THAT(Paths(), ElementsAre("/store/apps/developer", "/store/apps/details"));
