@@ -409,13 +409,15 @@ TEST_F(ForestFeedingTest, AnItemSentBackWhileFlyingDoesNotComeBackOntoTheTray) {
     Open();
     ForestFeedingCustomer* c = WaitingCustomer();
     ASSERT_NE(c, nullptr);
-    h.StepSeconds(19.7f);
-    ASSERT_EQ(c->state, State::STATE_WAITING_ORDER);
-    TapItem(c->activeFood()->Name());
-    TapItem(c->activeDrink()->Name());
+    // The basket farthest from the tray: its burger is on its way for almost a second.
+    TapItem("food_greenburger");
+    TapItem("kiwi_juice");
     ForestFeedingTray* tray = controller->CurrentTray();
     eng::GameObject* burger = tray->GetFoodOntray()[0].Get();
     eng::GameObject* glass = tray->GetFoodOntray()[1].Get();
+    // The burger is on its way from the basket to the tray, the glass not yet poured.
+    h.StepSeconds(0.9f);
+    c->_patienceAmount = 0;
     ASSERT_TRUE(h.StepUntil([&] { return c->state != State::STATE_WAITING_ORDER; }, 2 * kSecond));
     ASSERT_TRUE(tray->GetFoodOntray().empty());
     h.StepSeconds(3);
@@ -425,8 +427,8 @@ TEST_F(ForestFeedingTest, AnItemSentBackWhileFlyingDoesNotComeBackOntoTheTray) {
         EXPECT_NEAR(item->transform().LocalPosition().x, 0, 1e-4f) << item->Name();
     }
     // The thermos and the basket work again.
-    EXPECT_TRUE(Obj(ButtonOf(c->activeDrink()->Name()))->GetComponent<eng::Collider2D>()->Enabled());
-    EXPECT_TRUE(Obj(ButtonOf(c->activeFood()->Name()))->GetComponent<eng::Collider2D>()->Enabled());
+    EXPECT_TRUE(Obj(ButtonOf("kiwi_juice"))->GetComponent<eng::Collider2D>()->Enabled());
+    EXPECT_TRUE(Obj(ButtonOf("food_greenburger"))->GetComponent<eng::Collider2D>()->Enabled());
 }
 
 TEST_F(ForestFeedingTest, StarsWeighQualityByCustomersServedOutOfFive) {
