@@ -13,6 +13,18 @@ namespace {
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
+
+// The first object with the smallest world x (or the largest); null for none.
+eng::GameObject* ExtremeByX(const std::vector<eng::Ref<eng::GameObject>>& objects, bool smallest) {
+    eng::GameObject* best = nullptr;
+    for (const auto& object : objects) {
+        if (!object) continue;
+        const float x = object->transform().Position().x;
+        if (!best || (smallest ? x < best->transform().Position().x : x > best->transform().Position().x))
+            best = object.Get();
+    }
+    return best;
+}
 }  // namespace
 
 ForestFeedingTray::ForestFeedingTray(eng::GameObject* trayObject, eng::GameObject* allTraysPool,
@@ -84,35 +96,15 @@ void ForestFeedingTray::RemoveObject(const eng::GameObject* item) {
 eng::GameObject* ForestFeedingTray::GetClosetsOrdreObject(float customerX) const {
     eng::GameObject* tray = _trayObject.Get();
     if (_foodOnTray.empty() || !tray) return nullptr;
-    const bool leftmost = customerX < tray->transform().Position().x;
-    eng::GameObject* best = nullptr;
-    for (const auto& item : _foodOnTray) {
-        if (!item) continue;
-        const float x = item->transform().Position().x;
-        if (!best || (leftmost ? x < best->transform().Position().x : x > best->transform().Position().x))
-            best = item.Get();
-    }
-    return best;
+    return ExtremeByX(_foodOnTray, customerX < tray->transform().Position().x);
 }
 
 void ForestFeedingTray::TakeFoodCloserOntray(float customerX) {
     eng::GameObject* tray = _trayObject.Get();
-    if (_foodOnTray.empty() || !tray || _placesOnTray.empty()) return;
+    if (_foodOnTray.empty() || !tray) return;
     const bool customerLeft = customerX < tray->transform().Position().x;
-    eng::GameObject* near = nullptr;
-    for (const auto& place : _placesOnTray) {
-        if (!place) continue;
-        const float x = place->transform().Position().x;
-        if (!near || (customerLeft ? x < near->transform().Position().x : x > near->transform().Position().x))
-            near = place.Get();
-    }
-    eng::GameObject* far = nullptr;
-    for (const auto& item : _foodOnTray) {
-        if (!item) continue;
-        const float x = item->transform().Position().x;
-        if (!far || (customerLeft ? x > far->transform().Position().x : x < far->transform().Position().x))
-            far = item.Get();
-    }
+    eng::GameObject* near = ExtremeByX(_placesOnTray, customerLeft);
+    eng::GameObject* far = ExtremeByX(_foodOnTray, !customerLeft);
     if (!near || !far || near->ChildCount() > 0) return;
     eng::tween::Move(far->transform(), near->transform().Position(), 0.5f).SetLink(far);
 }

@@ -574,6 +574,6 @@ TEST_P(ForestFeedingDrawnTest, TheBusiestMomentIsDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ForestFeedingDrawnTest,
-                         ::testing::Values(std::pair{320, 180}, std::pair{180, 320}));
+                         ::testing::Values(std::pair{320, 180}, std::pair{400, 180}));
 
 }  // namespace

@@ -12,6 +12,12 @@ Coins land on the rug at (0.16, -0.13).
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
+import make_cafe_feeding as cafe  # noqa: E402  the cafe's scene helpers: node, sprite, animator, write
+from make_cafe_feeding import animator, sprite, write  # noqa: E402
+from make_cafe_sprites import SVG  # noqa: E402
 
 ES_SMALL = "\u0441"  # the Cyrillic letter in "staff_сontainer"
 ES_CAPITAL = "\u0421"  # the Cyrillic letter in "StartСhompingSound"
@@ -26,33 +32,13 @@ CUSTOMERS = [("forest_cust_a", "ForestFox"), ("forest_cust_b", "ForestBear"),
 
 
 def node(name, pos=None, scale=None, rot=None, components=None, children=None, active=True, tag=None):
-    n = {"name": name}
+    """The cafe's scene node, with a z rotation (degrees) and a tag when given."""
+    n = cafe.node(name, pos=pos, scale=scale, components=components, children=children, active=active)
     if tag:
         n["tag"] = tag
-    if pos is not None:
-        n["position"] = list(pos) + [0] * (3 - len(pos))
     if rot is not None:
         n["rotation"] = rot
-    if scale is not None:
-        n["scale"] = scale if isinstance(scale, list) else [scale, scale, 1]
-    if not active:
-        n["active"] = False
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
     return n
-
-
-def sprite(name, order=0, layer=None, color=None):
-    fields = {"sortingOrder": order}
-    if name:
-        fields["sprite"] = name
-    if layer:
-        fields["sortingLayer"] = layer
-    if color:
-        fields["color"] = color
-    return {"type": "SpriteRenderer", "fields": fields}
 
 
 def circle(radius, offset=(0, 0)):
@@ -64,10 +50,6 @@ def box(size, offset=(0, 0), enabled=True):
     if not enabled:
         c["enabled"] = False
     return c
-
-
-def animator(controller):
-    return {"type": "Animator", "fields": {"controller": "animations/" + controller}}
 
 
 def local(world):
@@ -279,7 +261,6 @@ ANIMATIONS = {
 
 # --- sprites
 
-SVG = '<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n{body}\n</svg>\n'
 INK = "#3E2723"
 
 
@@ -467,12 +448,6 @@ SPRITES = {
 ITEM_SPRITE = {"food_greenburger": "ForestGreenBurger", "food_meatburger": "ForestMeatBurger",
                "food_sausageburger": "ForestSausageBurger", "food_panini": "ForestPanini",
                "apple_juice": "ForestAppleJuice", "kiwi_juice": "ForestKiwiJuice", "orange_juice": "ForestOrangeJuice"}
-
-
-def write(path, doc):
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=2, ensure_ascii=False)
-        f.write("\n")
 
 
 if __name__ == "__main__":
