@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 RUN_ARGS ?=
 
-.PHONY: deps configure build run test sanitize bench format clean
+.PHONY: deps configure build run test sanitize bench bench-instructions format clean
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,10 @@ sanitize:
 
 bench: build
 	@$(BUILD_DIR)/bench/engine_bench
+
+# Instructions per frame of the game's scenes and the frame benches, under callgrind.
+bench-instructions: build
+	@bench/instructions.sh $(BUILD_DIR)
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

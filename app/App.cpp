@@ -114,10 +114,12 @@ int RunApp(const AppOptions& options) {
         def.width = options.screenWidth;
         def.height = options.screenHeight;
         def.offscreen = options.headless;
+        // Nobody sees a headless run: it draws only the frames it saves.
+        def.drawOnlySaved = options.headless;
         const bool opened = window.Open(engine, def);
         const bool shown = opened && !window.IsOffscreen();
         if (!opened && !def.offscreen && !options.screenshot.empty()) {
-            def.offscreen = true;
+            def.offscreen = def.drawOnlySaved = true;
             window.Open(engine, def);
         }
         // A shown window plays the listener's mix; without a device (logged) the run stays silent.

@@ -1,7 +1,7 @@
 #pragma once
 // The world every game-scene bench sets up: the console log off, an engine over the project's
-// assets with the framework, audio and game core set up, and stepping by whole frames of a fixed
-// time step. A bench derives its world from it, sets up its own game and reaches its moment.
+// assets and the generated sounds with the framework, audio and game core set up, and stepping by
+// whole frames of a fixed time step. A bench derives its world from it, sets up its own game and reaches its moment.
 #include "audio/Audio.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -25,6 +25,8 @@ struct GameWorld : private QuietLog {
     static eng::EngineConfig Config() {
         eng::EngineConfig c;
         c.assetsDir = GAME_ASSETS_DIR;
+        // The sounds the build makes, as the app finds them: a scene's frame mixes (or notes) them.
+        c.generatedAssetsDir = GAME_GENERATED_ASSETS_DIR;
         return c;
     }
     GameWorld() {

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/physics2d/PhysicsModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -90,6 +91,22 @@ void BM_InteractionFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_InteractionFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The trigger pass alone (one physics step) over the same colliders, the triggers moving as in a frame.
+void BM_TriggerPass(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    World world(static_cast<int>(state.range(0)));
+    auto* physics = world.engine.FindModule<eng::PhysicsModule>();
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        if (eng::GameObject* t = world.mover.Get())
+            t->transform().SetPosition({std::sin(static_cast<float>(n++) * 0.05f) * 6, -2, 0});
+        physics->FixedStep();
+    }
+    state.counters["colliders"] = static_cast<double>(state.range(0));
+    state.counters["contacts"] = static_cast<double>(physics->ContactCount());
+}
+BENCHMARK(BM_TriggerPass)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_PointQuery(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);

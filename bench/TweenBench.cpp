@@ -2,10 +2,12 @@
 // drawn through a main camera as a game frame draws them, with the heap allocations of a steady frame
 // (the goal is none).
 //
-//   tween_bench --frames=N   times BM_TweenFrame over exactly N frames (bench/godot_compare.sh)
+//   tween_bench --frames=N   times BM_TweenFrame and BM_TweenFrameUndrawn over exactly N frames
+//                            (bench/godot_compare.sh)
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "AllocationCounter.h"
 #include "engine/Engine.h"
@@ -21,15 +23,20 @@ namespace {
 
 constexpr float kDelta = 1.0f / 60.0f;
 
-// `count` sprites under a main camera, each moving back and forth on an eased endless tween, past
-// their first frames.
+// Frames run before any is timed, here and in Godot's script of bench/godot_compare.sh alike.
+constexpr int kWarmUpFrames = 30;
+
+// `count` sprites under a main camera (or, undrawn, without one: no draw list is built), each moving
+// back and forth on an eased endless tween, past their first frames.
 struct TweenWorld {
-    explicit TweenWorld(int count) : engine(Config()) {
+    explicit TweenWorld(int count, bool drawn = true) : engine(Config()) {
         engine.Start("");
-        eng::GameObject* camera = eng::GameObject::Create("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->transform().SetPosition({50, 50, -10});
-        camera->AddComponent<eng::Camera>()->orthographicSize = 55;
+        if (drawn) {
+            eng::GameObject* camera = eng::GameObject::Create("Main Camera");
+            camera->SetTag("MainCamera");
+            camera->transform().SetPosition({50, 50, -10});
+            camera->AddComponent<eng::Camera>()->orthographicSize = 55;
+        }
         for (int i = 0; i < count; ++i) {
             eng::GameObject* o = eng::GameObject::Create("Sprite");
             o->AddComponent<eng::SpriteRenderer>()->size = {1, 1};
@@ -39,7 +46,7 @@ struct TweenWorld {
                 .SetEase(eng::Ease::InOutSine)
                 .SetLoops(-1, eng::LoopType::Restart);
         }
-        for (int i = 0; i < 5; ++i) engine.Tick(kDelta);
+        for (int i = 0; i < kWarmUpFrames; ++i) engine.Tick(kDelta);
     }
     static eng::EngineConfig Config() {
         eng::EngineConfig c;
@@ -73,6 +80,15 @@ void BM_TweenFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same frame without a camera: the tweens and the engine's phases, no draw list.
+void BM_TweenFrameUndrawn(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    TweenWorld world(static_cast<int>(state.range(0)), false);
+    for (auto _ : state) world.engine.Tick(kDelta);
+    state.counters["objects"] = static_cast<double>(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Each steady frame on its own: one allocation in any frame fails the run.
 void BM_SteadyTweenFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
@@ -90,8 +106,12 @@ BENCHMARK(BM_SteadyTweenFrameAllocations)
 
 int main(int argc, char** argv) {
     const long frames = bench::TakeFramesOption(argc, argv);
-    auto* frame = benchmark::RegisterBenchmark("BM_TweenFrame", BM_TweenFrame);
-    frame->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-    if (frames > 0) frame->Iterations(frames);
+    using Bench = void (*)(benchmark::State&);
+    for (auto [name, fn] : {std::pair<const char*, Bench>{"BM_TweenFrame", BM_TweenFrame},
+                            {"BM_TweenFrameUndrawn", BM_TweenFrameUndrawn}}) {
+        auto* frame = benchmark::RegisterBenchmark(name, fn);
+        frame->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+        if (frames > 0) frame->Iterations(frames);
+    }
     return bench::RunBenchmarks(argc, argv);
 }

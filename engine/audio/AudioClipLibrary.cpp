@@ -1,13 +1,12 @@
 #include "engine/audio/AudioClipLibrary.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/detail/WavFile.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -79,47 +78,44 @@ AudioClip* AudioClipLibrary::LoadUncached(const std::string& path) {
 }
 
 AudioClip* AudioClipLibrary::LoadWav(const std::string& path, const std::string& file) {
-    SDL_AudioSpec spec{};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
-        Log::Error("Audio: " + file + " is not a readable WAV file (" + SDL_GetError() + ")");
-        return nullptr;
-    }
-    // Whatever the file holds (8/16/24/32-bit, float, A-law...), keep 16-bit samples at its own rate.
-    SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                        spec.channels, spec.freq);
-    if (built < 0 || spec.channels < 1 || spec.channels > kMaxChannels || spec.freq < kMinFrequency ||
-        spec.freq > kMaxFrequency) {
-        Log::Error("Audio: " + file + " has an audio format the game cannot play");
-        SDL_FreeWAV(buffer);
-        return nullptr;
-    }
-    std::vector<Uint8> bytes(static_cast<std::size_t>(length) *
-                             static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    if (length > 0) std::memcpy(bytes.data(), buffer, length);
-    SDL_FreeWAV(buffer);
-    std::size_t converted = length;
-    if (built == 1) {
-        cvt.buf = bytes.data();
-        cvt.len = static_cast<int>(length);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            Log::Error("Audio: " + file + " could not be converted (" + SDL_GetError() + ")");
-            return nullptr;
-        }
-        converted = static_cast<std::size_t>(cvt.len_cvt);
-    }
-    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(spec.channels);
     auto clip = std::unique_ptr<AudioClip>(new AudioClip());
     clip->name_ = NameOf(path);
     clip->path_ = path;
-    clip->channels_ = spec.channels;
-    clip->frequency_ = spec.freq;
-    clip->samples_ = static_cast<std::int64_t>(converted / frameBytes);
-    clip->pcm_.resize(static_cast<std::size_t>(clip->samples_) * static_cast<std::size_t>(spec.channels));
-    if (!clip->pcm_.empty())
-        std::memcpy(clip->pcm_.data(), bytes.data(), clip->pcm_.size() * sizeof(std::int16_t));
+    clip->file_ = file;
+    // A plain file gives its length from the header and is read when first needed; anything else is
+    // decoded now, as SDL reads it.
+    if (const auto header = detail::ReadWavHeader(file);
+        header && header->channels <= kMaxChannels && header->frequency >= kMinFrequency &&
+        header->frequency <= kMaxFrequency) {
+        using Kind = detail::WavHeader::Kind;
+        clip->channels_ = header->channels;
+        clip->frequency_ = header->frequency;
+        clip->samples_ = header->Frames();
+        clip->pending_ = true;
+        clip->dataOffset_ = header->dataOffset;
+        const bool raw = (header->kind == Kind::Pcm && (header->bits == 8 || header->bits == 16)) ||
+                         header->kind == Kind::Float;
+        clip->reader_ = raw ? AudioClip::Reader::Raw : AudioClip::Reader::Converted;
+        clip->fileFormat_ = header->kind == Kind::Float ? AudioClip::Format::F32
+                            : header->bits == 8         ? AudioClip::Format::U8
+                                                        : AudioClip::Format::S16;
+        owned_.push_back(std::move(clip));
+        return owned_.back().get();
+    }
+    int channels = 0, frequency = 0;
+    std::string error;
+    if (!detail::DecodeWavS16(file, channels, frequency, clip->data_, error)) {
+        Log::Error("Audio: " + file + " is not a readable WAV file (" + error + ")");
+        return nullptr;
+    }
+    if (channels < 1 || channels > kMaxChannels || frequency < kMinFrequency || frequency > kMaxFrequency) {
+        Log::Error("Audio: " + file + " has an audio format the game cannot play");
+        return nullptr;
+    }
+    clip->channels_ = channels;
+    clip->frequency_ = frequency;
+    clip->samples_ = static_cast<std::int64_t>(clip->data_.size() / (2 * static_cast<std::size_t>(channels)));
+    clip->format_ = clip->data_.empty() ? AudioClip::Format::None : AudioClip::Format::S16;
     owned_.push_back(std::move(clip));
     return owned_.back().get();
 }
@@ -194,8 +190,13 @@ AudioClip* AudioClipLibrary::Create(AudioClipDef def) {
     } else {
         clip->samples_ =
             static_cast<std::int64_t>(def.samples.size() / static_cast<std::size_t>(def.channels));
-        clip->pcm_.resize(static_cast<std::size_t>(clip->samples_) * static_cast<std::size_t>(def.channels));
-        for (std::size_t i = 0; i < clip->pcm_.size(); ++i) clip->pcm_[i] = ToPcm(def.samples[i]);
+        const std::size_t count = static_cast<std::size_t>(clip->samples_) * static_cast<std::size_t>(def.channels);
+        clip->data_.resize(count * 2);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::int16_t v = ToPcm(def.samples[i]);
+            std::memcpy(clip->data_.data() + 2 * i, &v, 2);
+        }
+        if (count > 0) clip->format_ = AudioClip::Format::S16;
     }
     // A clip made with a path stands for that resource from now on.
     if (!clip->path_.empty()) byPath_.insert_or_assign(clip->path_, clip.get());

@@ -1,6 +1,7 @@
 #include "engine/physics2d/PhysicsModule.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "engine/core/Guard.h"
@@ -10,35 +11,110 @@
 
 namespace eng {
 
-namespace detail {
-Shape2D& ScratchShape(int slot);
+namespace {
+// Boxes are widened by more than the shape tests' own tolerance, so touching shapes are still tested.
+constexpr float kSlack = 1e-4f;
+}  // namespace
+
+void PhysicsModule::Test(const Entry& a, std::size_t ia, const Entry& b, std::size_t ib) {
+    if (a.object == b.object) return;
+    if (a.minY > b.maxY || b.minY > a.maxY || a.minX > b.maxX || b.minX > a.maxX) return;
+    if (!detail::Overlaps(shapes_[ia], shapes_[ib])) return;
+    Handle ha = a.collider->GetHandle(), hb = b.collider->GetHandle();
+    if (hb < ha) std::swap(ha, hb);
+    current_.push_back({ha, hb});
+}
+
+void PhysicsModule::FindContacts() {
+    live_.clear();
+    bool anyTrigger = false;
+    for (Collider2D* c : Collider2D::AllInstances()) {
+        if (!c->IsCounted()) continue;
+        live_.push_back({.collider = c, .object = &c->gameObject(), .trigger = c->isTrigger});
+        anyTrigger |= c->isTrigger;
+    }
+    if (!anyTrigger) return;  // no pair can count
+    if (shapes_.size() < live_.size()) shapes_.resize(live_.size());
+    order_.clear();
+    triggers_.clear();
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        Entry& e = live_[i];
+        detail::Shape2D& s = shapes_[i];
+        e.collider->WorldShape(s);
+        if (s.circle) {
+            e.minX = s.center.x - s.radius;
+            e.maxX = s.center.x + s.radius;
+            e.minY = s.center.y - s.radius;
+            e.maxY = s.center.y + s.radius;
+        } else if (!s.points.empty()) {
+            e.minX = e.maxX = s.points[0].x;
+            e.minY = e.maxY = s.points[0].y;
+            for (const Vector2& p : s.points) {
+                e.minX = std::min(e.minX, p.x);
+                e.maxX = std::max(e.maxX, p.x);
+                e.minY = std::min(e.minY, p.y);
+                e.maxY = std::max(e.maxY, p.y);
+            }
+        }
+        const float slack = kSlack * (1 + std::max({std::fabs(e.minX), std::fabs(e.maxX), std::fabs(e.minY),
+                                                     std::fabs(e.maxY)}));
+        e.minX -= slack;
+        e.maxX += slack;
+        e.minY -= slack;
+        e.maxY += slack;
+        // A shape that is not a number meets nothing, as the shape test says.
+        if (!(e.minX <= e.maxX) || !(e.minY <= e.maxY)) continue;
+        order_.push_back(i);
+        if (e.trigger) triggers_.push_back(i);
+    }
+    // A few triggers (the usual case) each meet every box; many are swept along x instead.
+    if (triggers_.size() * 16 <= order_.size() + 16) {
+        for (std::size_t t : triggers_) {
+            const Entry& a = live_[t];
+            for (std::size_t i : order_) {
+                const Entry& b = live_[i];
+                if (b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY) continue;
+                // A pair of triggers is met once, from the earlier entry.
+                if (i != t && (!b.trigger || i > t)) Test(a, t, b, i);
+            }
+        }
+        return;
+    }
+    keys_.clear();
+    for (std::size_t i : order_) keys_.push_back({live_[i].minX, static_cast<std::uint32_t>(i)});
+    std::sort(keys_.begin(), keys_.end());
+    // Boxes begun earlier that may still reach the one beginning now: triggers, and the others (which
+    // only a trigger needs). A box that ends before the current one begins leaves its list for good.
+    reachTriggers_.clear();
+    reachOthers_.clear();
+    const auto meet = [&](std::vector<std::size_t>& reaching, std::size_t i) {
+        const Entry& e = live_[i];
+        for (std::size_t k = 0; k < reaching.size();) {
+            const std::size_t j = reaching[k];
+            if (live_[j].maxX < e.minX) {
+                reaching[k] = reaching.back();
+                reaching.pop_back();
+                continue;
+            }
+            Test(live_[j], j, e, i);
+            ++k;
+        }
+    };
+    for (const auto& [minX, index] : keys_) {
+        const std::size_t i = index;
+        meet(reachTriggers_, i);
+        if (live_[i].trigger) {
+            meet(reachOthers_, i);
+            reachTriggers_.push_back(i);
+        } else {
+            reachOthers_.push_back(i);
+        }
+    }
 }
 
 void PhysicsModule::FixedStep() {
-    live_.clear();
-    for (Collider2D* c : Collider2D::AllInstances())
-        if (c->IsCounted()) live_.push_back(c);
     current_.clear();
-    detail::Shape2D& sa = detail::ScratchShape(1);
-    detail::Shape2D& sb = detail::ScratchShape(2);
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Collider2D* a = live_[i];
-        bool shaped = false;
-        for (std::size_t j = i + 1; j < live_.size(); ++j) {
-            Collider2D* b = live_[j];
-            if (!a->isTrigger && !b->isTrigger) continue;
-            if (&a->gameObject() == &b->gameObject()) continue;
-            if (!shaped) {
-                a->WorldShape(sa);
-                shaped = true;
-            }
-            b->WorldShape(sb);
-            if (!detail::Overlaps(sa, sb)) continue;
-            Handle ha = a->GetHandle(), hb = b->GetHandle();
-            if (hb < ha) std::swap(ha, hb);
-            current_.push_back({ha, hb});
-        }
-    }
+    FindContacts();
     std::sort(current_.begin(), current_.end());
     entered_.clear();
     exited_.clear();

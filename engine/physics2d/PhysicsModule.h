@@ -4,7 +4,15 @@
 // overlaps now and did not at the previous step tells both objects' components OnTriggerEnter2D
 // with the other collider; a pair that stops overlapping (or stops counting) tells OnTriggerExit2D.
 // Colliders moved by tweens count; no bodies are needed.
+//
+// Only pairs whose world boxes meet are tested shape against shape: a few triggers each look at every
+// box; many are swept along x in the order the boxes begin, each box meeting the triggers (and a
+// trigger every box) that still reach it. What is found is sorted, so notices keep their order whatever the sweep's.
+#include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "engine/physics2d/detail/Shape2D.h"
 
 #include "engine/Engine.h"
 #include "engine/core/Object.h"
@@ -26,9 +34,21 @@ private:
         bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
+    // A counted collider this step: its world shape and the box around it.
+    struct Entry {
+        Collider2D* collider = nullptr;
+        const void* object = nullptr;  // its game object (pairs on one object do not count)
+        float minX = 0, maxX = 0, minY = 0, maxY = 0;
+        bool trigger = false;
+    };
     void Notify(const Pair& pair, bool enter);
+    void FindContacts();
+    void Test(const Entry& a, std::size_t ia, const Entry& b, std::size_t ib);
 
-    std::vector<Collider2D*> live_;
+    std::vector<Entry> live_;
+    std::vector<detail::Shape2D> shapes_;  // by entry; kept between steps with their capacity
+    std::vector<std::size_t> order_, triggers_, reachTriggers_, reachOthers_;
+    std::vector<std::pair<float, std::uint32_t>> keys_;  // box starts along x, entry index
     std::vector<Pair> current_, previous_, entered_, exited_;
     std::vector<Handle> targets_;
 };

@@ -130,26 +130,39 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
 
 void RenderModule::RenderPhase() {
     ++frames_;
-    Camera::AllCameras(cameras_);
+    DrawCameras(cameras_, true);
+}
+
+void RenderModule::Redraw() {
+    if (redrawing_) return;
+    redrawing_ = true;
+    DrawCameras(redrawCameras_, false);
+    redrawing_ = false;
+}
+
+void RenderModule::DrawCameras(std::vector<Camera*>& cameras, bool frame) {
+    Camera::AllCameras(cameras);
     // By depth, keeping creation order among equals. An insertion sort: std::stable_sort takes a heap
     // buffer every call, and a steady frame allocates nothing (there are only a few cameras).
-    for (std::size_t i = 1; i < cameras_.size(); ++i)
-        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
-            std::swap(cameras_[j], cameras_[j - 1]);
-    if (lists_.size() < cameras_.size()) lists_.resize(cameras_.size());
-    listCount_ = static_cast<int>(cameras_.size());
+    for (std::size_t i = 1; i < cameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+            std::swap(cameras[j], cameras[j - 1]);
+    if (lists_.size() < cameras.size()) lists_.resize(cameras.size());
+    listCount_ = static_cast<int>(cameras.size());
     backend_->BeginFrame();
-    for (std::size_t i = 0; i < cameras_.size(); ++i) {
-        Camera& cam = *cameras_[i];
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        Camera& cam = *cameras[i];
         DrawList& list = lists_[i];
         BuildDrawList(cam, list);
         if (cam.targetTexture) {
+            if (!frame) continue;
             if (cam.clearFlags == CameraClearFlags::SolidColor)
                 cam.targetTexture->Fill(Color32::From(cam.backgroundColor));
             Rasterize(list, cam, *cam.targetTexture);
         } else {
             backend_->Draw(list, cam);
         }
+        if (!frame) continue;
         // Post-render hooks of the camera's object, after that camera drew.
         hookTargets_.clear();
         for (const auto& c : cam.gameObject().Components()) hookTargets_.push_back(c->GetHandle());

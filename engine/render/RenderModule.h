@@ -21,6 +21,12 @@ public:
     ~RenderModule() override;
 
     void RenderPhase() override;
+    // Draws the scene as it is now through the backend once more, outside the frame's render phase
+    // (the screenshot of a run that draws only the frames it saves): no post-render hooks, cameras with
+    // a target texture left as they are, the frame count kept. Does nothing while it runs already.
+    void Redraw();
+    // True while Redraw runs: overlay sources keep what their frame's pass declared.
+    bool Redrawing() const { return redrawing_; }
 
     SpriteLibrary& Sprites() { return sprites_; }
 
@@ -62,6 +68,10 @@ private:
     DrawList overlay_;
     DrawList empty_;
     std::vector<Camera*> cameras_;
+    std::vector<Camera*> redrawCameras_;  // a redraw's own, since it may run inside a frame's hook
+    bool redrawing_ = false;
+    // Builds, draws and (in a frame) runs the hooks of every camera in `cameras`, then the overlay.
+    void DrawCameras(std::vector<Camera*>& cameras, bool frame);
     std::vector<Handle> hookTargets_;
     std::vector<std::function<void(DrawList&)>> overlaySources_;
     std::vector<std::function<void(const Camera&, DrawList&)>> cameraSources_;

@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/Png.h"
+#include "engine/render/RenderModule.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Harness.h"
@@ -189,6 +191,12 @@ public:
             step.subject = Span(2, t_.size());
             return {};
         }
+        if (verb == "screenshot") {
+            step.kind = Kind::Screenshot;
+            if (t_.size() < 2) return "write: screenshot FILE";
+            step.subject = Span(1, t_.size());
+            return {};
+        }
         if (verb == "set") {
             if (!Word(1, "pref")) return "write: set pref KEY = VALUE";
             std::string error = ParsePref(step);
@@ -197,7 +205,7 @@ public:
         }
         return "unknown step '" + t_[0].text +
                "' (wait, tap, press, release, drag, back, type, key, time scale, seed, expect, open scene, "
-               "set pref)";
+               "set pref, screenshot)";
     }
 
 private:
@@ -660,6 +668,16 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
             else
                 scenes.LoadScene(step.subject);
             return Outcome::Done;
+        case Kind::Screenshot: {
+            // The window's own writer (which draws the frame now when it draws only saved frames);
+            // without a window, the main camera's view drawn on the CPU.
+            auto* render = engine_.FindModule<RenderModule>();
+            const bool saved = render && render->Backend().saveShownFrame
+                                   ? render->Backend().saveShownFrame(step.subject)
+                                   : CaptureScreenshot(step.subject);
+            if (saved) return Outcome::Done;
+            return Fail(step, "the frame saved to " + Quote(step.subject), "nothing could be written");
+        }
         case Kind::SetPref: {
             Prefs& prefs = engine_.Settings();
             if (const int* i = std::get_if<int>(&step.pref))

@@ -64,6 +64,8 @@ struct ScenarioStep {
         // Set-up steps: a scene opened as the game would open it, a stored setting written.
         OpenScene,
         SetPref,
+        // The current frame saved as a PNG file (the window's drawing, or the CPU's without one).
+        Screenshot,
     };
     Kind kind = Kind::WaitFrames;
     int line = 0;           // 1-based line in the script

@@ -131,6 +131,12 @@ void CollectCanvas(GameObject& o, const CanvasWalk& walk, Rect clip) {
             item.kind = DrawKind::Sprite;
             item.sprite = image->ResolvedSprite();
             item.tint = item.color;  // a picture is drawn in the graphic's colour, as its fill is
+            // A placeholder without its picture shows its own colour, tinted, as a sprite renderer's does.
+            if (item.sprite && item.sprite->IsPlaceholder()) {
+                const Color base = item.sprite->PlaceholderColor();
+                item.color = {base.r * item.color.r, base.g * item.color.g, base.b * item.color.b,
+                              base.a * item.color.a};
+            }
             ApplyFill(*image, item);
         } else if (auto* text = ComponentCast<Text>(g)) {
             item.text = text->text;
@@ -165,10 +171,10 @@ UiModule::UiModule() {
     CanvasCameraInfo::reader = &ReadCamera;
     RenderModule* render = Engine::Current().FindModule<RenderModule>();
     if (render)
-        render->AddOverlaySource([this](DrawList& list) {
+        render->AddOverlaySource([this, render](DrawList& list) {
             // The immediate-mode pass runs here, after the cameras drew, so that its widgets are
-            // drawn in the same frame.
-            RunGui();
+            // drawn in the same frame; a redraw between frames shows what the last pass declared.
+            if (!render->Redrawing()) RunGui();
             std::uint64_t sequence = 0;
             std::vector<Canvas*>& roots = scratch_;
             roots.clear();

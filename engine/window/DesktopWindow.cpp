@@ -50,6 +50,7 @@ struct DesktopWindow::State {
     SDL_Texture* frame = nullptr;         // every frame is drawn here, so that any frame can be saved
     SdlRenderBackend* backend = nullptr;  // owned by the engine's render module
     bool videoInit = false;
+    bool drawOnlySaved = false;
     int width = 0, height = 0;
     bool mouseDown = false;  // the game saw the left button go down and not yet up
     bool adPress = false;    // the left button went down on a test ad or a banner
@@ -158,6 +159,8 @@ bool DesktopWindow::Open(Engine& engine, const DesktopWindowDef& def) {
     if (!backend->HasFont())
         Log::Warning("Window ► no font (" + fontFile + "): texts and names are not drawn");
     s.backend = backend.get();
+    s.drawOnlySaved = def.drawOnlySaved;
+    backend->SetPaused(def.drawOnlySaved);
     backend->saveShownFrame = [this](const std::filesystem::path& file) { return SaveScreenshot(file); };
     if (!s.MakeFrameTexture(w, h)) {
         Close();
@@ -190,6 +193,7 @@ void DesktopWindow::Close() {
     if (s.videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     s.videoInit = false;
     s.engine = nullptr;
+    s.drawOnlySaved = false;
     s.width = s.height = 0;
     s.mouseDown = s.adPress = false;
 }
@@ -279,7 +283,7 @@ void DesktopWindow::PumpEvents() {
 
 void DesktopWindow::Present() {
     State& s = *state_;
-    if (!s.renderer || !s.frame) return;
+    if (!s.renderer || !s.frame || s.drawOnlySaved) return;
     SDL_SetRenderTarget(s.renderer, nullptr);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
@@ -293,6 +297,12 @@ bool DesktopWindow::SaveScreenshot(const std::filesystem::path& file) const {
         Log::Error("Window ► no screenshot written to " + file.string() + ": the window is not open");
         return false;
     }
+    if (s.drawOnlySaved && s.backend && s.engine)
+        if (auto* render = s.engine->FindModule<RenderModule>(); render && &render->Backend() == s.backend) {
+            s.backend->SetPaused(false);
+            render->Redraw();
+            s.backend->SetPaused(true);
+        }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Error("Window ► " + SdlError("no screenshot"));

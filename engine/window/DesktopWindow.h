@@ -28,6 +28,9 @@ struct DesktopWindowDef {
     bool offscreen = false;             // SDL's offscreen video driver: no display needed
     std::filesystem::path font;         // every text's font; empty: DejaVu Sans from the system fonts
     int fontSize = 12;                  // pixels, for the placeholders' names
+    // Frames are drawn only when saved (a headless run's screenshots): a screenshot draws the scene
+    // as it is at that moment. Nothing is shown.
+    bool drawOnlySaved = false;
 };
 
 // The mouse as a pointer, in screen pixels: origin bottom-left, y up.
@@ -64,7 +67,8 @@ public:
     void PumpEvents();
     // After each frame: shows what the frame drew.
     void Present();
-    // The last drawn frame as a PNG file. False (logged) when nothing could be written.
+    // The last drawn frame as a PNG file (drawn now when the window draws only the frames it saves).
+    // False (logged) when nothing could be written.
     bool SaveScreenshot(const std::filesystem::path& file) const;
 
     int Width() const;   // pixels

@@ -21,6 +21,16 @@ float Fetch(const AudioClip& clip, double pos, int channel, bool loop) {
 
 }  // namespace
 
+float Voice::Span::At(int i, int channel) const {
+    const int k = i - lead;
+    if (!clip || k < 0 || k >= sounding) return 0.0f;
+    double pos = position + k * step;
+    if (loop) pos = std::fmod(pos, total);
+    // A mono clip sounds the same on both channels.
+    const int source = channel == 1 && clip->Channels() > 1 ? 1 : 0;
+    return Fetch(*clip, pos, source, loop) * gain;
+}
+
 void Voice::Reset() {
     playing = false;
     paused = false;
@@ -29,23 +39,28 @@ void Voice::Reset() {
     startPosition = -1;
 }
 
-void Voice::Push(float left, float right) {
-    history_[0][head_] = left;
-    history_[1][head_] = right;
-    head_ = (head_ + 1) % kOutputHistory;
-    silentRun_ = (left == 0.0f && right == 0.0f) ? std::min(silentRun_ + 1, kOutputHistory) : 0;
+void Voice::Note(const Span& span) {
+    newest_ = (newest_ + 1) % kOutputSpans;
+    spans_[static_cast<std::size_t>(newest_)] = span;
+    count_ = std::min(count_ + 1, kOutputSpans);
 }
 
-void Voice::PushSilence(int frames) {
-    // A silent history needs no more zeros: idle sources cost nothing per frame.
-    frames = std::min(frames, kOutputHistory - silentRun_);
-    for (int i = 0; i < frames; ++i) Push(0.0f, 0.0f);
+void Voice::NoteSilence(int frames) {
+    // Silence after silence is one longer stretch, so an idle source keeps one note, however long.
+    if (count_ > 0) {
+        Span& last = spans_[static_cast<std::size_t>(newest_)];
+        if (!last.clip) {
+            last.frames = std::min(last.frames + frames, kOutputHistory);
+            return;
+        }
+    }
+    Note({.frames = std::min(frames, kOutputHistory)});
 }
 
 bool Voice::Render(const AudioClip* clip, const VoiceParams& p, int frames, int rate, float* mix) {
     if (frames <= 0 || rate <= 0) return false;
     if (!IsPlaying() || !clip || p.held) {
-        PushSilence(frames);
+        NoteSilence(frames);
         return false;
     }
     // A delay runs in real time, whatever the pitch.
@@ -55,7 +70,7 @@ bool Voice::Render(const AudioClip* clip, const VoiceParams& p, int frames, int 
         if (delayFrames >= frames - 1e-6) {
             delay = std::max(0.0, delay - static_cast<double>(frames) / rate);
             if (delay < 1e-9) delay = 0;
-            PushSilence(frames);
+            NoteSilence(frames);
             return false;
         }
         lead = std::clamp(static_cast<int>(std::llround(delayFrames)), 0, frames);
@@ -78,24 +93,27 @@ bool Voice::Render(const AudioClip* clip, const VoiceParams& p, int frames, int 
         sounding = 0;
     }
 
-    const bool audible = clip->HasData() && p.gain > 0 && pitch > 0 && sounding > 0;
+    // Whether the clip has sample data is asked only when the device mixes or output data is read, so
+    // a headless run never decodes a file for it.
+    const bool audible = p.gain > 0 && pitch > 0 && sounding > 0 && (!mix || clip->HasData());
     if (!audible) {
-        PushSilence(frames);
+        NoteSilence(frames);
     } else {
-        // Without a device mix only the samples that stay in the history matter.
-        const int first = mix ? 0 : std::max(0, frames - kOutputHistory);
-        const int right = clip->Channels() > 1 ? 1 : 0;
-        for (int i = first; i < frames; ++i) {
-            float l = 0, r = 0;
-            const int k = i - lead;
-            if (k >= 0 && k < sounding) {
-                double pos = position + k * step;
-                if (p.loop) pos = std::fmod(pos, total);
-                l = Fetch(*clip, pos, 0, p.loop) * p.gain;
-                r = right ? Fetch(*clip, pos, right, p.loop) * p.gain : l;
-            }
-            Push(l, r);
-            if (mix) {
+        const Span span{.clip = clip,
+                        .position = position,
+                        .step = step,
+                        .total = total,
+                        .frames = frames,
+                        .lead = lead,
+                        .sounding = sounding,
+                        .gain = p.gain,
+                        .loop = p.loop};
+        Note(span);
+        if (mix && p.listenerGain != 0.0f) {
+            const bool stereo = clip->Channels() > 1;
+            for (int i = lead; i < lead + sounding; ++i) {
+                const float l = span.At(i, 0);
+                const float r = stereo ? span.At(i, 1) : l;
                 mix[2 * i] += l * p.listenerGain;
                 mix[2 * i + 1] += r * p.listenerGain;
             }
@@ -113,15 +131,18 @@ bool Voice::Render(const AudioClip* clip, const VoiceParams& p, int frames, int 
 
 void Voice::OutputData(float* out, int count, int channel) const {
     if (!out || count <= 0) return;
-    const bool known = channel == 0 || channel == 1;
-    for (int j = 0; j < count; ++j) {
-        const int back = count - j;  // 1 = newest
-        if (!known || back > kOutputHistory) {
-            out[j] = 0.0f;
-            continue;
-        }
-        const int idx = ((head_ - back) % kOutputHistory + kOutputHistory) % kOutputHistory;
-        out[j] = history_[channel][idx];
+    std::fill_n(out, count, 0.0f);
+    if (channel != 0 && channel != 1) return;
+    // Newest first: each note fills the end of what is still unfilled.
+    int end = count;  // out[end..] is filled
+    const int oldest = count - std::min(count, kOutputHistory);
+    for (int held = 0, idx = newest_; held < count_ && end > oldest; ++held) {
+        const Span& s = spans_[static_cast<std::size_t>(idx)];
+        const int take = std::min(s.frames, end - oldest);
+        if (s.clip)
+            for (int j = 0; j < take; ++j) out[end - take + j] = s.At(s.frames - take + j, channel);
+        end -= take;
+        idx = (idx + kOutputSpans - 1) % kOutputSpans;
     }
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // The playback state of one audio source and the code that renders it. Main thread only: the mixer runs
 // in the frame's end phase, never on the device's thread.
+//
+// Nothing is rendered that nobody hears: a frame advances the position and notes the stretch it covered
+// (clip, start position, step, gain); output data is computed from those notes when it is asked for, so
+// a headless run mixes nothing and the device's mix renders each voice once.
 #include <array>
 #include <cstdint>
 
@@ -12,6 +16,9 @@ namespace eng::detail {
 
 // Output samples kept per source and channel for GetOutputData.
 inline constexpr int kOutputHistory = 1024;
+// Stretches noted per voice: enough to cover the history at 16 output frames a frame or more (a frame
+// of 1/3000 s at 48 kHz); shorter frames keep a shorter history.
+inline constexpr int kOutputSpans = 64;
 
 struct VoiceParams {
     float gain = 1;           // the source's volume (clamped to 0..1), 0 when muted
@@ -31,21 +38,37 @@ struct Voice {
     bool IsPlaying() const { return playing && !paused; }
     // Back to the stopped state: not playing, position 0, no set position.
     void Reset();
-    // Renders `frames` output frames at `rate` Hz: advances the position, records the output samples and,
-    // when `mix` is given, adds them times the listener gain to it (stereo, interleaved). True when a
-    // non-looping clip ended by itself; the voice is then stopped and rewound.
+    // Covers `frames` output frames at `rate` Hz: advances the position, notes the stretch for the output
+    // data and, when `mix` is given, adds the samples times the listener gain to it (stereo, interleaved).
+    // True when a non-looping clip ended by itself; the voice is then stopped and rewound.
     bool Render(const AudioClip* clip, const VoiceParams& params, int frames, int rate, float* mix);
     // The most recent `count` output samples of a channel (0 or 1), oldest first; zeros before the
     // history starts and for other channels.
     void OutputData(float* out, int count, int channel) const;
 
 private:
-    void PushSilence(int frames);
-    void Push(float left, float right);
+    // One frame's stretch of output: `lead` silent frames, then `sounding` frames of the clip from
+    // `position` by `step` clip samples a frame, times `gain`, then silence to `frames`. No clip: silence.
+    struct Span {
+        const AudioClip* clip = nullptr;
+        double position = 0;
+        double step = 0;
+        double total = 0;
+        int frames = 0;
+        int lead = 0;
+        int sounding = 0;
+        float gain = 0;
+        bool loop = false;
 
-    std::array<std::array<float, kOutputHistory>, 2> history_{};
-    int head_ = 0;       // next write index
-    int silentRun_ = kOutputHistory;  // trailing zero frames in the history, capped
+        // Output sample `i` (0..frames-1) of a channel (0 or 1).
+        float At(int i, int channel) const;
+    };
+    void Note(const Span& span);
+    void NoteSilence(int frames);
+
+    std::array<Span, kOutputSpans> spans_{};
+    int newest_ = -1;  // index of the newest span; -1 before the first
+    int count_ = 0;    // spans held
 };
 
 }  // namespace eng::detail

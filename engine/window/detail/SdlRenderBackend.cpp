@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -118,10 +119,13 @@ void SdlRenderBackend::SetTarget(SDL_Texture* target, int width, int height) {
     target_ = target;
     width_ = width;
     height_ = height;
+    visible_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
 }
 
 void SdlRenderBackend::BeginFrame() {
+    if (paused_) return;
     ++frame_;
+    drawNames_ = Engine::HasCurrent() && Engine::Current().App().facts.isDevelopment;
     SDL_SetRenderTarget(renderer_, target_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipping_ = false;
@@ -141,14 +145,22 @@ void SdlRenderBackend::BeginFrame() {
         if (frame_ - texts_[i].lastUsed > kUnusedFrames) Evict(i);
     for (std::size_t i = pictures_.size(); i-- > 0;)
         if (pictures_[i].source.expired() ||
-            (pictures_[i].texture && frame_ - pictures_[i].lastUsed > kUnusedFrames)) {
-            if (pictures_[i].texture) SDL_DestroyTexture(pictures_[i].texture);
-            pictures_[i] = pictures_.back();
-            pictures_.pop_back();
-        }
+            (pictures_[i].texture && frame_ - pictures_[i].lastUsed > kUnusedFrames))
+            DropPicture(i);
+}
+
+void SdlRenderBackend::DropPicture(std::size_t index) {
+    Picture& p = pictures_[index];
+    if (p.texture) {
+        SDL_DestroyTexture(p.texture);
+        picturePixels_ -= static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h);
+    }
+    if (index + 1 != pictures_.size()) p = pictures_.back();
+    pictures_.pop_back();
 }
 
 void SdlRenderBackend::Draw(const DrawList& list, const Camera& camera) {
+    if (paused_) return;
     if (camera.clearFlags == CameraClearFlags::SolidColor) {
         const Color c = camera.backgroundColor;
         SetClip({});
@@ -167,6 +179,7 @@ void SdlRenderBackend::Draw(const DrawList& list, const Camera& camera) {
 }
 
 void SdlRenderBackend::DrawOverlay(const DrawList& overlay) {
+    if (paused_) return;
     for (const auto& item : overlay.items)
         DrawItem(
             item, [](Vector2 screen) { return screen; }, 1.0f);
@@ -177,6 +190,7 @@ void SdlRenderBackend::SetClip(const Rect& clip) {
     if (clip.width <= 0) {
         if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
         clipping_ = false;
+        visible_ = {0, 0, static_cast<float>(width_), static_cast<float>(height_)};
         return;
     }
     if (clipping_ && clip == clip_) return;
@@ -188,12 +202,17 @@ void SdlRenderBackend::SetClip(const Rect& clip) {
     SDL_RenderSetClipRect(renderer_, &r);
     clipping_ = true;
     clip_ = clip;
+    const int vx0 = std::clamp(x0, 0, width_), vx1 = std::clamp(x1, 0, width_);
+    const int vy0 = std::clamp(y0, 0, height_), vy1 = std::clamp(y1, 0, height_);
+    visible_ = {static_cast<float>(vx0), static_cast<float>(vy0), static_cast<float>(std::max(0, vx1 - vx0)),
+                static_cast<float>(std::max(0, vy1 - vy0))};
 }
 
 template <class ToScreen>
 void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen, float textUnitPixels) {
     const float alpha = item.color.a * item.materialAlpha;
-    if (alpha <= 0) return;
+    // Fully transparent (nothing of it would reach a pixel): skipped.
+    if (Channel(alpha) == 0) return;
     // Screen pixels have y up from the bottom; SDL's rows run down from the top.
     SDL_Vertex v[4];
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
@@ -220,16 +239,20 @@ void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen, 
         DrawText(item, minX, minY, maxX, maxY, alpha, textUnitPixels);
         return;
     }
-    if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_))
+    // Off screen, or outside its clip: skipped.
+    if (maxX <= visible_.x || maxY <= visible_.y || minX >= visible_.x + visible_.w ||
+        minY >= visible_.y + visible_.h)
         return;
 
+    const Sprite* sprite = item.kind == DrawKind::Sprite ? item.sprite.get() : nullptr;
+    if (sprite && !sprite->Texture() && sprite->Picture() && DrawPicture(item, v, alpha)) return;
     SDL_Texture* texture = nullptr;
-    if (item.kind == DrawKind::Sprite && item.sprite && item.sprite->Texture()) {
-        const auto& tex = item.sprite->Texture();
+    if (sprite && sprite->Texture()) {
+        const auto& tex = sprite->Texture();
         texture = TextureOf(tex);
         if (texture) {
             // Texture rows are stored from the bottom, so a texel row index is its v directly.
-            const Rect r = item.sprite->TextureRect();
+            const Rect r = sprite->TextureRect();
             float u0 = r.x / static_cast<float>(tex->Width()),
                   u1 = (r.x + r.width) / static_cast<float>(tex->Width());
             float v0 = r.y / static_cast<float>(tex->Height());
@@ -241,44 +264,230 @@ void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen, 
             v[2].tex_coord = {u1, v1};
             v[3].tex_coord = {u0, v1};
         }
-    } else if (item.kind == DrawKind::Sprite && item.sprite && item.sprite->Picture()) {
-        texture = PictureOf(*item.sprite);
-        if (texture) {
-            // The picture's rows run down from its top, and it is drawn in the renderer's tint alone
-            // (the placeholder's colour is what it stands in for, not a filter over it).
-            float u0 = 0, u1 = 1, v0 = 1, v1 = 0;
-            if (item.flipX) std::swap(u0, u1);
-            if (item.flipY) std::swap(v0, v1);
-            const SDL_Color tint{Channel(item.tint.r), Channel(item.tint.g), Channel(item.tint.b),
-                                 Channel(alpha)};
-            v[0].tex_coord = {u0, v0};
-            v[1].tex_coord = {u1, v0};
-            v[2].tex_coord = {u1, v1};
-            v[3].tex_coord = {u0, v1};
-            for (SDL_Vertex& corner : v) corner.color = tint;
-        }
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (item.radialFill != 0) {
         DrawPie(item, v, texture ? texture : white_);
         return;
     }
+    DrawQuad(v, texture);
+    if (sprite && !texture && drawNames_) DrawName(item, minX, minY, maxX, maxY, alpha);
+}
+
+namespace {
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// The quad's corners are axis-aligned on screen (it may be mirrored or turned by quarter turns).
+bool Upright(const SDL_Vertex* v) {
+    return (v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+            v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x) ||
+           (v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
+            v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y);
+}
+
+// Mirrors a 32-bit surface's pixels in place.
+void FlipPixels(SDL_Surface* s, bool flipX, bool flipY) {
+    auto* rows = static_cast<Uint8*>(s->pixels);
+    if (flipX)
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(rows + y * s->pitch);
+            std::reverse(row, row + s->w);
+        }
+    if (flipY)
+        for (int y = 0; y < s->h / 2; ++y)
+            std::swap_ranges(rows + y * s->pitch, rows + y * s->pitch + s->w * 4, rows + (s->h - 1 - y) * s->pitch);
+}
+
+bool FullyOpaque(const SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    const auto* rows = static_cast<const Uint8*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(rows + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & s->format->Amask) != s->format->Amask) return false;
+    }
+    return true;
+}
+
+// Sutherland-Hodgman: the part of a convex polygon on the inside of one edge, corners interpolated.
+template <class Inside>
+int ClipAgainst(const SDL_Vertex* in, int n, SDL_Vertex* out, Inside&& distance) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const SDL_Vertex& a = in[i];
+        const SDL_Vertex& b = in[(i + 1) % n];
+        const float da = distance(a), db = distance(b);
+        if (da >= 0) out[m++] = a;
+        if ((da >= 0) != (db >= 0)) {
+            const float t = da / (da - db);
+            SDL_Vertex p;
+            p.position = {a.position.x + (b.position.x - a.position.x) * t,
+                          a.position.y + (b.position.y - a.position.y) * t};
+            p.tex_coord = {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+                           a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t};
+            auto mix = [t](Uint8 x, Uint8 y) {
+                return static_cast<Uint8>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
+            };
+            p.color = {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+                       mix(a.color.a, b.color.a)};
+            out[m++] = p;
+        }
+    }
+    return m;
+}
+
+}  // namespace
+
+void SdlRenderBackend::DrawQuad(const SDL_Vertex* v, SDL_Texture* texture) {
+    const bool upright = Upright(v);
     // An upright plain quad (most placeholders and UI rectangles) is a filled rectangle: the quickest
     // way in every renderer.
-    const bool upright = (v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
-                          v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x) ||
-                         (v[0].position.x == v[1].position.x && v[1].position.y == v[2].position.y &&
-                          v[2].position.x == v[3].position.x && v[3].position.y == v[0].position.y);
     if (!texture && upright) {
+        const float x0 = std::min({v[0].position.x, v[1].position.x, v[2].position.x}),
+                    x1 = std::max({v[0].position.x, v[1].position.x, v[2].position.x}),
+                    y0 = std::min({v[0].position.y, v[1].position.y, v[2].position.y}),
+                    y1 = std::max({v[0].position.y, v[1].position.y, v[2].position.y});
         SDL_SetRenderDrawColor(renderer_, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a);
-        const SDL_FRect r{minX, minY, maxX - minX, maxY - minY};
+        const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderFillRectF(renderer_, &r);
-    } else {
-        static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, texture ? texture : white_, v, 4, kIndices, 6);
+        return;
     }
-    if (item.kind == DrawKind::Sprite && item.sprite && !texture)
-        DrawName(item, minX, minY, maxX, maxY, alpha);
+    if (texture && upright && CopyQuad(v, texture)) return;
+    DrawTriangles(v, kQuadIndices, 6, texture ? texture : white_);
+}
+
+bool SdlRenderBackend::CopyQuad(const SDL_Vertex* v, SDL_Texture* texture) {
+    // The corner at the top left and its opposite; the texture must run along the screen's axes.
+    int tl = 0;
+    for (int i = 1; i < 4; ++i)
+        if (v[i].position.x <= v[tl].position.x && v[i].position.y <= v[tl].position.y) tl = i;
+    const SDL_Vertex& a = v[tl];
+    const SDL_Vertex& b = v[(tl + 2) % 4];
+    const SDL_Vertex& next = v[(tl + 1) % 4];
+    const SDL_Vertex& top = next.position.y == a.position.y ? next : v[(tl + 3) % 4];
+    if (top.tex_coord.y != a.tex_coord.y || top.tex_coord.x != b.tex_coord.x) return false;
+    if (!(a.tex_coord.x < b.tex_coord.x && a.tex_coord.y < b.tex_coord.y)) return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    const SDL_Rect src{static_cast<int>(std::lround(a.tex_coord.x * static_cast<float>(tw))),
+                       static_cast<int>(std::lround(a.tex_coord.y * static_cast<float>(th))),
+                       static_cast<int>(std::lround((b.tex_coord.x - a.tex_coord.x) * static_cast<float>(tw))),
+                       static_cast<int>(std::lround((b.tex_coord.y - a.tex_coord.y) * static_cast<float>(th)))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    const SDL_FRect dst{a.position.x, a.position.y, b.position.x - a.position.x, b.position.y - a.position.y};
+    SDL_SetTextureColorMod(texture, a.color.r, a.color.g, a.color.b);
+    SDL_SetTextureAlphaMod(texture, a.color.a);
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    return true;
+}
+
+void SdlRenderBackend::CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color tint, bool opaque) {
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    // An opaque picture at full opacity covers what is under it: copied, not blended.
+    SDL_SetTextureBlendMode(texture, opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+}
+
+void SdlRenderBackend::DrawTriangles(const SDL_Vertex* vertices, const int* indices, int indexCount,
+                                     SDL_Texture* texture) {
+    const float x0 = visible_.x, y0 = visible_.y, x1 = visible_.x + visible_.w, y1 = visible_.y + visible_.h;
+    if (x1 <= x0 || y1 <= y0) return;
+    // SDL's software filler maps texels with 32-bit products of a texel coordinate and twice the
+    // triangle's doubled area: a large triangle over a large texture overflows and tears. Triangles
+    // are cut into tiles small enough for the texture's size.
+    int tw = 1, th = 1;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float tile = std::max(
+        16.0f, std::floor(std::sqrt(static_cast<float>(1u << 28) / static_cast<float>(std::max({tw, th, 1})))));
+    clipped_.clear();
+    clippedIndices_.clear();
+    // A triangle cut by a rectangle's four edges has at most seven corners.
+    auto emit = [&](const SDL_Vertex* tri, float cx0, float cy0, float cx1, float cy1) {
+        std::array<SDL_Vertex, 8> a{}, b{};
+        for (int k = 0; k < 3; ++k) a[static_cast<std::size_t>(k)] = tri[k];
+        int n = 3;
+        n = ClipAgainst(a.data(), n, b.data(), [cx0](const SDL_Vertex& p) { return p.position.x - cx0; });
+        n = ClipAgainst(b.data(), n, a.data(), [cx1](const SDL_Vertex& p) { return cx1 - p.position.x; });
+        n = ClipAgainst(a.data(), n, b.data(), [cy0](const SDL_Vertex& p) { return p.position.y - cy0; });
+        n = ClipAgainst(b.data(), n, a.data(), [cy1](const SDL_Vertex& p) { return cy1 - p.position.y; });
+        if (n < 3) return;
+        const int first = static_cast<int>(clipped_.size());
+        for (int k = 0; k < n; ++k) {
+            SDL_Vertex p = a[static_cast<std::size_t>(k)];
+            // Rounding may leave a corner a hair outside; the texture is never sampled beyond its edge.
+            p.tex_coord.x = std::clamp(p.tex_coord.x, 0.0f, 1.0f);
+            p.tex_coord.y = std::clamp(p.tex_coord.y, 0.0f, 1.0f);
+            clipped_.push_back(p);
+        }
+        for (int k = 1; k + 1 < n; ++k) {
+            clippedIndices_.push_back(first);
+            clippedIndices_.push_back(first + k);
+            clippedIndices_.push_back(first + k + 1);
+        }
+    };
+    for (int t = 0; t + 2 < indexCount; t += 3) {
+        const SDL_Vertex tri[3] = {vertices[indices[t]], vertices[indices[t + 1]], vertices[indices[t + 2]]};
+        const float bx0 = std::max(x0, std::min({tri[0].position.x, tri[1].position.x, tri[2].position.x}));
+        const float bx1 = std::min(x1, std::max({tri[0].position.x, tri[1].position.x, tri[2].position.x}));
+        const float by0 = std::max(y0, std::min({tri[0].position.y, tri[1].position.y, tri[2].position.y}));
+        const float by1 = std::min(y1, std::max({tri[0].position.y, tri[1].position.y, tri[2].position.y}));
+        if (bx1 <= bx0 || by1 <= by0) continue;
+        // Tiles on a grid from the visible corner, so that neighbouring triangles share their cuts.
+        const float gx = x0 + std::floor((bx0 - x0) / tile) * tile, gy = y0 + std::floor((by0 - y0) / tile) * tile;
+        for (float ty = gy; ty < by1; ty += tile)
+            for (float tx = gx; tx < bx1; tx += tile)
+                emit(tri, tx, ty, std::min(tx + tile, x1), std::min(ty + tile, y1));
+    }
+    if (clippedIndices_.empty()) return;
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture, clipped_.data(), static_cast<int>(clipped_.size()),
+                       clippedIndices_.data(), static_cast<int>(clippedIndices_.size()));
+}
+
+bool SdlRenderBackend::DrawPicture(const eng::DrawItem& item, SDL_Vertex* v, float alpha) {
+    const SDL_FPoint e1{v[1].position.x - v[0].position.x, v[1].position.y - v[0].position.y};
+    const SDL_FPoint e2{v[3].position.x - v[0].position.x, v[3].position.y - v[0].position.y};
+    // Upright with the picture's width along the screen's: copied, its flips (and a mirrored
+    // transform's) baked into the raster so that it reads left to right and top down.
+    const bool copied = item.radialFill == 0 && e1.y == 0 && e2.x == 0;
+    bool flipX = item.flipX, flipY = item.flipY;
+    float w = std::hypot(e1.x, e1.y), h = std::hypot(e2.x, e2.y);
+    if (copied) {
+        flipX = flipX != (e1.x < 0);
+        flipY = flipY != (e2.y > 0);
+    }
+    const Picture* picture = PictureOf(*item.sprite, std::max(1, static_cast<int>(std::lround(w))),
+                                       std::max(1, static_cast<int>(std::lround(h))), flipX, flipY);
+    if (!picture || !picture->texture) return false;
+    // Drawn in the renderer's tint alone (the placeholder's colour is what it stands in for, not a
+    // filter over it).
+    const SDL_Color tint{Channel(item.tint.r), Channel(item.tint.g), Channel(item.tint.b), Channel(alpha)};
+    if (copied) {
+        const float x = std::min(v[0].position.x, v[1].position.x), y = std::min(v[0].position.y, v[3].position.y);
+        // At the raster's own size on whole pixels: a copy without scaling.
+        const bool exact = picture->w == static_cast<int>(std::lround(w)) && picture->h == static_cast<int>(std::lround(h));
+        const SDL_FRect dst = exact ? SDL_FRect{std::round(x), std::round(y), static_cast<float>(picture->w),
+                                                static_cast<float>(picture->h)}
+                                    : SDL_FRect{x, y, w, h};
+        CopyTexture(picture->texture, dst, tint, picture->opaque);
+        return true;
+    }
+    // Rows from the picture's top: v runs from 1 at the item's bottom edge to 0 at its top.
+    v[0].tex_coord = {0, 1};
+    v[1].tex_coord = {1, 1};
+    v[2].tex_coord = {1, 0};
+    v[3].tex_coord = {0, 0};
+    for (int i = 0; i < 4; ++i) v[i].color = tint;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (item.radialFill != 0)
+        DrawPie(item, v, picture->texture);
+    else
+        DrawTriangles(v, kQuadIndices, 6, picture->texture);
+    return true;
 }
 
 namespace {
@@ -342,7 +551,7 @@ void SdlRenderBackend::DrawPie(const eng::DrawItem& item, const SDL_Vertex* quad
         indices[static_cast<std::size_t>(m++)] = i;
         indices[static_cast<std::size_t>(m++)] = i + 1;
     }
-    SDL_RenderGeometry(renderer_, texture, fan.data(), n, indices.data(), m);
+    DrawTriangles(fan.data(), indices.data(), m, texture);
 }
 
 // The placeholder's name, centred, shrunk to fit the quad, dark on light colours and light on dark.
@@ -667,48 +876,81 @@ SdlRenderBackend::Laid SdlRenderBackend::Layout(const TextKey& key) {
     return laid;
 }
 
-SDL_Texture* SdlRenderBackend::PictureOf(const Sprite& sprite) {
+const SdlRenderBackend::Picture* SdlRenderBackend::PictureOf(const Sprite& sprite, int w, int h, bool flipX,
+                                                             bool flipY) {
     const std::shared_ptr<const SpritePicture>& picture = sprite.Picture();
-    const Rect r = sprite.TextureRect();
-    const int w = std::clamp(static_cast<int>(std::lround(r.width)), 1, kMaxPicturePixels);
-    const int h = std::clamp(static_cast<int>(std::lround(r.height)), 1, kMaxPicturePixels);
-    for (Picture& p : pictures_)
-        if (p.key == picture.get() && p.w == w && p.h == h && !p.source.expired()) {
+    // Larger than a raster may be: rasterised at the largest size of its shape, drawn scaled.
+    if (w > kMaxPictureSide || h > kMaxPictureSide) {
+        const float f = static_cast<float>(kMaxPictureSide) / static_cast<float>(std::max(w, h));
+        w = std::max(1, static_cast<int>(static_cast<float>(w) * f));
+        h = std::max(1, static_cast<int>(static_cast<float>(h) * f));
+    }
+    Picture* nearest = nullptr;
+    std::uint64_t lastRasterised = 0;
+    float nearestOff = 1e30f;
+    for (Picture& p : pictures_) {
+        if (p.key != picture.get() || p.source.expired()) continue;
+        if (!p.texture) return &p;  // unreadable at any size
+        if (p.flipX != flipX || p.flipY != flipY) continue;
+        if (p.askW == w && p.askH == h) {
             p.lastUsed = frame_;
-            return p.texture;
+            return &p;
         }
-    // First drawn at this size: rasterised now, once.
+        lastRasterised = std::max(lastRasterised, p.rasterised);
+        const float off = std::fabs(std::log(static_cast<float>(p.askW) / static_cast<float>(w))) +
+                          std::fabs(std::log(static_cast<float>(p.askH) / static_cast<float>(h)));
+        if (off < nearestOff) nearestOff = off, nearest = &p;
+    }
+    // A size that keeps changing (a scale tween) is drawn scaled from the nearest raster between
+    // rasterisations a few frames apart; the size it settles at is rasterised in turn.
+    if (nearest && frame_ - lastRasterised < kResizeFrames) {
+        nearest->lastUsed = frame_;
+        return nearest;
+    }
     ++rasterisations_;
-    if (pictures_.size() >= kMaxPictures) {
-        const auto oldest =
-            std::min_element(pictures_.begin(), pictures_.end(),
-                             [](const Picture& a, const Picture& b) { return a.lastUsed < b.lastUsed; });
-        if (oldest->texture) SDL_DestroyTexture(oldest->texture);
-        *oldest = pictures_.back();
-        pictures_.pop_back();
+    // Room for it: the least recently drawn rasters go first (never one drawn this frame).
+    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    while (!pictures_.empty() &&
+           (pictures_.size() >= kMaxPictures || picturePixels_ + pixels > kMaxPicturePixelsKept)) {
+        std::size_t oldest = 0;
+        for (std::size_t i = 1; i < pictures_.size(); ++i)
+            if (pictures_[i].lastUsed < pictures_[oldest].lastUsed) oldest = i;
+        if (pictures_[oldest].lastUsed == frame_ && pictures_.size() < kMaxPictures) break;
+        DropPicture(oldest);
     }
     Picture p;
     p.source = picture;
     p.key = picture.get();
-    p.w = w;
-    p.h = h;
-    p.lastUsed = frame_;
+    p.askW = p.w = w;
+    p.askH = p.h = h;
+    p.flipX = flipX;
+    p.flipY = flipY;
+    p.lastUsed = p.rasterised = frame_;
     SDL_RWops* rw = SDL_RWFromConstMem(picture->svg.data(), static_cast<int>(picture->svg.size()));
     SDL_Surface* image = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
+    if (image && image->format->BytesPerPixel != 4) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(image);
+        image = converted;
+    }
     if (image) {
+        FlipPixels(image, flipX, flipY);
+        p.opaque = FullyOpaque(image);
         p.texture = SDL_CreateTextureFromSurface(renderer_, image);
+        // The rasteriser's size may differ from the one asked for by a rounding.
+        if (p.texture) SDL_QueryTexture(p.texture, nullptr, nullptr, &p.w, &p.h);
         SDL_FreeSurface(image);
     }
     if (p.texture) {
         SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-    } else if (std::none_of(pictures_.begin(), pictures_.end(),
-                            [&](const Picture& q) { return q.key == p.key && !q.source.expired(); })) {
+        picturePixels_ += static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h);
+    } else {
         Log::Error(picture->path + ": SDL2_image cannot draw this picture (" + std::string(IMG_GetError()) +
                    "); sprite '" + sprite.Name() + "' is drawn as its colour");
     }
     pictures_.push_back(p);
-    return p.texture;
+    return &pictures_.back();
 }
 
 SDL_Texture* SdlRenderBackend::TextureOf(const std::shared_ptr<Texture2D>& texture) {

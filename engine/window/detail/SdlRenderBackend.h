@@ -9,10 +9,17 @@
 // so fades and tints never lay a text out again. The cache is bounded, and entries unused for a
 // while are freed: a steady frame neither lays out nor allocates.
 //
-// A placeholder sprite with a picture is drawn as its SVG, rasterised with SDL2_image at the sprite's
-// own pixel size (its pixels per unit) the first time it is drawn and kept as a texture while any
-// sprite holds the picture and it was drawn lately (a sprite resized every frame cannot fill memory).
-// A picture SDL2_image cannot read is logged once and drawn as the colour.
+// A placeholder sprite with a picture is drawn as its SVG, rasterised with SDL2_image at the size it
+// is drawn on screen (flips baked in), so that an upright one is a plain copy of its pixels, and kept
+// as a texture while any sprite holds the picture and it was drawn lately. A picture whose size keeps
+// changing (a scale tween) is drawn scaled from its nearest raster between rasterisations a few frames
+// apart, and the kept rasters are bounded in count and pixels (a sprite resized every frame cannot fill
+// memory). A picture SDL2_image cannot read is logged once and drawn as the colour. A sprite without a
+// picture is its colour; its name is written on it in a development run only.
+//
+// Every quad is drawn inside the target: upright textured quads are copied (SDL's blitters clip them),
+// anything else is clipped to the visible rectangle before it becomes triangles, because SDL's software
+// triangle filler reads outside the texture for a triangle that sticks out over the target's edge.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,12 +27,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include <SDL_render.h>
+
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/RichText.h"
 
-struct SDL_Renderer;
-struct SDL_Vertex;
-struct SDL_Texture;
 struct _TTF_Font;
 
 namespace eng {
@@ -40,6 +46,9 @@ public:
     static constexpr std::uint64_t kUnusedFrames = 120;  // a text not drawn for this many frames is freed
     static constexpr std::size_t kMaxFonts = 12;         // font sizes kept open
     static constexpr std::size_t kMaxPictures = 128;     // rasterised pictures kept at most
+    static constexpr std::size_t kMaxPicturePixelsKept = 24u << 20;  // their pixels together, at most
+    static constexpr int kMaxPictureSide = 4096;  // a raster's side at most (larger ones are drawn scaled)
+    static constexpr std::uint64_t kResizeFrames = 12;  // a picture is rasterised anew at most this often
 
     // `fontFile`: a TrueType font for every text (empty or unreadable: no text is drawn); the backend
     // holds SDL2_ttf initialised while it lives. `nameSize`: pixels of the placeholders' names.
@@ -52,6 +61,9 @@ public:
     // Where frames are drawn; pixels of the screen.
     void SetTarget(SDL_Texture* target, int width, int height);
 
+    // While paused, frames draw nothing (the window draws only the frames it saves).
+    void SetPaused(bool paused) { paused_ = paused; }
+
     void BeginFrame() override;
     void Draw(const DrawList& list, const Camera& camera) override;
     void DrawOverlay(const DrawList& overlay) override;
@@ -63,7 +75,7 @@ public:
         std::uint64_t evictions = 0;  // entries freed
     };
     TextCacheStats TextStats() const { return {texts_.size(), layouts_, evictions_}; }
-    // Pictures rasterised since the start (each once per picture and size), for tests.
+    // Pictures rasterised since the start (each once per picture, size and flip), for tests.
     std::uint64_t PictureRasterisations() const { return rasterisations_; }
     std::size_t PicturesKept() const { return pictures_.size(); }
 
@@ -103,6 +115,19 @@ private:
                   float unitPixels);
     // Only the filled part of a radial fill; `quad` is the item's four corners as drawn.
     void DrawPie(const eng::DrawItem& item, const SDL_Vertex* quad, SDL_Texture* texture);
+    // One quad (corners in SDL's pixels, rows down from the top; bottom-left, bottom-right, top-right,
+    // top-left of the item) in its vertex colours over `texture` (none: plain colour).
+    void DrawQuad(const SDL_Vertex* quad, SDL_Texture* texture);
+    // An upright quad whose texture runs left to right and top to bottom, as one copy of the texture's
+    // part; false (nothing drawn) for any other quad.
+    bool CopyQuad(const SDL_Vertex* quad, SDL_Texture* texture);
+    // A whole texture copied into `dst` (SDL's pixels) in a tint; `opaque`: its pixels have no
+    // transparency, so at full opacity it is copied without blending.
+    void CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color tint, bool opaque);
+    // Triangles clipped to the visible rectangle (the target within the clip), then drawn.
+    void DrawTriangles(const SDL_Vertex* vertices, const int* indices, int indexCount, SDL_Texture* texture);
+    // A sprite's picture at its drawn size; false when it has none that can be drawn.
+    bool DrawPicture(const eng::DrawItem& item, SDL_Vertex* quad, float alpha);
     void DrawName(const eng::DrawItem& item, float minX, float minY, float maxX, float maxY, float alpha);
     void SetClip(const Rect& clip);
     // The laid-out text for a key: from the cache, or laid out now.
@@ -110,8 +135,11 @@ private:
     Laid Layout(const TextKey& key);
     _TTF_Font* Font(int pixels, bool bold, bool italic);
     SDL_Texture* TextureOf(const std::shared_ptr<Texture2D>& texture);
-    // The sprite's picture as a texture (rows from the top); null when it has none or it is unreadable.
-    SDL_Texture* PictureOf(const Sprite& sprite);
+    // The sprite's picture rasterised at w x h pixels with the flips baked in (rows from the top), or
+    // the nearest raster while its size keeps changing; null when it is unreadable.
+    struct Picture;
+    const Picture* PictureOf(const Sprite& sprite, int w, int h, bool flipX, bool flipY);
+    void DropPicture(std::size_t index);
     void Evict(std::size_t index);
 
     SDL_Renderer* renderer_;
@@ -125,6 +153,12 @@ private:
     std::uint64_t frame_ = 0;
     bool clipping_ = false;
     Rect clip_{};
+    SDL_FRect visible_{};     // where anything drawn shows: the target within the clip (SDL's pixels)
+    bool drawNames_ = false;  // placeholders' names: a development run only
+    bool paused_ = false;
+    // Scratch of the clipped triangles, kept: a steady frame allocates nothing.
+    std::vector<SDL_Vertex> clipped_;
+    std::vector<int> clippedIndices_;
 
     std::vector<TextEntry> texts_;
     std::uint64_t layouts_ = 0, evictions_ = 0;
@@ -149,11 +183,16 @@ private:
     struct Picture {
         std::weak_ptr<const SpritePicture> source;
         const SpritePicture* key = nullptr;
-        int w = 0, h = 0;                // pixels rasterised
+        int askW = 0, askH = 0;  // pixels asked for (the key)
+        int w = 0, h = 0;        // pixels rasterised (SDL2_image keeps the picture's proportions)
+        bool flipX = false, flipY = false;
+        bool opaque = false;             // every pixel fully opaque
         SDL_Texture* texture = nullptr;  // null: unreadable (logged once, never tried again)
         std::uint64_t lastUsed = 0;      // frame
+        std::uint64_t rasterised = 0;    // frame
     };
     std::vector<Picture> pictures_;
+    std::size_t picturePixels_ = 0;  // of the kept rasters
     std::uint64_t rasterisations_ = 0;
 };
 

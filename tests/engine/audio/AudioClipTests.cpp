@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -190,6 +191,94 @@ TEST_F(AudioClipTest, ClipListEntriesMaySynthesizeAShortFadingTone) {
     h.ExpectError("the tone of clip 'shrill'");
     EXPECT_EQ(eng::LoadClip("Sounds/NonLanguage/loud"), nullptr);
     EXPECT_EQ(eng::LoadClip("Sounds/NonLanguage/shrill"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A WAV file of any encoding: the sample bytes as given, an optional chunk before "fmt " and "data".
+std::string RawWav(int tag, int channels, int rate, int bits, const std::string& data, const std::string& extra = {}) {
+    std::string out = "RIFF";
+    Put(out, static_cast<std::uint32_t>(4 + extra.size() + 24 + 8 + data.size() + (data.size() & 1)), 4);
+    out += "WAVE";
+    out += extra;
+    out += "fmt ";
+    Put(out, 16, 4);
+    Put(out, static_cast<std::uint32_t>(tag), 2);
+    Put(out, static_cast<std::uint32_t>(channels), 2);
+    Put(out, static_cast<std::uint32_t>(rate), 4);
+    Put(out, static_cast<std::uint32_t>(rate * channels * bits / 8), 4);
+    Put(out, static_cast<std::uint32_t>(channels * bits / 8), 2);
+    Put(out, static_cast<std::uint32_t>(bits), 2);
+    out += "data";
+    Put(out, static_cast<std::uint32_t>(data.size()), 4);
+    out += data;
+    if (data.size() & 1) out.push_back('\0');
+    return out;
+}
+
+std::string Repeat(const std::string& frame, int frames) {
+    std::string out;
+    for (int i = 0; i < frames; ++i) out += frame;
+    return out;
+}
+
+TEST_F(AudioClipTest, WavSamplesAreReadWhenFirstNeededAndKeptInTheFilesFormat) {
+    struct Case {
+        const char* name;
+        int tag, bits;
+        std::string frame;       // one mono sample frame as the file stores it
+        float level;             // what it reads as
+        std::size_t keptBytes;   // per sample as held
+    };
+    std::string f32(4, '\0');
+    const float quarter = -0.25f;
+    std::memcpy(f32.data(), &quarter, 4);
+    const Case cases[] = {
+        {"u8", 1, 8, std::string(1, static_cast<char>(192)), 0.5f, 1},
+        {"s16", 1, 16, std::string("\x00\x20", 2), 0.25f, 2},
+        {"f32", 3, 32, f32, -0.25f, 4},
+        {"s24", 1, 24, std::string("\x00\x00\x40", 3), 0.5f, 2},  // converted to 16 bits when read
+    };
+    const std::string list = std::string("LIST") + std::string("\x03\x00\x00\x00", 4) + "abc" + '\0';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 4410 frames at 44.1 kHz (0.1 s); an odd-sized chunk before the format one is skipped.
+        Write(std::string("Sounds/") + c.name + ".wav", RawWav(c.tag, 1, 44100, c.bits, Repeat(c.frame, 4410), list));
+        AudioClip* clip = eng::LoadClip(std::string("Sounds/") + c.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->Samples(), 4410);
+        EXPECT_NEAR(clip->Length(), 0.1f, 1e-6f);
+        EXPECT_FALSE(clip->Decoded()) << "the length comes from the header";
+
+        // Playing headless mixes nothing, so nothing is read either, and the clip still ends on time.
+        auto* s = eng::GameObject::Create(c.name)->AddComponent<eng::AudioSource>();
+        s->SetClip(clip);
+        s->Play();
+        h.Step(3);
+        EXPECT_FALSE(clip->Decoded());
+        EXPECT_TRUE(s->IsPlaying());
+        h.Step(4);
+        EXPECT_FALSE(s->IsPlaying()) << "0.1 s is over after 7 frames of 1/60 s";
+
+        EXPECT_NEAR(clip->Sample(100, 0), c.level, 1e-3f);
+        EXPECT_TRUE(clip->Decoded());
+        EXPECT_EQ(clip->DataBytes(), 4410 * c.keptBytes);
+    }
+    EXPECT_EQ(h.log().CountOfType(eng::LogType::Error), 0u);
+}
+
+TEST_F(AudioClipTest, AWavFileGoneBeforeItsSamplesAreReadLeavesASilentClipOfItsLength) {
+    Write("Sounds/gone.wav", Wav(1, 22050, 2205, {0.5f}));
+    AudioClip* clip = eng::LoadClip("Sounds/gone");
+    ASSERT_NE(clip, nullptr);
+    fs::remove(dir_ / "Sounds/gone.wav");
+    h.ExpectError("could not be read; the clip stays silent");
+    EXPECT_FALSE(clip->HasData());
+    EXPECT_EQ(clip->Sample(10, 0), 0.0f);
+    EXPECT_NEAR(clip->Length(), 0.1f, 1e-6f);
+    EXPECT_EQ(h.log().Count("could not be read"), 1u) << "said once";
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <random>
+
+#include "engine/physics2d/detail/Shape2D.h"
+
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/PhysicsModule.h"
 #include "engine/render/SpriteRenderer.h"
@@ -238,6 +242,94 @@ TEST_F(TriggerTest, ThrowingHandlerIsLoggedAndTheOtherSideStillHears) {
     h.ExpectError("boom");
     h.Step(2);
     EXPECT_THAT(notes, ::testing::UnorderedElementsAre("trigger enter thing", "thing enter trigger"));
+}
+
+}  // namespace
+
+namespace {
+
+// The pairs a test of every pair against every other finds, told in the order of their handles.
+std::vector<std::string> EveryPairTested(const std::vector<Collider2D*>& colliders) {
+    std::vector<std::pair<eng::Handle, eng::Handle>> pairs;
+    eng::detail::Shape2D sa, sb;
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+        for (std::size_t j = i + 1; j < colliders.size(); ++j) {
+            Collider2D* a = colliders[i];
+            Collider2D* b = colliders[j];
+            if ((!a->isTrigger && !b->isTrigger) || &a->gameObject() == &b->gameObject()) continue;
+            a->WorldShape(sa);
+            b->WorldShape(sb);
+            if (!eng::detail::Overlaps(sa, sb)) continue;
+            eng::Handle ha = a->GetHandle(), hb = b->GetHandle();
+            if (hb < ha) std::swap(ha, hb);
+            pairs.emplace_back(ha, hb);
+        }
+    std::sort(pairs.begin(), pairs.end());
+    const auto name = [](eng::Handle h) {
+        return static_cast<Collider2D*>(eng::ObjectTable::Instance().Resolve(h))->gameObject().Name();
+    };
+    std::vector<std::string> notes;
+    for (const auto& [a, b] : pairs) {
+        for (const auto& [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+            std::string note = name(self);
+            note += " enter ";
+            note += name(other);
+            notes.push_back(std::move(note));
+        }
+    }
+    return notes;
+}
+
+TEST_F(TriggerTest, FewOrManyTriggersMeetExactlyThePairsThatOverlapInHandleOrder) {
+    // Shapes scattered, turned and scaled, some exactly touching, a trigger and a plain collider
+    // sharing an object: a few triggers among many (each looks at every box) and many (the sweep).
+    for (int triggerEvery : {40, 2}) {
+        SCOPED_TRACE(triggerEvery);
+        Load(json::array());
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> at(-6, 6), size(0.2f, 2.5f), turn(0, 90);
+        std::vector<Collider2D*> colliders;
+        for (int i = 0; i < 120; ++i) {
+            GameObject* o = GameObject::Create(std::string("o").append(std::to_string(i)));
+            o->transform().SetPosition({at(random), at(random), 0});
+            if (i % 3 == 0) o->transform().SetLocalEulerAngles({0, 0, turn(random)});
+            if (i % 7 == 0) o->transform().SetLocalScale({-1.5f, 0.5f, 1});
+            Collider2D* c = nullptr;
+            if (i % 2) {
+                auto* box = o->AddComponent<BoxCollider2D>();
+                box->size = {size(random), size(random)};
+                c = box;
+            } else {
+                auto* circle = o->AddComponent<CircleCollider2D>();
+                circle->radius = size(random) / 2;
+                c = circle;
+            }
+            c->isTrigger = i % triggerEvery == 0;
+            colliders.push_back(c);
+            o->AddComponent<TriggerNotes>();
+        }
+        // Edge to edge, and a trigger beside a plain collider on one object.
+        GameObject* left = GameObject::Create("left");
+        left->transform().SetPosition({20, 0, 0});
+        auto* l = left->AddComponent<BoxCollider2D>();
+        l->size = {2, 2};
+        l->isTrigger = true;
+        GameObject* right = GameObject::Create("right");
+        right->transform().SetPosition({22, 0, 0});
+        right->AddComponent<BoxCollider2D>()->size = {2, 2};
+        auto* own = right->AddComponent<CircleCollider2D>();
+        own->isTrigger = true;
+        colliders.insert(colliders.end(), {l, right->GetComponent<BoxCollider2D>(), own});
+        left->AddComponent<TriggerNotes>();
+        right->AddComponent<TriggerNotes>();
+
+        notes.clear();
+        h.Step(3);  // past a fixed step
+        const std::vector<std::string> expected = EveryPairTested(colliders);
+        EXPECT_GT(expected.size(), 10u);
+        EXPECT_EQ(notes, expected);
+        EXPECT_EQ(h.engine().FindModule<eng::PhysicsModule>()->ContactCount(), expected.size() / 2);
+    }
 }
 
 }  // namespace

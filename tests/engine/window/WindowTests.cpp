@@ -1,4 +1,5 @@
 // The desktop window on SDL's offscreen video driver: frames are drawn and saved without a display.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -466,16 +467,189 @@ TEST_F(WindowTest, ASpriteWithAPictureIsDrawnAsItsSvgRasterisedOnce) {
     EXPECT_EQ(h.log().Count("Broken.svg"), 1u) << h.log().Dump();
     SDL_FreeSurface(image);
 
-    // A sprite resized every frame is rasterised at each size, but the window keeps only so many.
+    // A sprite resized every frame is drawn scaled from its nearest raster between rasterisations a
+    // few frames apart, and the window keeps only so many; the size it settles at is rasterised once.
     auto* quads = h.Find("Quads")->GetComponent<eng::SpriteRenderer>();
+    const std::uint64_t before = backend->PictureRasterisations();
     for (int i = 1; i <= 160; ++i) {
         quads->size = {0.01f * static_cast<float>(i), 1};
         window.PumpEvents();
         h.Step();
     }
-    EXPECT_GE(backend->PictureRasterisations(), 160u);
+    const std::uint64_t during = backend->PictureRasterisations() - before;
+    EXPECT_GE(during, 2u);
+    EXPECT_LE(during, 160 / eng::SdlRenderBackend::kResizeFrames + 2);
     EXPECT_LE(backend->PicturesKept(), eng::SdlRenderBackend::kMaxPictures);
+    for (std::uint64_t i = 0; i <= eng::SdlRenderBackend::kResizeFrames; ++i) {
+        window.PumpEvents();
+        h.Step();
+    }
+    const std::uint64_t settled = backend->PictureRasterisations();
+    for (int i = 0; i < 30; ++i) {
+        window.PumpEvents();
+        h.Step();
+    }
+    EXPECT_EQ(backend->PictureRasterisations(), settled);
     EXPECT_EQ(h.log().Count("Broken.svg"), 1u);
+}
+
+// Sprites with pictures and plain ones on a 320 x 180 offscreen window, 18 pixels a unit, over a
+// grey background: each frame is read back from a saved PNG.
+class WindowDrawingTest : public WindowTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(OpenSmall()) << h.log().Dump();
+        dir = std::filesystem::temp_directory_path() /
+              (std::string("quillo-window-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir / "sprites");
+        // Red on the left half, blue on the right.
+        std::FILE* f = std::fopen((dir / "sprites" / "Halves.svg").string().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+            <rect x="0" y="0" width="5" height="10" fill="#FF0000"/>
+            <rect x="5" y="0" width="5" height="10" fill="#0000FF"/></svg>)",
+                   f);
+        std::fclose(f);
+        h.engine().Assets().AddOverlay(dir);
+        h.engine().Assets().Override("sprites/Props", R"({"sprites": {
+            "Halves": {"size": [4, 4], "color": "#00FF00", "picture": "Halves.svg"},
+            "Stall": {"size": [14, 10], "color": "#00FF00", "picture": "Halves.svg"},
+            "Plain": {"size": [4, 4], "color": "#FFFF00"}}})");
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        WindowTest::TearDown();
+    }
+    static json Camera() {
+        return {{"name", "Main Camera"},
+                {"tag", "MainCamera"},
+                {"position", {0, 0, -10}},
+                {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#808080"}}}}}}};
+    }
+    using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+    Surface Frame() {
+        window.PumpEvents();
+        h.Step();
+        const auto file = dir / "frame.png";
+        EXPECT_TRUE(window.SaveScreenshot(file));
+        Surface image(IMG_Load(file.string().c_str()), &SDL_FreeSurface);
+        if (!image)
+            image.reset(SDL_CreateRGBSurfaceWithFormat(0, window.Width(), window.Height(), 32,
+                                                       SDL_PIXELFORMAT_RGBA32));
+        return image;
+    }
+    std::filesystem::path dir;
+};
+
+// A picture half off the screen shows the right part of itself up to the edge, upright, turned,
+// flipped or mirrored, at any edge, and zoomed far past the screen: every pixel inside it is the
+// half it belongs to. On a 1280 x 720 screen (72 pixels a unit), where large triangles tore.
+TEST_F(WindowDrawingTest, APictureThatStraddlesTheScreensEdgeShowsItsOwnPartUpToTheEdge) {
+    eng::DesktopWindowDef def;
+    def.width = 1280;
+    def.height = 720;
+    def.offscreen = true;
+    ASSERT_TRUE(window.Open(h.engine(), def));
+    struct Case {
+        const char* what;
+        float x, y;        // world centre (the screen spans x -8.9..8.9, y -5..5)
+        float rotation;  // degrees, anticlockwise
+        float scaleX;    // negative mirrors
+        float scaleY;
+        bool flipX;
+        const char* sprite = "Halves";  // 4 x 4 units; "Stall" 14 x 10, far more pixels than a screen
+    };
+    const Case cases[] = {
+        {"upright over the left edge", -8.9f, 0, 0, 1, 1, false},
+        {"upright over the top right corner", 8.2f, 4.3f, 0, 1, 1, false},
+        {"turned over the bottom edge", 1, -5, 30, 1, 1, false},
+        {"turned over the left edge", -8.5f, 1, -70, 1, 1, false},
+        {"flipped over the right edge", 8.9f, 0, 0, 1, 1, true},
+        {"mirrored over the top edge", -2, 5, 0, -1, 1, false},
+        // Zoomed in far past the screen on every side: still one picture, its halves meeting at x 1.
+        {"zoomed past every edge", 1, 0, 0, 6, 6, false},
+        {"zoomed and turned past every edge", 1, 0, 15, 6, 6, false},
+        {"larger than any raster, over the top edge", 0, 2, 0, 1, 1, false, "Stall"},
+        {"larger than any raster, zoomed and turned", 1, 0, 10, 6, 6, false, "Stall"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.DefineScene("S", {{"objects",
+                             {Camera(),
+                              {{"name", "Picture"},
+                               {"position", {c.x, c.y, 0}},
+                               {"rotation", c.rotation},
+                               {"scale", {c.scaleX, c.scaleY, 1}},
+                               {"components",
+                                {{{"type", "SpriteRenderer"},
+                                  {"fields", {{"sprite", c.sprite}, {"flipX", c.flipX}}}}}}}}}});
+        h.LoadScene("S");
+        Surface image = Frame();
+        const float angle = c.rotation * 3.14159265f / 180.0f;
+        const float cs = std::cos(angle), sn = std::sin(angle);
+        const bool stall = std::string_view(c.sprite) == "Stall";
+        const float halfW = stall ? 7.0f : 2.0f, halfH = stall ? 5.0f : 2.0f;
+        int inside = 0, wrong = 0;
+        for (int py = 0; py < 720; py += 5)
+            for (int px = 0; px < 1280; px += 5) {
+                // The pixel's centre in the sprite's own units, from its bottom-left corner.
+                const float wx = (static_cast<float>(px) + 0.5f - 640) / 72 - c.x,
+                            wy = (360 - static_cast<float>(py) - 0.5f) / 72 - c.y;
+                float lx = (wx * cs + wy * sn) / c.scaleX, ly = (-wx * sn + wy * cs) / c.scaleY;
+                lx += halfW, ly += halfH;
+                const float margin = 0.05f;
+                if (lx < -margin || lx > 2 * halfW + margin || ly < -margin || ly > 2 * halfH + margin) {
+                    const SDL_Color p = PixelAt(image.get(), px, py);
+                    wrong += std::abs(p.r - 128) > 8 || std::abs(p.g - 128) > 8 || std::abs(p.b - 128) > 8;
+                    continue;
+                }
+                if (lx < margin || lx > 2 * halfW - margin || ly < margin || ly > 2 * halfH - margin ||
+                    std::fabs(lx - halfW) < margin)
+                    continue;
+                ++inside;
+                const bool red = (lx < halfW) != c.flipX;
+                const SDL_Color p = PixelAt(image.get(), px, py);
+                wrong += red ? (p.r < 230 || p.b > 25) : (p.b < 230 || p.r > 25);
+            }
+        EXPECT_GT(inside, 40);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// A sprite without a picture is its colour; its name is written on it only in a development run.
+// A UI image of such a sprite is drawn in the sprite's colour (times the image's), not white.
+TEST_F(WindowDrawingTest, APlaceholderWithoutAPictureIsItsColourAndNamedOnlyInADevelopmentRun) {
+    h.DefineScene("S", nlohmann::json::parse(R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "fields": {"backgroundColor": "#808080"}}]},
+        {"name": "Plain", "position": [-4, 0, 0], "components": [
+           {"type": "SpriteRenderer", "fields": {"sprite": "Plain", "size": [5, 3]}}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Icon", "components": [
+             {"type": "RectTransform", "fields": {"anchoredPosition": [80, 0], "sizeDelta": [90, 54]}},
+             {"type": "Image", "fields": {"sprite": "Plain"}}]}]}]})"));
+    h.LoadScene("S");
+    // The sprite spans pixels 43..133 across and rows 63..117; the image 195..285 and 63..117.
+    auto dark = [](SDL_Color c) { return c.r < 100 && c.g < 100 && c.b < 100; };
+    auto countDark = [&](SDL_Surface* image, int x0, int x1) {
+        int n = 0;
+        for (int y = 66; y < 114; ++y)
+            for (int x = x0; x < x1; ++x) n += dark(PixelAt(image, x, y));
+        return n;
+    };
+    for (const bool development : {false, true}) {
+        SCOPED_TRACE(development ? "development run" : "shipped run");
+        h.engine().App().facts.isDevelopment = development;
+        Surface image = Frame();
+        ExpectPixelNear(image.get(), 48, 68, 255, 255, 0, 4);
+        ExpectPixelNear(image.get(), 200, 68, 255, 255, 0, 4);
+        if (development) {
+            EXPECT_GT(countDark(image.get(), 46, 130), 20);  // its name, in dark ink on yellow
+        } else {
+            EXPECT_EQ(countDark(image.get(), 46, 130), 0);
+            EXPECT_EQ(countDark(image.get(), 198, 282), 0);
+        }
+    }
 }
 
 TEST_F(WindowTest, MouseKeysAndTheCloseButtonReachTheEngineSide) {
