@@ -36,7 +36,7 @@
 #include "framework/screen/ServiceFade.h"
 #include "framework/versioncheck/CheckVersionModule.h"
 #include "framework/widgets/Widgets.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 
 namespace Quillo {
 

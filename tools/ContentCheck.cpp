@@ -13,6 +13,8 @@
 #include "engine/data/SceneData.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneRuntime.h"
@@ -69,6 +71,7 @@ public:
             const std::vector<eng::GameObject*> roots =
                 eng::SceneData::Build(*doc, resource + ".json", nullptr, &build);
             CheckListeners(engine, resource + ".json", *doc, roots);
+            CheckSpriteNames(resource + ".json", roots);
         });
         ++report_.scenes;
     }
@@ -84,6 +87,7 @@ public:
             if (!prototype) return;
             build = engine.Templates().LastReport();
             CheckListeners(engine, resource + ".json", *doc, {prototype});
+            CheckSpriteNames(resource + ".json", {prototype});
         });
         ++report_.templates;
     }
@@ -151,6 +155,30 @@ private:
             if (auto ov = n.find("overrides"); ov != n.end() && ov->is_object())
                 for (const auto& [type, fields] : ov->items()) flag(fields, path, type);
         });
+    }
+
+    // A sprite name the library does not know draws a bare placeholder box at run time (and a renderer
+    // without a size says so only when first drawn): every name a renderer or image shows must be a
+    // packed sprite.
+    void CheckSpriteNames(const std::string& file, const std::vector<eng::GameObject*>& roots) {
+        const std::function<void(const eng::GameObject&, const std::string&)> visit =
+            [&](const eng::GameObject& o, const std::string& parent) {
+                const std::string path = parent.empty() ? o.Name() : parent + "/" + o.Name();
+                auto check = [&](const std::string& name, const char* where) {
+                    if (!name.empty() && !eng::Sprites().Find(name))
+                        report_.problems.push_back(file + ": object '" + path + "': " + where + " '" + name +
+                                                   "' is no packed sprite");
+                };
+                if (const auto* r = o.GetComponent<eng::SpriteRenderer>()) check(r->sprite, "SpriteRenderer.sprite");
+                if (const auto* i = o.GetComponent<eng::Image>()) {
+                    check(i->sprite, "Image.sprite");
+                    check(i->overrideSprite, "Image.overrideSprite");
+                }
+                for (int i = 0; i < o.ChildCount(); ++i)
+                    if (const eng::GameObject* child = o.Child(i)) visit(*child, path);
+            };
+        for (const eng::GameObject* root : roots)
+            if (root) visit(*root, "");
     }
 
     // Calls `visit` with every object entry of a scene file and its path, down to the depth the build

@@ -13,7 +13,7 @@
 #include "framework/devmenu/CanvasConstructor.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/scenes/SceneLoaderBase.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 
 namespace Quillo::Audio {
 

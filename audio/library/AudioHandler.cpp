@@ -166,8 +166,8 @@ float AudioHandler::CalculateFullLength() const {
             pending = 0;
         }
     }
-    // A pause behind the last clip is waited before the completion.
-    if (intervals && intervals->size() > audio_clips.size()) pending += (*intervals)[audio_clips.size()];
+    // A pause behind the last clip is waited before the completion, but is no part of the length the
+    // callers wait for (nor are the repeats).
     return total + pending;
 }
 

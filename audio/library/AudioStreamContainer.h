@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/core/ConcurrentEvent.h"
 #include "audio/library/PlayingSound.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -29,7 +30,7 @@ public:
 
     // (clip name, count): the group passes its count and takes back what the handlers leave in it.
     using CounterCallback = eng::Delegate<const std::string&, int&>;
-    using CounterEvent = eng::Event<const std::string&, int&>;
+    using CounterEvent = ConcurrentEvent<const std::string&, int&>;
 
     // Reads the stored volume and mute and makes the holder object (kept across scene loads).
     AudioStreamContainer(const AudioGroupSettings& settings, std::string name);
@@ -61,11 +62,11 @@ public:
     // pitch change or end check.
     void HandleTimeScale(bool handle);
 
-    // Plain events (each subscription is one more call). A handler that throws is logged under
-    // "Audio group <name>" and ends that raise; the operation goes on.
+    // Plain events (each subscription is one more call; subscribing is safe from any thread). A
+    // handler that throws is logged under "Audio group <name>" and ends that raise; the operation goes on.
     CounterEvent OnSoundPlayingRequest;
     CounterEvent OnStopSound;
-    eng::Event<float> OnGroupVolumeChanged;
+    ConcurrentEvent<float> OnGroupVolumeChanged;
     SafeEvent<bool>& OnGroupMuted() { return groupMuted_; }
 
     // Stops every stream playing the clip (ignoring case, whole sequences searched); the count after

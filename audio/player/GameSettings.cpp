@@ -67,8 +67,8 @@ void GameSettings::EnableVibro(bool on) {
 
 namespace {
 
-eng::Event<float>& VolumeEvent(StreamGroup group) {
-    static eng::Event<float> none;
+Quillo::Audio::ConcurrentEvent<float>& VolumeEvent(StreamGroup group) {
+    static Quillo::Audio::ConcurrentEvent<float> none;
     auto* g = Group(group);
     return g ? g->OnGroupVolumeChanged : none;
 }
@@ -80,10 +80,10 @@ eng::Event<bool>& NeverRaised() {
 
 }  // namespace
 
-eng::Event<float>& GameSettings::OnSoundsVolumeChanged() {
+Quillo::Audio::ConcurrentEvent<float>& GameSettings::OnSoundsVolumeChanged() {
     return VolumeEvent(StreamGroup::FX);
 }
-eng::Event<float>& GameSettings::OnMusicVolumeChanged() {
+Quillo::Audio::ConcurrentEvent<float>& GameSettings::OnMusicVolumeChanged() {
     return VolumeEvent(StreamGroup::MUSIC);
 }
 eng::Event<bool>& GameSettings::OnVibroEnabled() {

@@ -2,6 +2,7 @@
 // The game's front end over the sound library's groups (effects, voice, music), the vibration switch
 // and the current language. Stateless; a group missing from the settings record reads as volume 1,
 // not muted, and writes to it do nothing.
+#include "audio/core/ConcurrentEvent.h"
 #include "engine/core/Event.h"
 #include "framework/localization/Languages.h"
 
@@ -21,8 +22,8 @@ struct GameSettings {
     static void EnableVibro(bool on);
     // Raised with the group's effective volume when the effects (music) group's volume changes; a
     // missing group gives an event that is never raised.
-    static eng::Event<float>& OnSoundsVolumeChanged();
-    static eng::Event<float>& OnMusicVolumeChanged();
+    static Quillo::Audio::ConcurrentEvent<float>& OnSoundsVolumeChanged();
+    static Quillo::Audio::ConcurrentEvent<float>& OnMusicVolumeChanged();
     static eng::Event<bool>& OnVibroEnabled();
     // Never raised: the switches act on the library directly. Kept for callers that subscribe.
     static eng::Event<bool>& OnSoundsEnabled();

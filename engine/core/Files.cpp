@@ -72,13 +72,25 @@ std::string WriteFileAtomically(const fs::path& path, std::string_view bytes) {
 
 std::string AppendLineDurably(const fs::path& path, std::string_view line) {
     if (std::string problem = MakeParents(path); !problem.empty()) return problem;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return "cannot open " + path.string() + ": " + ErrnoText();
+    // A pipe or a device planted under the name would block the game for good, and a link would carry
+    // the line elsewhere: only a regular file of this name is opened, without waiting.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        if (errno == ELOOP) return "cannot open " + path.string() + ": it is a link, which is not followed";
+        return "cannot open " + path.string() + ": " + ErrnoText();
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "cannot append to " + path.string() + ": not a regular file";
+    }
     std::string whole(line);
     whole.push_back('\n');
     // One write call with O_APPEND: the line lands whole at the end of the file.
     const bool ok = WriteAll(fd, whole) && ::fsync(fd) == 0;
     const std::string error = ok ? std::string() : ErrnoText();
+    // A line cut short (a full disk) would be read back as a broken record: it goes again.
+    if (!ok && ::ftruncate(fd, st.st_size) == 0) ::fsync(fd);
     ::close(fd);
     return ok ? std::string() : "cannot append to " + path.string() + ": " + error;
 }

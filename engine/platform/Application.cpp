@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include <fstream>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -42,8 +42,8 @@ void Application::OpenUrl(const std::string& url) {
     openedUrls.push_back(url);
     // Kept in the data folder as well, one link a line, so a scenario can check what was opened.
     if (!facts.dataDirectory.empty()) {
-        std::ofstream file(facts.dataDirectory / kOpenedUrlsFile, std::ios::app);
-        file << url << '\n';
+        if (const std::string problem = AppendLineDurably(facts.dataDirectory / kOpenedUrlsFile, url); !problem.empty())
+            Log::Warning("OpenUrl: " + problem);
     }
     if (!facts.isDevelopment) return;
     // Only http(s) links, and never through a shell, so a link cannot become a command.

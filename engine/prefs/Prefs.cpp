@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -63,7 +64,7 @@ std::optional<PrefValue> ParseValue(const nlohmann::json& v) {
 }  // namespace
 
 // The file: {"format": 1, "values": {"key": {"int": 3} | {"float": 0.5} | {"text": "..."}}}
-std::optional<PrefMap> ParsePrefsText(std::string_view text) {
+std::optional<PrefMap> ParsePrefsText(std::string_view text, std::vector<std::string>* unreadKeys) {
     if (text.size() > kMaxPrefsFileBytes) return std::nullopt;
     const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
@@ -73,9 +74,11 @@ std::optional<PrefMap> ParsePrefsText(std::string_view text) {
     if (values == doc.end() || !values->is_object()) return std::nullopt;
     PrefMap out;
     for (const auto& [key, v] : values->items()) {
-        std::optional<PrefValue> value = ParseValue(v);
-        if (!value) return std::nullopt;
-        out.emplace(key, std::move(*value));
+        // One value of a form the game never writes (a hand edit) costs that key, not the whole file.
+        if (std::optional<PrefValue> value = ParseValue(v))
+            out.emplace(key, std::move(*value));
+        else if (unreadKeys)
+            unreadKeys->push_back(key);
     }
     return out;
 }
@@ -100,7 +103,9 @@ FilePrefsBackend::~FilePrefsBackend() {
 }
 
 bool FilePrefsBackend::TakeLock() {
-    if (lock_ != Lock::NotTried) return lock_ != Lock::HeldElsewhere;
+    // Held elsewhere: tried again each time, so a second instance takes the folder once the first quits.
+    if (lock_ != Lock::NotTried && lock_ != Lock::HeldElsewhere) return true;
+    const bool waiting = lock_ == Lock::HeldElsewhere;
     const std::filesystem::path folder = FolderOf(file_);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) return true;  // nothing to guard yet: tried again when a save makes it
@@ -113,11 +118,15 @@ bool FilePrefsBackend::TakeLock() {
     if (result == 0) {
         lockFd_ = fd;
         lock_ = Lock::Held;
+        if (waiting)
+            Log::Info("Stored settings: the other instance has left the data folder " + folder.string() +
+                      "; this one saves its settings there from now on");
         return true;
     }
     const int error = errno;
     if (fd >= 0) ::close(fd);
     if (error == EWOULDBLOCK) {
+        if (waiting) return false;  // said once
         lock_ = Lock::HeldElsewhere;
         Log::Warning("Stored settings: another instance of the game is using the data folder " +
                      folder.string() + "; this one keeps its settings in memory and saves nothing");
@@ -144,7 +153,7 @@ void FilePrefsBackend::RemoveLeftoverTempFiles() const {
     }
 }
 
-void FilePrefsBackend::SetAside(const std::string& problem) const {
+void FilePrefsBackend::SetAside(const std::string& problem, const std::string& next) const {
     const auto copy = [&](int n) {
         return WithSuffix(file_, n == 0 ? ".corrupt" : (".corrupt." + std::to_string(n)).c_str());
     };
@@ -163,12 +172,25 @@ void FilePrefsBackend::SetAside(const std::string& problem) const {
     // rather than crash or refuse to start.
     if (!ec) std::filesystem::rename(file_, aside, ec);
     if (ec) {
-        Log::Error("Stored settings: " + problem + " and cannot be set aside (" + ec.message() +
-                   "); starting with defaults");
+        Log::Error("Stored settings: " + problem + " and cannot be set aside (" + ec.message() + "); " + next);
     } else {
-        Log::Error("Stored settings: " + problem + "; kept as " + aside.string() +
-                   " and starting with defaults");
+        Log::Error("Stored settings: " + problem + "; kept as " + aside.string() + " and " + next);
     }
+}
+
+std::optional<PrefMap> FilePrefsBackend::ReadBackup() const {
+    const std::filesystem::path backup = WithSuffix(file_, ".bak");
+    const FileRead read = ReadWholeFile(backup, kMaxPrefsFileBytes);
+    if (!read.bytes) return std::nullopt;
+    std::optional<PrefMap> values = ParsePrefsText(*read.bytes);
+    if (!values) Log::Error("Stored settings: the last good copy " + backup.string() + " cannot be read either");
+    return values;
+}
+
+void FilePrefsBackend::KeepBackup(std::string_view text) const {
+    const std::filesystem::path backup = WithSuffix(file_, ".bak");
+    if (const std::string problem = WriteFileAtomically(backup, text); !problem.empty())
+        Log::Warning("Stored settings: cannot keep the last good copy (" + problem + ")");
 }
 
 PrefMap FilePrefsBackend::Load() {
@@ -188,7 +210,15 @@ PrefMap FilePrefsBackend::Load() {
     std::string problem;
     const FileRead read = ReadWholeFile(file_, kMaxPrefsFileBytes);
     if (read.bytes) {
-        if (auto values = ParsePrefsText(*read.bytes)) return *values;
+        std::vector<std::string> unread;
+        if (auto values = ParsePrefsText(*read.bytes, &unread)) {
+            for (const std::string& key : unread)
+                Log::Error("Stored settings: the value of \"" + key + "\" in " + file_.string() +
+                           " is not one the game stores; that key starts from its default");
+            // A file read whole is the copy an unreadable one falls back to.
+            if (unread.empty() && owner) KeepBackup(*read.bytes);
+            return *values;
+        }
         problem = file_.string() + " is corrupt";
     } else if (read.tooLarge) {
         problem = read.problem;
@@ -201,12 +231,16 @@ PrefMap FilePrefsBackend::Load() {
                    "); it is left as it is and this run keeps its settings in memory");
         return {};
     }
-    if (!owner) {
-        Log::Error("Stored settings: " + problem + "; left as it is while another instance uses the folder");
-        return {};
-    }
-    SetAside(problem);
-    return {};
+    // One bad write or hand edit costs at most what changed since the last good read.
+    std::optional<PrefMap> backup = ReadBackup();
+    const std::string next = backup ? "starting from the last good copy " + WithSuffix(file_, ".bak").string()
+                                    : std::string("starting with defaults");
+    if (!owner)
+        Log::Error("Stored settings: " + problem + "; left as it is while another instance uses the folder; " +
+                   next);
+    else
+        SetAside(problem, next);
+    return backup ? std::move(*backup) : PrefMap{};
 }
 
 bool FilePrefsBackend::Store(const PrefMap& values) {

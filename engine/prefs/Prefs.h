@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace eng {
 
@@ -44,10 +45,14 @@ public:
 // load or save on. When another instance holds it, this one says so, reads the file as it is and
 // keeps its values in memory (saves return false), so it never writes over the other's settings.
 //
-// A file that cannot be parsed, or is larger than kMaxPrefsFileBytes, is set aside as
-// "<file>.corrupt" (logged; earlier copies move to "<file>.corrupt.1", ".2", the oldest dropped) and
-// reads as empty. A file that is there but cannot be opened or read (permissions, a disk error) is
-// logged and left as it is: it reads as empty and this run keeps its values in memory.
+// A value of a form the game never writes is logged by its key, and that key alone reads as missing.
+// Each file read whole is kept as "<file>.bak" (replaced atomically). A file that cannot be parsed,
+// or is larger than kMaxPrefsFileBytes, is set aside as "<file>.corrupt" (logged; earlier copies move
+// to "<file>.corrupt.1", ".2", the oldest dropped) and reads as the ".bak" copy, or as empty without
+// one. A file that is there but cannot be opened or read (permissions, a disk error) is logged and
+// left as it is: it reads as empty and this run keeps its values in memory.
+//
+// While another instance holds the folder, the lock is tried again before each save.
 class FilePrefsBackend : public PrefsBackend {
 public:
     explicit FilePrefsBackend(std::filesystem::path file) : file_(std::move(file)) {}
@@ -69,7 +74,10 @@ private:
     // that does not exist yet is tried again at the next call.
     bool TakeLock();
     void RemoveLeftoverTempFiles() const;
-    void SetAside(const std::string& problem) const;
+    // `next` says what the load goes on with ("starting with defaults").
+    void SetAside(const std::string& problem, const std::string& next) const;
+    std::optional<PrefMap> ReadBackup() const;
+    void KeepBackup(std::string_view text) const;
 
     std::filesystem::path file_;
     Lock lock_ = Lock::NotTried;
@@ -86,10 +94,11 @@ inline constexpr int kKeptCorruptCopies = 3;
 // The stored-settings file inside the data folder.
 inline constexpr std::string_view kPrefsFileName = "prefs.json";
 
-// Parses the text of a stored-settings file; none when it is not a valid one (any value of the
-// wrong kind or out of range makes the whole file invalid, and so does a text longer than
-// kMaxPrefsFileBytes). Reads outside input: never throws.
-std::optional<PrefMap> ParsePrefsText(std::string_view text);
+// Parses the text of a stored-settings file; none when it is not a valid one (not JSON, not the
+// format, or longer than kMaxPrefsFileBytes). A value that cannot be read as its kind (wrong kind,
+// out of range) is left out and its key added to `unreadKeys` when given. Reads outside input:
+// never throws.
+std::optional<PrefMap> ParsePrefsText(std::string_view text, std::vector<std::string>* unreadKeys = nullptr);
 // Text that ParsePrefsText reads back as the same values (text that is not UTF-8 is stored with
 // replacement characters).
 std::string SerializePrefs(const PrefMap& values);

@@ -13,6 +13,17 @@ Camera::~Camera() { detail::Instances<Camera>::Remove(this); }
 
 const std::vector<Camera*>& Camera::AllInstances() { return detail::Instances<Camera>::All(); }
 
+void Camera::Awake() {
+    if (targetTexture || targetSize.x < 1 || targetSize.y < 1) return;
+    // A size from data: bounded, so a typo cannot take the machine's memory.
+    constexpr float kMaxTargetPixels = 4096;
+    targetTexture = Texture2D::Create({.width = static_cast<int>(std::min(targetSize.x, kMaxTargetPixels)),
+                                       .height = static_cast<int>(std::min(targetSize.y, kMaxTargetPixels)),
+                                       .name = gameObject().Name(),
+                                       .readable = true,
+                                       .fill = {}});
+}
+
 bool Camera::IsLive() const { return IsAlive() && IsActiveAndEnabled() && gameObject().IsAlive(); }
 
 int Camera::PixelWidth() const {

@@ -22,9 +22,23 @@ public:
     float depth = 0;             // cameras draw in increasing depth
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    // The object layers (GameObject::Layer, bit n for layer n) this camera draws: -1 every layer, 0
+    // none. What a camera does not draw costs it nothing but a look at the renderer's layer.
+    int cullingMask = -1;
+    // Pixels of a target texture the camera makes for itself when it wakes (scene data; 0: none). It
+    // starts clear (transparent black) and, with clear flags Nothing, keeps what was drawn into it.
+    Vector2 targetSize{0, 0};
 
-    // The texture this camera draws into instead of the screen (none: the screen). Shared.
+    // The texture this camera draws into instead of the screen (none: the screen). Shared. A camera
+    // with a target draws on the CPU, in the window as headless, so reading it back gives the same
+    // pixels in every run.
     std::shared_ptr<Texture2D> targetTexture;
+
+    // Draws objects of this layer.
+    bool DrawsLayer(int layer) const {
+        return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u) != 0;
+    }
+    void Awake() override;
 
     int PixelWidth() const;
     int PixelHeight() const;

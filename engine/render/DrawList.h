@@ -3,6 +3,7 @@
 // then farther from the camera first, then creation order. Refilled every frame in the order of the
 // last one, and sorted again only when a sorting key changed; a backend reads it and must not keep
 // the pointers it holds past the frame.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,12 @@
 #include "engine/render/Sprite.h"
 
 namespace eng {
+
+// How a mask texture's alpha acts on what a renderer draws.
+enum class MaskMode : std::uint8_t {
+    Wipe,  // drawn where the mask is clear: alpha x (1 - mask alpha); a fully painted mask hides all
+    Show,  // drawn where the mask is painted: alpha x mask alpha
+};
 
 // Sorting layer ranks of what is drawn over every camera, back to front.
 namespace OverlayRank {
@@ -42,6 +49,9 @@ struct DrawItem {
     Color color = Color::White();
     Color tint = Color::White();  // the renderer's own tint (a UI graphic's colour): a picture is drawn in it
     float materialAlpha = 1;      // the material's "_Alpha" (1 when unset)
+    // The material's mask (see Material): stretched over the rectangle, acting on alpha. May be none.
+    std::shared_ptr<Texture2D> mask;
+    MaskMode maskMode = MaskMode::Wipe;
     bool flipX = false, flipY = false;
     int sortingLayerId = 0;
     int sortingLayerRank = 1;
@@ -80,6 +90,17 @@ struct DrawItem {
         return sequence < o.sequence;
     }
 };
+
+// A mask's factor on alpha at (u, v) of the drawn rectangle (0..1 from its bottom-left corner), at the
+// nearest texel.
+inline float MaskFactor(const Texture2D& mask, MaskMode mode, float u, float v) {
+    const int w = mask.Width(), h = mask.Height();
+    if (w <= 0 || h <= 0) return mode == MaskMode::Wipe ? 1.0f : 0.0f;
+    const int x = std::clamp(static_cast<int>(u * static_cast<float>(w)), 0, w - 1);
+    const int y = std::clamp(static_cast<int>(v * static_cast<float>(h)), 0, h - 1);
+    const float a = static_cast<float>(mask.Pixels32()[static_cast<std::size_t>(y) * w + x].a) / 255.0f;
+    return mode == MaskMode::Wipe ? 1.0f - a : a;
+}
 
 class Renderer;
 

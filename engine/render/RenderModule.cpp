@@ -73,8 +73,17 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
             order.owners.push_back(owner);
         }
     };
+    // A camera that draws no layer draws nothing at all; one that draws only some looks at each
+    // renderer's layer before asking it for items.
+    if (camera.cullingMask == 0) {
+        out.EndRefill();
+        out.items.clear();
+        order.version = ~std::uint64_t{0};
+        return;
+    }
+    const bool everyLayer = camera.cullingMask == -1;
     auto collect = [&](const Renderer* r) {
-        if (!r->IsDrawn()) return;
+        if (!r->IsDrawn() || (!everyLayer && !camera.DrawsLayer(r->gameObject().Layer()))) return;
         const std::size_t first = out.Filled();
         r->Collect(out);
         settle(first, r);
@@ -87,6 +96,15 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
     for (const auto& source : cameraSources_) {
         const std::size_t first = out.items.size();
         source(camera, out);
+        if (!everyLayer) {
+            // Sources (canvases in the camera's view) add items of many objects: each goes by its own.
+            auto culled = [&](const DrawItem& item) {
+                auto* o = static_cast<GameObject*>(ObjectTable::Instance().Resolve(item.object));
+                return o && !camera.DrawsLayer(o->Layer());
+            };
+            out.items.erase(std::remove_if(out.items.begin() + static_cast<std::ptrdiff_t>(first), out.items.end(), culled),
+                            out.items.end());
+        }
         settle(first, nullptr);
     }
     bool sorted = true;
@@ -156,9 +174,16 @@ void RenderModule::DrawCameras(std::vector<Camera*>& cameras, bool frame) {
         BuildDrawList(cam, list);
         if (cam.targetTexture) {
             if (!frame) continue;
-            if (cam.clearFlags == CameraClearFlags::SolidColor)
+            // The same on the CPU in every run: a game reading its target back sees what the window
+            // shows. Nothing cleared and nothing drawn leaves the target as it was, not even re-uploaded.
+            if (cam.clearFlags == CameraClearFlags::SolidColor) {
                 cam.targetTexture->Fill(Color32::From(cam.backgroundColor));
-            Rasterize(list, cam, *cam.targetTexture);
+                cam.targetTexture->MarkDrawn();
+            }
+            if (!list.items.empty()) {
+                Rasterize(list, cam, *cam.targetTexture);
+                cam.targetTexture->MarkDrawn();
+            }
         } else {
             backend_->Draw(list, cam);
         }
@@ -242,6 +267,7 @@ void RenderModule::Rasterize(const DrawList& list, const Camera& camera, Texture
                     c = {t.r * c.r, t.g * c.g, t.b * c.b, t.a * c.a};
                 }
                 c.a *= item.materialAlpha;
+                if (item.mask) c.a *= MaskFactor(*item.mask, item.maskMode, u, v);
                 Color32& px = pixels[static_cast<std::size_t>(y) * w + x];
                 px = Blend(px, c);
             }

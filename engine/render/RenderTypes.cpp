@@ -21,7 +21,8 @@ void RegisterRenderTypes(Registry& registry) {
     one.onePerObject = true;
     registry.Add<Renderer>("Renderer")
         .Field("sortingLayer", &Renderer::sortingLayer)
-        .Field("sortingOrder", &Renderer::sortingOrder);
+        .Field("sortingOrder", &Renderer::sortingOrder)
+        .Field("maskCamera", &Renderer::maskCamera);
     registry.Add<SpriteRenderer>("SpriteRenderer")
         .Base<Renderer>()
         .Field("sprite", &SpriteRenderer::sprite)
@@ -35,7 +36,9 @@ void RegisterRenderTypes(Registry& registry) {
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("depth", &Camera::depth)
         .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("clearFlags", &Camera::clearFlags);
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("targetSize", &Camera::targetSize);
     registry.Add<ParticleSystemRenderer>("ParticleSystemRenderer", one).Base<Renderer>();
     registry.Add<ParticleSystem>("ParticleSystem", one)
         .Requires<ParticleSystemRenderer>()

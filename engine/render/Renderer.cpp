@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Camera.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/detail/Instances.h"
 #include "engine/scene/GameObject.h"
@@ -63,6 +64,13 @@ int Renderer::SortingLayerRank() const {
     return layerRank_;
 }
 
+const std::shared_ptr<Texture2D>& Renderer::MaskTexture() const {
+    static const std::shared_ptr<Texture2D> none;
+    if (material_.maskTexture || maskCamera.IsNone()) return material_.maskTexture;
+    const Camera* camera = maskCamera.Get();
+    return camera ? camera->targetTexture : none;
+}
+
 Bounds Renderer::GetBounds() const {
     return {gameObject().transform().Position(), {}};
 }
@@ -83,6 +91,9 @@ DrawItem& Renderer::AddItem(DrawList& list, DrawKind kind) const {
     item.sortingOrder = sortingOrder;
     item.creationOrder = CreationOrder();
     item.materialAlpha = material_.GetFloat("_Alpha", 1.0f);
+    // Compared first: a refilled item usually holds this mask already, and then costs no counting.
+    if (const auto& mask = MaskTexture(); item.mask != mask) item.mask = mask;
+    item.maskMode = material_.maskMode;
     return item;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/Bounds.h"
+#include "engine/core/Ref.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
 
@@ -23,6 +24,10 @@ public:
     void SetFloat(std::string_view name, float value);
     bool HasProperty(std::string_view name) const;
     std::shared_ptr<Texture2D> mainTexture;  // shared, may be none
+    // Stretched over the drawn rectangle (its pixel (0, 0) at the bottom-left corner, flips aside),
+    // its alpha acting on the drawn alpha as `maskMode` says. Shared, may be none.
+    std::shared_ptr<Texture2D> maskTexture;
+    MaskMode maskMode = MaskMode::Wipe;
 
 private:
     std::vector<std::pair<std::string, float>> floats_;
@@ -36,6 +41,11 @@ public:
     // Scene data fields.
     std::string sortingLayer = "Default";  // by name; an unknown name draws on the Default layer
     int sortingOrder = 0;                  // order in layer: larger is drawn later (on top)
+    // A camera whose target texture is this renderer's mask while the material has none of its own
+    // (scene data: a cover showing what a mask camera's post-render hook paints). Held as a handle.
+    Ref<Camera> maskCamera;
+    // The mask in use: the material's, else the mask camera's target; none for no mask.
+    const std::shared_ptr<Texture2D>& MaskTexture() const;
 
     int SortingLayerId() const {
         // Asked for every item of every frame: the layer is looked up again only when the name changed.

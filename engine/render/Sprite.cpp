@@ -1,5 +1,7 @@
 #include "engine/render/Sprite.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/detail/SvgPixels.h"
 #include "engine/resources/Resources.h"
 
 namespace eng {
@@ -31,12 +34,31 @@ std::shared_ptr<Sprite> Sprite::CreatePlaceholder(const PlaceholderSpriteDef& de
     s->pixelsPerUnit_ = def.pixelsPerUnit > 0 ? def.pixelsPerUnit : kDefaultPixelsPerUnit;
     s->rect_ = {0, 0, std::max(def.size.x, 0.0f) * s->pixelsPerUnit_,
                 std::max(def.size.y, 0.0f) * s->pixelsPerUnit_};
+    s->readable_ = def.readable;
+    if (s->readable_) {
+        // Whole pixels, so that the texture covers the rectangle exactly.
+        s->rect_.width = std::clamp(std::round(s->rect_.width), 1.0f, static_cast<float>(kMaxReadablePixels));
+        s->rect_.height = std::clamp(std::round(s->rect_.height), 1.0f, static_cast<float>(kMaxReadablePixels));
+    }
     s->pivot_ = {def.pivot.x * s->rect_.width, def.pivot.y * s->rect_.height};
     s->Measure();
     s->color_ = def.color;
     s->outline_ = def.outline;
     s->picture_ = def.picture;
     return s;
+}
+
+void Sprite::MakePixels() const {
+    const int w = static_cast<int>(rect_.width), h = static_cast<int>(rect_.height);
+    texture_ = Texture2D::Create({.width = w, .height = h, .name = name_, .readable = true,
+                                  .fill = Color32::From(color_)});
+    if (!picture_) return;
+    std::string error;
+    if (!detail::DrawSvg(picture_->svg, *texture_, error)) {
+        texture_->Fill(Color32::From(color_));
+        Log::Error(picture_->path + ": " + error + "; readable sprite '" + name_ + "' is filled with its colour");
+    }
+    texture_->Apply();
 }
 
 namespace {
@@ -111,6 +133,13 @@ void SpriteLibrary::Add(std::shared_ptr<Sprite> sprite) {
     sprites_[sprite->Name()] = std::move(sprite);
 }
 
+const std::vector<std::shared_ptr<Sprite>>& SpriteLibrary::FindSheet(std::string_view path) {
+    static const std::vector<std::shared_ptr<Sprite>> none;
+    if (!loaded_ && Engine::HasCurrent()) Load(Engine::Current().Assets());
+    auto it = sheets_.find(std::string(path));
+    return it == sheets_.end() ? none : it->second;
+}
+
 std::size_t SpriteLibrary::Count() {
     if (!loaded_ && Engine::HasCurrent()) Load(Engine::Current().Assets());
     return sprites_.size();
@@ -121,14 +150,40 @@ void SpriteLibrary::Load(Resources& resources) {
     struct NoRefs : FieldContext {
         GameObject* ResolveObject(const nlohmann::json&, std::string&) override { return nullptr; }
     } ctx;
+    // Sheets name sprites of any file: they are filled once every file is read.
+    struct SheetNames {
+        std::string file;
+        std::string path;
+        const nlohmann::json* names;
+    };
+    std::vector<SheetNames> sheets;
+    static constexpr std::string_view kEntryKeys[] = {"size",          "color",   "pivot",   "outline",
+                                                      "pixelsPerUnit", "picture", "readable"};
     for (const std::string& path : resources.ListFolder("sprites")) {
         const nlohmann::json* doc = resources.LoadJson(path);
         if (!doc) continue;
         const auto list = doc->is_object() ? doc->find("sprites") : doc->end();
-        if (list == doc->end() || !list->is_object()) {
+        const auto sheetList = doc->is_object() ? doc->find("sheets") : doc->end();
+        if ((list == doc->end() && sheetList == doc->end()) || (list != doc->end() && !list->is_object())) {
             Log::Error(path + ".json: a sprite file is {\"sprites\": {\"Name\": {...}}}");
             continue;
         }
+        for (const auto& [key, value] : doc->items())
+            if (key != "sprites" && key != "sheets")
+                Log::Error(path + ".json: unknown key '" + key + "' (a sprite file holds \"sprites\" and \"sheets\")");
+        if (sheetList != doc->end()) {
+            if (!sheetList->is_object()) {
+                Log::Error(path + ".json: \"sheets\" is {\"Path/of/sheet\": [\"Sprite\", ...]}");
+            } else {
+                for (const auto& [sheet, names] : sheetList->items()) {
+                    if (!names.is_array())
+                        Log::Error(path + ".json: sheet '" + sheet + "' is a list of sprite names");
+                    else
+                        sheets.push_back({path, sheet, &names});
+                }
+            }
+        }
+        if (list == doc->end()) continue;
         for (const auto& [name, entry] : list->items()) {
             PlaceholderSpriteDef def;
             def.name = name;
@@ -136,6 +191,11 @@ void SpriteLibrary::Load(Resources& resources) {
             if (!entry.is_object()) {
                 error = "an entry is a JSON object";
             } else {
+                for (const auto& [key, value] : entry.items())
+                    if (std::find(std::begin(kEntryKeys), std::end(kEntryKeys), key) == std::end(kEntryKeys))
+                        error += (error.empty() ? "" : "; ") + ("unknown key '" + key + "'");
+                if (auto v = entry.find("readable"); v != entry.end())
+                    error += detail::ReadValue(def.readable, *v, ctx);
                 if (auto v = entry.find("size"); v != entry.end())
                     error += detail::ReadValue(def.size, *v, ctx);
                 if (auto v = entry.find("color"); v != entry.end())
@@ -158,6 +218,23 @@ void SpriteLibrary::Load(Resources& resources) {
             }
             if (!error.empty()) Log::Error(path + ".json: sprite '" + name + "': " + error);
             sprites_[name] = Sprite::CreatePlaceholder(def);
+        }
+    }
+    for (const SheetNames& sheet : sheets) {
+        std::vector<std::shared_ptr<Sprite>>& out = sheets_[sheet.path];
+        if (!out.empty()) Log::Error(sheet.file + ".json: sheet '" + sheet.path + "' is declared twice; the last one holds");
+        out.clear();
+        for (const nlohmann::json& n : *sheet.names) {
+            const std::string name = n.is_string() ? n.get<std::string>() : std::string();
+            auto it = n.is_string() ? sprites_.find(name) : sprites_.end();
+            if (it != sprites_.end()) {
+                out.push_back(it->second);
+                continue;
+            }
+            Log::Error(sheet.file + ".json: sheet '" + sheet.path + "' element " + std::to_string(out.size()) +
+                       (n.is_string() ? ": no sprite named '" + name + "'" : ": not a sprite name") +
+                       ", a 1 x 1 placeholder stands in its place");
+            out.push_back(Sprite::CreatePlaceholder({.name = name}));
         }
     }
 }

@@ -3,6 +3,12 @@
 // sprite has no texture: it is a rectangle of a size in world units drawn in its colour. A placeholder
 // may carry a picture (a small SVG drawing) that the window draws in its rectangle instead of the flat
 // colour; everything else (size, pivot, outline, the CPU rasteriser) treats it as the plain placeholder.
+//
+// A readable sprite is one whose pixels a game reads and writes: its picture becomes a texture of its
+// own pixel size (size x pixels per unit), drawn once, the first time anything asks for the texture, in
+// every run, headless too (SDL2_image draws SVG without a window). From then on it is drawn as that
+// texture everywhere, so what a game writes into it (and applies) is what shows. Only readable sprites
+// hold pixels.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +24,7 @@ class Resources;
 
 inline constexpr float kDefaultPixelsPerUnit = 100.0f;
 inline constexpr std::size_t kMaxPictureBytes = 256 * 1024;  // a sprite's SVG file is at most this big
+inline constexpr int kMaxReadablePixels = 2048;  // a readable sprite's texture is at most this wide and high
 
 // A sprite's picture as read from its file; shared by every sprite made from the same entry.
 struct SpritePicture {
@@ -33,6 +40,8 @@ struct PlaceholderSpriteDef {
     std::vector<Vector2> outline;  // authored physics shape, units relative to the pivot; may be empty
     float pixelsPerUnit = kDefaultPixelsPerUnit;
     std::shared_ptr<const SpritePicture> picture;  // none: drawn as the flat colour
+    // Its picture (or, without one, its colour) becomes a readable texture when first asked for.
+    bool readable = false;
 };
 
 class Sprite {
@@ -45,14 +54,22 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    // None for a placeholder.
-    const std::shared_ptr<Texture2D>& Texture() const { return texture_; }
+    // None for a placeholder. A readable sprite's texture is drawn from its picture on this first call
+    // (a picture SDL2_image cannot draw is logged and the texture is filled with the colour).
+    const std::shared_ptr<Texture2D>& Texture() const {
+        if (!texture_ && readable_) MakePixels();
+        return texture_;
+    }
+    // Its pixels may be read and written: a readable sprite, or one over a readable texture.
+    bool IsReadable() const { return readable_ || (texture_ && texture_->IsReadable()); }
+    // Made readable by its definition (its pixels come from its picture or colour).
+    bool MarkedReadable() const { return readable_; }
     Rect TextureRect() const { return rect_; }  // pixels
     Vector2 Pivot() const { return pivot_; }    // pixels from the rect's bottom-left
     float PixelsPerUnit() const { return pixelsPerUnit_; }
     Color PlaceholderColor() const { return color_; }
     const std::vector<Vector2>& Outline() const { return outline_; }
-    bool IsPlaceholder() const { return !texture_; }
+    bool IsPlaceholder() const { return !texture_ && !readable_; }
     // None unless the placeholder has a picture that was found and read.
     const std::shared_ptr<const SpritePicture>& Picture() const { return picture_; }
 
@@ -67,9 +84,11 @@ private:
     void Measure() {
         localRect_ = {-pivot_.x / pixelsPerUnit_, -pivot_.y / pixelsPerUnit_, Size().x, Size().y};
     }
+    void MakePixels() const;
     Rect localRect_;
     std::string name_;
-    std::shared_ptr<Texture2D> texture_;
+    mutable std::shared_ptr<Texture2D> texture_;  // made on first use for a readable sprite
+    bool readable_ = false;
     Rect rect_;
     Vector2 pivot_;
     float pixelsPerUnit_ = kDefaultPixelsPerUnit;
@@ -80,18 +99,25 @@ private:
 
 // The sprites packed with the game, by name: every JSON file in assets' "sprites" folder holds
 // {"sprites": {"Name": {"size": [w, h], "color": "#RRGGBB", "pivot": [0.5, 0.5], "outline": [[x, y], ...],
-// "picture": "svg/Name.svg"}}}. A picture's path is relative to the sprites folder (no absolute path, no
-// "..", an .svg regular file of at most kMaxPictureBytes); one that fails is logged and the sprite stays
-// a plain placeholder. Read on first use; sprites added at run time join the same table.
+// "pixelsPerUnit": 100, "picture": "svg/Name.svg", "readable": true}}, "sheets": {"Path/of/sheet": ["Name",
+// ...]}}. A picture's path is relative to the sprites folder (no absolute path, no "..", an .svg regular
+// file of at most kMaxPictureBytes); one that fails is logged and the sprite stays a plain placeholder.
+// "readable" gives the sprite pixels (see Sprite). A sheet is an ordered list of sprites of any file,
+// under a resource path; a name no file defines is logged and keeps its place as a 1 x 1 placeholder, so
+// the others keep their indices. Unknown keys are logged. Read on first use; sprites added at run time
+// join the same table.
 class SpriteLibrary {
 public:
     // None when no sprite bears the name (byte for byte). No log.
     std::shared_ptr<Sprite> Find(std::string_view name);
+    // The sheet's sprites in its order; empty when there is no such sheet (no log).
+    const std::vector<std::shared_ptr<Sprite>>& FindSheet(std::string_view path);
     void Add(std::shared_ptr<Sprite> sprite);
     // Forgets what was read so that the next lookup reads the folder again.
     void Reload() {
         loaded_ = false;
         sprites_.clear();
+        sheets_.clear();
     }
     std::size_t Count();
 
@@ -99,6 +125,7 @@ private:
     void Load(Resources& resources);
     bool loaded_ = false;
     std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
+    std::unordered_map<std::string, std::vector<std::shared_ptr<Sprite>>> sheets_;
 };
 
 }  // namespace eng

@@ -20,6 +20,10 @@ void SpriteRenderer::ResolveFields() const {
             def.color = known->PlaceholderColor();
             def.outline = known->Outline();
             def.picture = known->Picture();
+            // Its own pixels at the new size, at the library sprite's density (what a painted
+            // surface measures its brush in).
+            def.readable = known->MarkedReadable();
+            def.pixelsPerUnit = known->PixelsPerUnit();
         }
         resolved_ = Sprite::CreatePlaceholder(def);
     } else if (known) {

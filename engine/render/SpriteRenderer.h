@@ -12,7 +12,9 @@ class SpriteRenderer : public Renderer {
 public:
     // Scene data fields. `sprite` names a sprite of the sprite library; when `size` is given (world
     // units, non-zero) the renderer draws a placeholder of that size under that name instead (in the
-    // library sprite's colour when there is one, else white).
+    // library sprite's colour and picture when there is one, else white). A readable library sprite
+    // stays readable at the new size: the renderer's sprite gets a texture of its own, drawn from the
+    // picture at the library sprite's pixels per unit.
     std::string sprite;
     Vector2 size{0, 0};
     Color color = Color::White();  // tint, with alpha

@@ -10,12 +10,21 @@
 
 namespace eng {
 
+// A new texture's colour. `{}` is transparent black, unlike a Color32's own default (opaque white):
+// a texture made to be painted or to be a mask starts clear.
+struct TextureFill {
+    Color32 color{0, 0, 0, 0};
+    constexpr TextureFill() = default;
+    constexpr TextureFill(Color32 c) : color(c) {}
+    constexpr TextureFill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) : color{r, g, b, a} {}
+};
+
 struct Texture2DDef {
     int width = 0;   // pixels
     int height = 0;  // pixels
     std::string name;
     bool readable = true;  // pixel reads and writes allowed (a sprite's texture must be to be copied)
-    Color32 fill{0, 0, 0, 0};
+    TextureFill fill;
 };
 
 class Texture2D {
@@ -44,9 +53,28 @@ public:
     const std::vector<Color32>& Pixels32() const { return pixels_; }
     void Fill(Color32 c);
 
+    // Draws `brush` stretched over `dest` (pixels, from the bottom-left corner; it may reach past the
+    // edges, which clip it) the way a brush is drawn into a mask: each covered pixel whose alpha is
+    // below brush alpha x `color.a` takes `color` with that alpha, every other pixel keeps what it
+    // has, so spots drawn twice stay as they were and strokes add up. The brush is sampled at the
+    // nearest texel; a pixel is covered when its centre lies in `dest`. A drawing, like a camera's:
+    // it shows without Apply. Works on unreadable textures too (the engine draws them); allocates
+    // nothing.
+    void StampMaxAlpha(const Texture2D& brush, Rect dest, Color color = Color::White());
+    // Pixels whose alpha is at least `minimum` (1: every pixel that is not fully clear).
+    std::size_t CountAlphaAtLeast(std::uint8_t minimum) const;
+
     // Uploads the pixel changes (the null backend only counts the calls).
-    void Apply() { ++applyCount_; }
+    void Apply() {
+        ++applyCount_;
+        ++revision_;
+    }
     int ApplyCount() const { return applyCount_; }
+    // Changes whenever what the window should show changed: at each Apply and each drawing into the
+    // texture (stamps, a camera drawing into its target). The window uploads when it moved.
+    std::uint64_t Revision() const { return revision_; }
+    // Engine drawing wrote into the pixels.
+    void MarkDrawn() { ++revision_; }
 
     // The raw buffer for the engine's rasteriser; no readable check.
     Color32* Data() { return pixels_.data(); }
@@ -59,6 +87,7 @@ private:
     std::string name_;
     bool readable_ = true;
     int applyCount_ = 0;
+    std::uint64_t revision_ = 0;
     std::vector<Color32> pixels_;
 };
 

@@ -705,11 +705,18 @@ ScenarioRunner::Outcome ScenarioRunner::RunStep(const ScenarioStep& step) {
         case Kind::ExpectFileLine: {
             const std::filesystem::path folder = engine_.App().facts.dataDirectory;
             if (folder.empty()) return Fail(step, "a data folder", "none in this run");
-            std::ifstream in(folder / step.subject);
-            if (!in)
-                return Fail(step, "the file " + Quote(step.subject) + " in the data folder", "no such file");
-            for (std::string text; std::getline(in, text);)
-                if (text.find(step.name) != std::string::npos) return Outcome::Done;
+            // Capped like the script: a file the game ran away with must not take the memory, and a
+            // pipe in its place must not hold the run.
+            const FileRead read = ReadWholeFile(folder / step.subject, Scenario::kMaxFileBytes);
+            if (!read.bytes)
+                return Fail(step, "the file " + Quote(step.subject) + " in the data folder",
+                            read.missing ? std::string("no such file") : read.reason);
+            std::string_view rest = *read.bytes;
+            while (!rest.empty()) {
+                const std::size_t end = std::min(rest.find('\n'), rest.size());
+                if (rest.substr(0, end).find(step.name) != std::string_view::npos) return Outcome::Done;
+                rest.remove_prefix(std::min(end + 1, rest.size()));
+            }
             return Fail(step, "a line of " + Quote(step.subject) + " containing " + Quote(step.name), "none");
         }
         case Kind::ExpectNoErrors: {

@@ -133,7 +133,8 @@ bool TweenManager::Adopt(TweenId sequence, TweenId child, int op, float at) {
 }
 
 void TweenManager::KillCore(detail::TweenCore& core, bool complete) {
-    if (core.Dead()) return;
+    // A tween on its way to its end ends there; a kill from one of its own callbacks adds nothing.
+    if (core.Dead() || core.finishing) return;
     if (core.parent) {
         DebugLine("Tween: a tween inside a sequence follows its sequence; kill ignored");
         return;

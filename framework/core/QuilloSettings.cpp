@@ -188,7 +188,12 @@ QuilloSettingsData QuilloSettingsData::FromJson(const nlohmann::json& doc, std::
     r.Field("audio_groups", d.audio_groups);
     r.Field("scene_loader_debug", d.scene_loader_debug);
     r.Field("transition_duration", d.transition_duration, 0.0f, kMaxTransitionSeconds);
-    r.Field("first_scene_name", d.first_scene_name);
+    // The launch scene hands over to this one: naming it (or no scene) would keep the game there.
+    r.Field("first_scene_name", d.first_scene_name, [](const std::string& v) {
+        return v.empty() || v == "InitScene" || v == "None"
+                   ? "must name the scene the launch scene InitScene hands over to, not \"" + v + "\""
+                   : std::string();
+    });
     r.Field("video_player_scene_name", d.video_player_scene_name);
     r.Field("transition_method", d.transition_method);
     r.Field("available_languages", d.available_languages);

@@ -13,7 +13,7 @@
 #include "framework/devmenu/TestHelper.h"
 #include "framework/localization/Languages.h"
 #include "framework/localization/LocalizationManager.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 
 namespace Quillo {
 

@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/DebugGui.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 
 namespace Quillo {
 

@@ -3,7 +3,7 @@
 #include "framework/scenes/SceneLoaderBase.h"
 #include "framework/screen/KeyListener.h"
 #include "framework/screen/PauseManager.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 
 namespace Quillo {
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/render/RenderModule.h"
@@ -30,6 +33,30 @@ void SceneLoaderBase::LogMessage(std::string_view msg, bool error) {
         return;
     }
     if (QuilloSettings::settings().scene_loader_debug) eng::Log::Info(logTag().append(msg));
+}
+
+// A scene that cannot load.
+
+bool SceneLoaderBase::SceneFileReadable(const std::string& scene) {
+    eng::Engine& engine = eng::Engine::Current();
+    if (!engine.Scenes().CanLoad(scene)) return false;
+    const nlohmann::json* doc = engine.Assets().LoadJson("scenes/" + scene);
+    return doc && doc->is_object();
+}
+
+std::string SceneLoaderBase::LoadableSceneOrFallback(const std::string& scene) {
+    // Scenes outside the application are the first-scene fallback's business.
+    if (!eng::Engine::Current().Scenes().CanLoad(scene) || SceneFileReadable(scene)) return scene;
+    for (const char* fallback : {"LevelSelection", "MainMenu"}) {
+        if (scene == fallback || !SceneFileReadable(fallback)) continue;
+        LogMessage("Scene " + scene + " cannot be loaded (its file is missing or broken); going to " + fallback +
+                       " instead.",
+                   true);
+        return fallback;
+    }
+    LogMessage("Scene " + scene + " cannot be loaded (its file is missing or broken), nor can any scene to go back to.",
+               true);
+    return scene;
 }
 
 // Requests.
@@ -71,7 +98,8 @@ SceneLoaderBase::Handler SceneLoaderBase::SimulateTransition(const std::string& 
 
 SceneLoaderBase::Handler SceneLoaderBase::ApplyTransition(Handler handler) {
     if (transition_handler_) {
-        LogMessage("There is still a transition to the scene, so the next transition is impossible!", true);
+        // A tap during a fade asks again: ordinary input, not a fault, so it is said as information.
+        eng::Log::Info(logTag().append("There is still a transition to the scene, so the next transition is impossible!"));
         return transition_handler_;
     }
     if (handler && handler->IsValid()) {
@@ -150,6 +178,19 @@ void SceneLoaderBase::MarkOfferClass(std::string full_name, OfferFactory factory
             return;
         }
     marked_offers_.push_back({std::move(full_name), std::move(factory)});
+}
+
+SceneLoaderBase::OfferPtr SceneLoaderBase::MakeMarkedOffer(std::string_view full_name) {
+    for (const MarkedOffer& m : marked_offers_) {
+        if (m.full_name != full_name || !m.factory) continue;
+        try {
+            return m.factory();
+        } catch (...) {
+            eng::ReportCurrentException("SceneLoader: making the offer " + m.full_name);
+            return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 void SceneLoaderBase::SortOffers() {

@@ -122,6 +122,9 @@ public:
         MarkOfferClass(std::move(full_name), [] { return OfferPtr(std::make_shared<T>()); });
     }
     static void InitializeSceneOffers();
+    // A fresh offer of the class marked under `full_name`; none when no class has that mark or its
+    // factory fails.
+    static OfferPtr MakeMarkedOffer(std::string_view full_name);
     // An empty or already registered offer is ignored.
     static void AddOffer(OfferPtr offer);
     static void RemoveOffer(const OfferPtr& offer);
@@ -149,6 +152,13 @@ public:
     static OfferReply CheckAllOffers(const std::string& current_scene, const std::string& target_scene);
     // Records the scene left, unless it is some offer's own scene.
     static bool TrySetPreviousSceneName(const std::string& scene);
+
+    // Where a load of `scene` goes: the scene itself, unless it is in the application but its file is
+    // missing or broken (it would load as a blank screen); then, with the error logged, the level
+    // selection, or the main menu when that is the one that cannot load.
+    static std::string LoadableSceneOrFallback(const std::string& scene);
+    // Whether the scene's file can be read as a scene.
+    static bool SceneFileReadable(const std::string& scene);
 
     // The log: errors always; information lines only with `scene_loader_debug`.
     static void LogMessage(std::string_view msg, bool error = false);

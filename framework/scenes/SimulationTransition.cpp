@@ -7,7 +7,7 @@
 #include "framework/scenes/LoadableQueue.h"
 #include "framework/scenes/SceneLoaderBase.h"
 #include "framework/screen/ServiceFade.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 
 namespace Quillo::SceneManagement {
 

@@ -12,7 +12,7 @@
 #include "framework/scenes/LoadableQueue.h"
 #include "framework/scenes/SceneLoaderBase.h"
 #include "framework/screen/ServiceFade.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 
 namespace Quillo::SceneManagement {
 
@@ -222,6 +222,7 @@ eng::Wait TransitionHandler::ResourcePhaseOrFrame(bool handle) {
 
 bool TransitionHandler::StartTargetLoad() {
     Debug("Load target scene: " + target_scene);
+    target_scene = SceneLoaderBase::LoadableSceneOrFallback(target_scene);
     eng::SceneManager& scenes = eng::Engine::Current().Scenes();
     // Asked first, so that a missing scene is this loader's warning and not the engine's error.
     if (scenes.CanLoad(target_scene))

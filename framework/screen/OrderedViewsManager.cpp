@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "framework/core/Utils.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 
 namespace Quillo {
 

@@ -9,7 +9,7 @@
 #include "framework/core/AwakeStatic.h"
 #include "framework/core/CoroutineHandler.h"
 #include "framework/core/Utils.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 
 namespace Quillo {
 

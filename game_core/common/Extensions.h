@@ -127,7 +127,7 @@ public:
 
     // Stops the tween only while it is alive and playing (a paused or finished one is left alone);
     // `complete` jumps to its end first, so its completion runs.
-    static void KillIfPlaying(const eng::TweenHandle& tween, bool complete);
+    static void KillIfPlaying(const eng::TweenHandle& tween, bool complete = false);
     // Seconds of the first clip of the animator's controller with exactly that name; 0 when none.
     static float GetCurrentClipLength(const eng::Animator* animator, std::string_view clipName);
     // "#RRGGBB", "0xRRGGBB", "RRGGBB" or with a fourth byte of alpha; std::invalid_argument when the

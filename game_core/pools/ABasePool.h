@@ -4,19 +4,17 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "game_core/pools/IPoolElement.h"
+#include "game_core/scenes/AMonoScript.h"
 
 namespace Pastelle::Common {
 
-class ABasePool : public eng::Component {
+// A cafe-family component: the main camera is cached and InitAwake fills the pool when it is created;
+// InitStart (the subclass's) runs before its first frame.
+class ABasePool : public AMonoScript {
 public:
-    // Creation step: InitAwake; the step before the first frame: InitStart (the subclass's).
-    void Awake() override { InitAwake(); }
-    void Start() override { InitStart(); }
-
-    virtual void InitAwake();
-    virtual void InitStart() = 0;
+    void InitAwake() override;
+    void InitStart() override = 0;
 
     // A random waiting element, never the last one while another waits; none when nothing waits.
     IPoolElement* GetObjectFromPool();

@@ -47,7 +47,7 @@ void BackButtonController::Awake() {
         return;
     }
     instance_ = this;
-    if (_backButton) _backButton->onClick.AddListener(eng::Bind(this, &BackButtonController::OnBackClick));
+    if (_backButton) _backButton->onClick.AddListener(eng::Bind(this, &BackButtonController::OnPressBack));
     gameObject().MarkPersistent();
     _overrideBackableSprites[Scenes::LevelSelection] = _homeSprite;
     Layout();
@@ -141,7 +141,7 @@ void BackButtonController::EnableTaps() {
     if (eng::Button* button = _backButton.Get()) button->interactable = true;
 }
 
-void BackButtonController::OnBackClick() {
+void BackButtonController::OnPressBack() {
     // A second transition would be refused anyway; clearing the cafe state or clicking for a tap
     // that changes nothing would leave the pizza loop half reset.
     if (Quillo::SceneManagement::SceneLoaderBase::IsLoadingLevel()) return;

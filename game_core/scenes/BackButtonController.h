@@ -51,8 +51,9 @@ public:
     // Fades in over 0.5 s, then takes taps again.
     void Show();
 
-    // The tap handler: ignored while a transition runs.
-    void OnBackClick();
+    // Back: plays "knopka", raises OnBackPressed, clears the cafe's pizza loop and switches to the
+    // scene behind this one; ignored while a transition runs. The button's taps come here too.
+    void OnPressBack();
 
     static void ResetForNewRun();
 

@@ -108,7 +108,14 @@ void FingerTutorial::Play() {
 void FingerTutorial::Hide() {
     if (Finger* f = finger.Get()) f->Hide();
     const unsigned stopsBefore = stops_;
-    if (activePrimitive) activePrimitive->Kill();
+    // In a chain, quietly: a finite drag-and-drop completes when killed, which would start the next
+    // gesture behind the hidden finger, and Show would then replay that one instead of the hidden one.
+    if (activePrimitive) {
+        if (primitiveList.size() >= 2)
+            activePrimitive->Discard();
+        else
+            activePrimitive->Kill();
+    }
     isPlaying = false;
     // A finite drag-and-drop completes when killed and may have ended the tutorial: no ticker then.
     if (stops_ != stopsBefore) return;

@@ -36,6 +36,7 @@ eng::Co TutorialController::ScaleTargetObject(eng::GameObject* targetObject, flo
     while (self && target && self->isScalingAvalible) {
         if (!self->_endOfScale) {
             self->_endOfScale = true;
+            self->_legTarget = target.GetHandle();
             const float goal = *towardsTarget ? targetScale : startScale;
             self->_tweenCallback = eng::tween::Scale(target->transform(), goal, timeScale)
                                        .SetEase(eng::Ease::Linear)
@@ -47,7 +48,15 @@ eng::Co TutorialController::ScaleTargetObject(eng::GameObject* targetObject, flo
         }
         co_yield eng::Wait::NextFrame();
     }
-    if (!self || !target) co_return;
+    if (!self) co_return;
+    if (!target) {
+        // Its leg died with the target, without completing: the flag would hold every later pulse.
+        if (self->_legTarget == target.GetHandle()) {
+            self->KillTween();
+            self->_endOfScale = false;
+        }
+        co_return;
+    }
     self->KillTween();
     self->_endOfScale = false;
     target->transform().SetLocalScale({startScale, startScale, 0});

@@ -43,6 +43,7 @@ private:
     eng::Ref<eng::GameObject> _tutorialHand;
     eng::Tween _tweenCallback;
     bool _endOfScale = false;  // a leg runs; shared by all pulses of this controller
+    eng::Handle _legTarget;    // the object the running leg scales
 };
 
 }  // namespace Pastelle::Tutorials

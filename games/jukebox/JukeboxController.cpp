@@ -72,14 +72,11 @@ void JukeboxController::Bounce(EffectHandler* decoration, bool withParticles) {
     if (!withParticles) return;
     eng::GameObject* tree = decoration->gameObject().FindChild("Image_Tree");
     if (!tree) return;
-    // Play(true) reaches the systems under each one too; the top ones are enough.
-    if (auto* own = tree->GetComponent<eng::ParticleSystem>()) {
-        own->Play(true);
-        return;
-    }
-    for (int i = 0; i < tree->ChildCount(); ++i)
-        if (auto* system = tree->Child(i)->GetComponentInChildren<eng::ParticleSystem>(false))
-            system->Play(true);
+    // Every system on and under the tree, each on its own: a system deep in one branch beside another
+    // is no child of it.
+    burst_.clear();
+    tree->GetComponentsInChildren(burst_);
+    for (eng::ParticleSystem* system : burst_) system->Play(false);
 }
 
 void JukeboxController::UpdateLights() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // The jukebox around the song scroll: a tap on the jukebox zooms the camera in on the scroll (which
 // then takes the finger) and out again, its lights follow the music's loudness, and four decorations
 // bounce when pressed.
@@ -9,6 +10,7 @@
 class EffectHandler;
 class JukeboxScroll;
 namespace eng {
+class ParticleSystem;
 class SpriteRenderer;
 class Animator;
 }  // namespace eng
@@ -48,4 +50,5 @@ private:
 
     JukeboxState _sceneState = JukeboxState::STATE_OUT;
     eng::TweenHandle zoom_;
+    std::vector<eng::ParticleSystem*> burst_;  // a flower's systems, gathered at each press (kept storage)
 };

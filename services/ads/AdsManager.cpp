@@ -301,8 +301,30 @@ void AdsManager::BannerPresented(eng::IAdBannerView& view) {
     if (&view == bannerView_.get()) onBannerShown_.Invoke();
 }
 
+std::string AdsManager::BannerErrorName(int error) {
+    // The ad SDK's load error codes; a code it adds later is still told by number.
+    switch (error) {
+        case 0:
+            return "Unknown";
+        case 1:
+            return "InternalError";
+        case 2:
+            return "NoConnection";
+        case 3:
+            return "NoFill";
+        case 4:
+            return "Timeout";
+        case 5:
+            return "NotInitialized";
+        case 6:
+            return "InvalidRequest";
+        default:
+            return "error code " + std::to_string(error);
+    }
+}
+
 void AdsManager::BannerFailed(eng::IAdBannerView& view, int error) {
-    LogDebug("Call Banner Ad Failed to Show with error: " + std::to_string(error));
+    LogDebug("Call Banner Ad Failed to Show with error: " + BannerErrorName(error));
     if (&view == bannerView_.get()) onBannerHidden_.Invoke();
 }
 

@@ -13,7 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/platform/AdSdk.h"
 #include "framework/core/SafeEvent.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 
 namespace Quillo::ADS::Core {
 class BaseBannerLifecycle;
@@ -114,6 +114,8 @@ private:
     // SDK events.
     static void BannerPresented(eng::IAdBannerView& view);
     static void BannerFailed(eng::IAdBannerView& view, int error);
+    // The name of an ad SDK load error code, for the log.
+    static std::string BannerErrorName(int error);
     static void BannerHidden(eng::IAdBannerView& view);
     static void InterstitialClosed();
     static void InterstitialFailedToShow(const std::string& error);

@@ -4,9 +4,9 @@
 #include <limits>
 #include <memory>
 
+#include "framework/scenes/SceneLoaderBase.h"
 #include "services/ServicesPlatform.h"
 #include "services/rateme/RateMeModule.h"
-#include "services/rateme/RateMeOffer.h"
 
 namespace RateMePlugin {
 
@@ -36,8 +36,12 @@ void RataMeBaseOffer::OnCloseDialog(bool /*positive*/) {
 
 void RataMeBaseOffer::AddRateMeInfoToHiddenMenu(std::string& text) {
     text += "Rate Me ";
-    auto offer = std::make_unique<RateMeOffer>();
-    if (offer->IsEmpty()) {
+    // The class as the offers' registry knows it: a build without it says so.
+    const auto offer = std::dynamic_pointer_cast<RataMeBaseOffer>(
+        Quillo::SceneManagement::SceneLoaderBase::MakeMarkedOffer("RateMePlugin.RateMeOffer"));
+    if (!offer) {
+        text += "is <b>not defined!</b>";
+    } else if (offer->IsEmpty()) {
         text += "is <b>disabled!</b>";
     } else {
         text += "after: <b>";

@@ -211,6 +211,25 @@ bool IsDigitsId(std::string_view id) {
 
 bool IsAccountPath(std::string_view path) {
     if (path.size() > kMaxIdLength || path.substr(0, kAccountPrefix.size()) != kAccountPrefix) return false;
+    // A ".." segment (or its escaped form) would climb out of the developer pages on the store's host.
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find_first_of("/?&", start), path.size());
+        const std::string_view segment = path.substr(start, end - start);
+        int dots = 0;
+        bool other = false;
+        for (std::size_t i = 0; i < segment.size() && !other; ++i) {
+            if (segment[i] == '.') {
+                ++dots;
+            } else if (segment.substr(i, 3) == "%2e" || segment.substr(i, 3) == "%2E") {
+                ++dots;
+                i += 2;
+            } else {
+                other = true;
+            }
+        }
+        if (!other && dots == 2) return false;
+        start = end + 1;
+    }
     for (char c : path)
         if (!std::isalnum(static_cast<unsigned char>(c)) &&
             std::string_view("/?=&_.~%+-").find(c) == std::string_view::npos)

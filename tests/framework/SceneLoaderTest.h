@@ -10,7 +10,7 @@
 #include "framework/scenes/SceneLoaderBase.h"
 #include "framework/scenes/TransitionHandler.h"
 #include "framework/screen/ServiceFade.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 #include "tests/framework/FrameworkTest.h"
 
 namespace loader_test {

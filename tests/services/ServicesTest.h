@@ -9,7 +9,7 @@
 #include "framework/Framework.h"
 #include "framework/scenes/SceneLoaderBase.h"
 #include "framework/screen/ServiceFade.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 #include "services/Services.h"
 #include "services/ads/AdsManager.h"
 #include "support/EngineTest.h"

@@ -170,6 +170,29 @@ TEST_F(ContentCheckTest, APackedSpriteWithoutAPictureIsAProblem) {
     EXPECT_EQ(report.problems.size(), 2u);
 }
 
+TEST_F(ContentCheckTest, SpriteNamesInScenesAndSpriteFileKeysAreChecked) {
+    Write("scenes/BuildList.json", R"({"scenes": ["Room"]})");
+    Write("sprites/svg/Cup.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"/>)");
+    Write("sprites/Props.json", R"({"sprites": {
+        "Cup": {"size": [1, 1], "picture": "svg/Cup.svg", "readable": true},
+        "Mug": {"size": [1, 1], "picture": "svg/Cup.svg", "shiny": true}},
+        "sheets": {"Game/Cups": ["Cup", "Mug", "Jug"]}})");
+    Write("scenes/Room.json", R"({"objects": [
+        {"name": "Known", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Cup"}}]},
+        {"name": "Sized", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Cup", "size": [2, 2]}}]},
+        {"name": "Shelf", "children": [
+          {"name": "Typo", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Cupp", "size": [1, 1]}}]}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"sprite": "Bowl"}}]}]}]})");
+    const auto report = Check();
+    EXPECT_THAT(report.problems,
+                Contains(HasSubstr("scenes/Room.json: object 'Shelf/Typo': SpriteRenderer.sprite 'Cupp' is no packed sprite")));
+    EXPECT_THAT(report.problems, Contains(HasSubstr("object 'Canvas/Icon': Image.sprite 'Bowl' is no packed sprite")));
+    EXPECT_THAT(report.problems, Contains(HasSubstr("sprite 'Mug': unknown key 'shiny'")));
+    EXPECT_THAT(report.problems, Contains(HasSubstr("sheet 'Game/Cups' element 2: no sprite named 'Jug'")));
+    EXPECT_EQ(report.problems.size(), 4u) << ::testing::PrintToString(report.problems);
+}
+
 TEST_F(ContentCheckTest, AMissingBuildListOrFolderFails) {
     Write("scenes/Room.json", R"({"objects": []})");
     EXPECT_THAT(Check().problems, Contains(HasSubstr("scenes/BuildList.json: missing")));

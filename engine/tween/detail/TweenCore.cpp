@@ -109,7 +109,10 @@ void TweenCore::Die(bool quiet) {
 
 void TweenCore::Finish() {
     completed = true;
+    const bool outer = finishing;
+    finishing = true;
     Fire(CallbackKind::Complete);
+    finishing = outer;
     // A completion callback may have restarted it; then it lives on.
     if (!parent && !killed && completed) Die(false);
 }
@@ -202,13 +205,15 @@ void TweenCore::GotoBackward(double t) {
 }
 
 void TweenCore::KillWithCompletion() {
-    if (Dead()) return;
+    if (Dead() || finishing) return;
+    finishing = true;
     if (loops < 0) {
         if (RestsOnKill() && started) RenderRest();
         Die(false);
         return;
     }
     GotoForward(Span());
+    finishing = false;
     if (!killed && !parent) Die(false);
 }
 

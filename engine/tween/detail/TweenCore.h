@@ -52,6 +52,9 @@ public:
     bool paused = false;
     bool killed = false;
     bool completed = false;
+    // Jumping to its end or running OnComplete: a kill with completion from one of its own callbacks
+    // would walk it to the end again, and again.
+    bool finishing = false;
     bool locked = false;  // a started sequence, or a child of one
     std::uint32_t gotoSerial = 0;
 

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/detail/SvgPixels.h"
 
 namespace eng {
 namespace {
@@ -112,6 +113,8 @@ SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [key, up] : textures_) SDL_DestroyTexture(up.texture);
     for (Picture& p : pictures_)
         if (p.texture) SDL_DestroyTexture(p.texture);
+    for (Masked& m : masked_)
+        if (m.texture) SDL_DestroyTexture(m.texture);
     if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -245,9 +248,10 @@ void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen, 
         return;
 
     const Sprite* sprite = item.kind == DrawKind::Sprite ? item.sprite.get() : nullptr;
-    if (sprite && !sprite->Texture() && sprite->Picture() && DrawPicture(item, v, alpha)) return;
+    // An item under a mask is drawn from a texture of its own (below).
+    if (sprite && !item.mask && !sprite->Texture() && sprite->Picture() && DrawPicture(item, v, alpha)) return;
     SDL_Texture* texture = nullptr;
-    if (sprite && sprite->Texture()) {
+    if (sprite && !item.mask && sprite->Texture()) {
         const auto& tex = sprite->Texture();
         texture = TextureOf(tex);
         if (texture) {
@@ -265,6 +269,7 @@ void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen, 
             v[3].tex_coord = {u0, v1};
         }
     }
+    if (item.mask) texture = MaskedTextureOf(item, v, alpha);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (item.radialFill != 0) {
         DrawPie(item, v, texture ? texture : white_);
@@ -969,12 +974,121 @@ SDL_Texture* SdlRenderBackend::TextureOf(const std::shared_ptr<Texture2D>& textu
         it = textures_.emplace(texture.get(), up).first;
     }
     Uploaded& up = it->second;
-    // Uploaded again after each Apply, as a device upload would be.
-    if (up.texture && up.applyCount != texture->ApplyCount()) {
-        up.applyCount = texture->ApplyCount();
+    // Uploaded again after each Apply or drawing into it (a stamp, a camera's), as a device upload
+    // would be, and only then.
+    if (up.texture && up.revision != texture->Revision()) {
+        up.revision = texture->Revision();
+        ++uploads_;
         SDL_UpdateTexture(up.texture, nullptr, texture->Pixels32().data(), texture->Width() * 4);
     }
     return up.texture;
+}
+
+SdlRenderBackend::Masked& SdlRenderBackend::MaskedEntry(const eng::DrawItem& item) {
+    const void* spriteKey = item.sprite.get();
+    for (Masked& m : masked_)
+        if (m.spriteKey == spriteKey && m.maskKey == item.mask.get() && m.flipX == item.flipX &&
+            m.flipY == item.flipY && m.mode == item.maskMode && !m.mask.expired() &&
+            (!spriteKey || !m.sprite.expired()))
+            return m;
+    // A new one, in the place of one whose sprite or mask is gone, else of the least recently used.
+    Masked* slot = nullptr;
+    if (masked_.size() < kMaxMasked) {
+        slot = &masked_.emplace_back();
+    } else {
+        slot = &*std::min_element(masked_.begin(), masked_.end(), [](const Masked& a, const Masked& b) {
+            const bool goneA = a.mask.expired() || (a.spriteKey && a.sprite.expired());
+            const bool goneB = b.mask.expired() || (b.spriteKey && b.sprite.expired());
+            return goneA != goneB ? goneA : a.lastUsed < b.lastUsed;
+        });
+        if (slot->texture) SDL_DestroyTexture(slot->texture);
+        *slot = Masked{};
+    }
+    slot->sprite = item.sprite;
+    slot->mask = item.mask;
+    slot->spriteKey = spriteKey;
+    slot->maskKey = item.mask.get();
+    slot->flipX = item.flipX;
+    slot->flipY = item.flipY;
+    slot->mode = item.maskMode;
+    return *slot;
+}
+
+void SdlRenderBackend::Composite(Masked& m, const Texture2D* base, Rect rect, const Texture2D& mask) {
+    if (static_cast<int>(m.pixels.size()) != m.w * m.h) m.pixels.assign(static_cast<std::size_t>(m.w) * m.h, {});
+    const int rx = static_cast<int>(rect.x), ry = static_cast<int>(rect.y);
+    const int rw = std::max(1, static_cast<int>(rect.width)), rh = std::max(1, static_cast<int>(rect.height));
+    for (int y = 0; y < m.h; ++y) {
+        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(m.h);
+        const int by = ry + std::min(rh - 1, static_cast<int>((m.flipY ? 1 - v : v) * static_cast<float>(rh)));
+        for (int x = 0; x < m.w; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(m.w);
+            Color32 p{255, 255, 255, 255};
+            if (base) {
+                const int bx = rx + std::min(rw - 1, static_cast<int>((m.flipX ? 1 - u : u) * static_cast<float>(rw)));
+                p = base->Pixels32()[static_cast<std::size_t>(std::clamp(by, 0, base->Height() - 1)) * base->Width() +
+                                     static_cast<std::size_t>(std::clamp(bx, 0, base->Width() - 1))];
+            }
+            p.a = static_cast<std::uint8_t>(std::lround(p.a * MaskFactor(mask, m.mode, u, v)));
+            m.pixels[static_cast<std::size_t>(y) * m.w + x] = p;
+        }
+    }
+}
+
+SDL_Texture* SdlRenderBackend::MaskedTextureOf(const eng::DrawItem& item, SDL_Vertex* quad, float alpha) {
+    const Sprite* sprite = item.kind == DrawKind::Sprite ? item.sprite.get() : nullptr;
+    Masked& m = MaskedEntry(item);
+    m.lastUsed = frame_;
+    // The pixels under the mask: the sprite's texture, its picture drawn once, or white (a flat colour).
+    const Texture2D* base = sprite ? sprite->Texture().get() : nullptr;
+    Rect rect = base ? sprite->TextureRect() : Rect{};
+    bool tinted = false;  // a picture is drawn in the renderer's tint alone
+    if (!base && sprite && sprite->Picture()) {
+        if (!m.picture) {
+            const Rect r = sprite->TextureRect();
+            m.picture = Texture2D::Create({.width = std::clamp(static_cast<int>(std::lround(r.width)), 1, kMaxPicturePixels),
+                                           .height = std::clamp(static_cast<int>(std::lround(r.height)), 1, kMaxPicturePixels),
+                                           .fill = Color32{}});
+            std::string error;
+            if (!detail::DrawSvg(sprite->Picture()->svg, *m.picture, error)) m.picture.reset();
+        }
+        if (m.picture) {
+            base = m.picture.get();
+            rect = {0, 0, static_cast<float>(base->Width()), static_cast<float>(base->Height())};
+            tinted = true;
+        }
+    }
+    const int w = base ? std::max(1, static_cast<int>(rect.width)) : item.mask->Width();
+    const int h = base ? std::max(1, static_cast<int>(rect.height)) : item.mask->Height();
+    if (w <= 0 || h <= 0) return nullptr;
+    const std::uint64_t baseRevision = base ? base->Revision() : 0;
+    if (!m.texture || m.w != w || m.h != h || m.baseRevision != baseRevision ||
+        m.maskRevision != item.mask->Revision()) {
+        if (m.texture && (m.w != w || m.h != h)) {
+            SDL_DestroyTexture(m.texture);
+            m.texture = nullptr;
+        }
+        m.w = w;
+        m.h = h;
+        if (!m.texture) {
+            m.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (m.texture) SDL_SetTextureBlendMode(m.texture, SDL_BLENDMODE_BLEND);
+        }
+        Composite(m, base, rect, *item.mask);
+        if (m.texture) SDL_UpdateTexture(m.texture, nullptr, m.pixels.data(), w * 4);
+        ++uploads_;
+        m.baseRevision = baseRevision;
+        m.maskRevision = item.mask->Revision();
+    }
+    if (!m.texture) return nullptr;
+    // Row 0 of the composite is the quad's bottom edge; flips are baked in.
+    quad[0].tex_coord = {0, 0};
+    quad[1].tex_coord = {1, 0};
+    quad[2].tex_coord = {1, 1};
+    quad[3].tex_coord = {0, 1};
+    const Color c = tinted ? item.tint : item.color;
+    for (int i = 0; i < 4; ++i) quad[i].color = {Channel(c.r), Channel(c.g), Channel(c.b), Channel(alpha)};
+    return m.texture;
 }
 
 }  // namespace eng

@@ -78,6 +78,8 @@ public:
     // Pictures rasterised since the start (each once per picture, size and flip), for tests.
     std::uint64_t PictureRasterisations() const { return rasterisations_; }
     std::size_t PicturesKept() const { return pictures_.size(); }
+    // Textures uploaded since the start (each time one changed and was drawn), for tests and benches.
+    std::uint64_t TextureUploads() const { return uploads_; }
 
 private:
     // What shapes a laid-out text. `text` views the caller's string during a lookup and the entry's
@@ -176,9 +178,10 @@ private:
     struct Uploaded {
         std::weak_ptr<Texture2D> source;
         SDL_Texture* texture = nullptr;
-        int applyCount = -1;
+        std::uint64_t revision = ~std::uint64_t{0};
     };
     std::unordered_map<const Texture2D*, Uploaded> textures_;
+    std::uint64_t uploads_ = 0;
 
     struct Picture {
         std::weak_ptr<const SpritePicture> source;
@@ -194,6 +197,30 @@ private:
     std::vector<Picture> pictures_;
     std::size_t picturePixels_ = 0;  // of the kept rasters
     std::uint64_t rasterisations_ = 0;
+
+    // An item under a mask, as one texture: its pixels (texture, picture or white) with the mask's
+    // factor baked into alpha, in the quad's own orientation. Made again only when the sprite's pixels
+    // or the mask changed since, into the same buffer and texture.
+    struct Masked {
+        std::weak_ptr<const Sprite> sprite;
+        std::weak_ptr<Texture2D> mask;
+        const void* spriteKey = nullptr;
+        const Texture2D* maskKey = nullptr;
+        bool flipX = false, flipY = false;
+        MaskMode mode = MaskMode::Wipe;
+        std::shared_ptr<Texture2D> picture;  // a picture-only sprite's pixels, drawn once
+        std::uint64_t baseRevision = 0, maskRevision = 0;
+        std::vector<Color32> pixels;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    static constexpr std::size_t kMaxMasked = 16;
+    // Sets the quad's texture coordinates and colours; null when the item cannot be drawn so.
+    SDL_Texture* MaskedTextureOf(const eng::DrawItem& item, SDL_Vertex* quad, float alpha);
+    Masked& MaskedEntry(const eng::DrawItem& item);
+    void Composite(Masked& entry, const Texture2D* base, Rect rect, const Texture2D& mask);
+    std::vector<Masked> masked_;
 };
 
 }  // namespace eng

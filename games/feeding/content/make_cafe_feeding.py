@@ -99,24 +99,52 @@ def order_item(name, scale):
                           node("cross", active=False, components=[sprite("CafeCross", 13)])])
 
 
+# A client's own scale: it walks from the door at START_SCALE and grows by 0.3 twice on its way to the
+# bar, which gives SIT_SCALE, the scale it keeps at the bar and takes again at its chair. The two axes
+# differ, so the client's parts undo the difference (COMPENSATE) and the animal keeps its proportions,
+# drawn LOOK times its sprite's size at the bar and the chair.
+SIT_SCALE = (2.31, 4.51)
+START_SCALE = (SIT_SCALE[0] - 0.6, SIT_SCALE[1] - 0.6)
+LOOK = 2.2
+COMPENSATE = [LOOK / SIT_SCALE[0], LOOK / SIT_SCALE[1], 1]
+# The animal is drawn this far (world units at the chair) below its client's position: seated, its lower
+# body is below the table top, where the salver stands, so it eats at the table, not on it; at the bar
+# it stands behind the counter.
+DROP = 0.55
+
+
+def local(world_offset):
+    """The client-local position of an offset given in world units at the bar's scale."""
+    return (world_offset[0] / SIT_SCALE[0], world_offset[1] / SIT_SCALE[1])
+
+
+# How far the animal is drawn below its position while it waits (at START_SCALE).
+WAIT_DROP = DROP * START_SCALE[1] / SIT_SCALE[1]
+
+
 def client(name, face, pos):
-    cloud = node("helper_cloud", pos=(0.5, 0.95), children=[
+    # The wish cloud floats above and to the right of the head, at the same place when seated.
+    cloud = node("helper_cloud", pos=local((1.1, 1.7)), scale=COMPENSATE, children=[
         node("cloud_wish_char", components=[animator("CafeCloud")], children=[
             node("cloud_base", scale=0.15, active=False, components=[sprite("CafeCloud", 11)], children=[
                 node("staff_" + ES_SMALL + "ontainer", children=[
                     node("dessert_container", children=[order_item(n, 0.5) for n in DESSERTS]),
                     node("coffee_container", children=[order_item(n, 0.65) for n in COFFEES]),
                 ])])])])
-    character = node("character", components=[sprite(face, 2), animator("CafeClient")], children=[
+    character = node("character", pos=local((0, -DROP)), scale=COMPENSATE, components=[sprite(face, 2), animator("CafeClient")], children=[
         node("Telo", children=[node("Ruka_2", children=[
             node("2324_10", pos=(0.22, 0.2), scale=0.12, components=[sprite(None, 3)])])])])
-    bar = node("patience_bar", pos=(0, -0.12), scale=[0, 0, 1], children=[
+    # The bar's scale is set by the client (its pictures are drawn half as high as they show).
+    bar = node("patience_bar", pos=local((0, -0.26)), scale=[0, 0, 1], children=[
         node("frame", components=[sprite("CafePatienceFrame", 11)]),
         node("back", components=[sprite("CafePatienceBack", 12)]),
         node("line", components=[sprite("CafePatienceLine", 13)]),
     ])
-    return node(name, pos=pos, scale=[1.6, 1.6, 1],
-                components=[box((0.55, 0.65), (0, 0.32)), {"type": "AnimalFeedingBehavior"}],
+    # The tap target is the drawn animal.
+    size = (0.55 * COMPENSATE[0], 0.65 * COMPENSATE[1])
+    offset = (0, size[1] / 2 + local((0, -DROP))[1])
+    return node(name, pos=pos, scale=[START_SCALE[0], START_SCALE[1], 1],
+                components=[box(size, offset), {"type": "AnimalFeedingBehavior"}],
                 children=[character, cloud, bar])
 
 
@@ -133,8 +161,10 @@ def scene():
         chair("client_chair_spare", (0, 0), visible=False),
     ])
     cafe = node("cafe_feeding", components=[sprite("CafeWall", -100), animator("CafeBackground")], children=[
-        node("floor", pos=(0, -3.6), components=[sprite("CafeFloor", -90)]),
-        node("door", pos=(0.15, 2.6), components=[sprite("CafeDoor", -80)]),
+        # The floor reaches the back wall at the door's sill (y 1.6): the clients wait on it by the
+        # door, and the table and the bar stand on it.
+        node("floor", pos=(0, -1.7), scale=[1, 6.6 / 2.8, 1], components=[sprite("CafeFloor", -90)]),
+        node("door", pos=(0.15, 1.6 + 2.8 * 0.85 / 2), scale=0.85, components=[sprite("CafeDoor", -80)]),
         node("table_test_left", pos=(-7.4, -2.9), children=[
             node("target_chairs", children=[node("client_chair_right", pos=(0.9, 0.1), children=[
                 node("chair_right_img", components=[sprite("CafeChair", -15)])])]),
@@ -157,9 +187,11 @@ def scene():
         node("fade_screen", components=[sprite("CafeFadeScreen", 10, color="#00000000")]),
         node("clients_pool",
              components=[{"type": "FeedingClientsSpawner", "fields": {"_controllers": {"path": "SceneController"}}}],
-             children=[client("char_dog_mom", "CafeDog", (-6.4, 3.0)),
-                       client("char_cat", "CafeCat", (-4.8, 3.1)),
-                       client("char_rabbit_dad", "CafeRabbit", (-3.2, 3.0))]),
+             # In a line on the floor to the right of the door, clear of the back button, the wallet
+             # and the clock.
+             children=[client("char_dog_mom", "CafeDog", (1.6, 1.3 + WAIT_DROP)),
+                       client("char_cat", "CafeCat", (2.7, 1.35 + WAIT_DROP)),
+                       client("char_rabbit_dad", "CafeRabbit", (3.8, 1.3 + WAIT_DROP))]),
         node("servicedClients"),
     ])
     return {"objects": [

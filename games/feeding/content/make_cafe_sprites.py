@@ -140,9 +140,9 @@ SPRITES = {
     "CafeMenuBoard": ((2.7, 2.4), "#4E342E", (75, 65),
                       '<rect x="2" y="2" width="71" height="61" rx="5" fill="#3E2723" stroke="#A1887F" stroke-width="3"/>'),
     "CafeFadeScreen": ((40, 24), "#000000", (40, 24), '<rect width="40" height="24" fill="#000000"/>'),
-    "CafePatienceFrame": ((4.2, 0.7), "#37474F", (84, 14), '<rect width="84" height="14" rx="6" fill="#37474F"/>'),
-    "CafePatienceBack": ((4.0, 0.5), "#ECEFF1", (80, 10), '<rect width="80" height="10" rx="4" fill="#ECEFF1"/>'),
-    "CafePatienceLine": ((4.0, 0.5), "#66BB6A", (80, 10), '<rect width="80" height="10" rx="4" fill="#66BB6A"/>'),
+    "CafePatienceFrame": ((4.2, 0.36), "#37474F", (84, 14), '<rect width="84" height="14" rx="6" fill="#37474F"/>'),
+    "CafePatienceBack": ((4.0, 0.26), "#ECEFF1", (80, 10), '<rect width="80" height="10" rx="4" fill="#ECEFF1"/>'),
+    "CafePatienceLine": ((4.0, 0.26), "#66BB6A", (80, 10), '<rect width="80" height="10" rx="4" fill="#66BB6A"/>'),
 }
 for i in range(4):
     SPRITES[f"dessert_images_{i}"] = ((2.6, 2.6), "#F48FB1", (100, 100), dessert(i))

@@ -1,7 +1,9 @@
 // Audio groups: their making from the settings record with the stored volume and mute, the main
 // volume, group fades and mutes, and the rule that silences effects and voice during a change of scene.
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "audio/library/AudioControllerBase.h"
 #include "engine/audio/AudioListener.h"
@@ -9,7 +11,7 @@
 #include "framework/devmenu/CanvasConstructor.h"
 #include "framework/devmenu/HiddenMenuExtension.h"
 #include "framework/scenes/SceneLoaderBase.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 #include "tests/audio/AudioTest.h"
 
 using namespace Quillo;
@@ -182,6 +184,39 @@ TEST_F(GroupsTest, AGroupFadeStepsEveryFifthOfASecondOfRealTimeAndStoresItsTarge
     fx.OnGroupVolumeChanged += eng::Delegate<float>([&](float) { seen = fx.Volume(); });
     fx.SetVolume(0.5f, false);
     EXPECT_FLOAT_EQ(seen, 0.0f);
+}
+
+// A loading thread may subscribe while the main thread does: no subscription may be lost or doubled.
+TEST_F(GroupsTest, ThePlainEventsTakeSubscriptionsFromAnyThread) {
+    StartInSceneA();
+    AudioStreamContainer& fx = Group(StreamGroup::FX);
+    constexpr int kThreads = 4, kEach = 400;
+    std::atomic<int> calls{0};
+    // Made here: each a distinct subscription, added from a thread, half of them removed again.
+    std::vector<std::vector<eng::Delegate<float>>> handlers(kThreads);
+    std::vector<std::vector<AudioStreamContainer::CounterCallback>> counters(kThreads);
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kEach; ++i) {
+            handlers[t].push_back(eng::Delegate<float>([&calls](float) { ++calls; }));
+            counters[t].push_back(AudioStreamContainer::CounterCallback([](const std::string&, int&) {}));
+        }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                fx.OnGroupVolumeChanged += handlers[t][i];
+                fx.OnStopSound += counters[t][i];
+                if (i % 2) {
+                    fx.OnGroupVolumeChanged -= handlers[t][i];
+                    fx.OnStopSound -= counters[t][i];
+                }
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(fx.OnGroupVolumeChanged.Count(), std::size_t(kThreads * kEach / 2));
+    EXPECT_EQ(fx.OnStopSound.Count(), std::size_t(kThreads * kEach / 2));
+    fx.SetVolume(0.5f, false);
+    EXPECT_EQ(calls.load(), kThreads * kEach / 2);
 }
 
 TEST_F(GroupsTest, MutingAGroupLeavesAStreamMutedOnItsOwnMutedAndTellsItsHandlers) {

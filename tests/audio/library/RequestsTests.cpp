@@ -6,7 +6,7 @@
 #include "engine/routine/Routine.h"
 #include "framework/core/CoroutineHandler.h"
 #include "framework/scenes/SceneLoaderBase.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 #include "tests/audio/AudioTest.h"
 
 using namespace Quillo;

@@ -49,7 +49,8 @@ TEST_F(StreamsTest, ASequenceWaitsItsPausesPlaysEachClipToItsEndAndStopsBeforeIt
                       .Start();
     ASSERT_TRUE(handle->IsSequence());
     const float full = handle->TimeLeft();
-    EXPECT_NEAR(full, 0.1f + 0.5f + 0.5f + 1.0f + 0.25f + 2.0f + 2 * h.delta(), 1e-4f);
+    // The pause behind the last clip is waited (below) but is no part of the length.
+    EXPECT_NEAR(full, 0.1f + 0.5f + 0.5f + 1.0f + 0.25f + 2 * h.delta(), 1e-4f);
     h.StepSeconds(4.0f);
     EXPECT_EQ(handle->TimeLeft(), full) << "a sequence reports its full length throughout";
     const auto a = PlayTimes("A"), b = PlayTimes("B");

@@ -11,7 +11,7 @@
 #include "engine/testing/Touch.h"
 #include "engine/ui/Selectable.h"
 #include "framework/devmenu/StoreReloads.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 #include "tests/audio/AudioTest.h"
 
 using namespace Quillo;

@@ -224,16 +224,7 @@ TEST_F(FilePrefsTest, ACorruptFileIsSetAsideLoggedAndReplacedByTheNextSave) {
         {"not an object", "[1, 2]"},
         {"values missing", R"({"format": 1})"},
         {"unknown format", R"({"format": 2, "values": {}})"},
-        {"text under int", R"({"format": 1, "values": {"coins": {"int": "5"}}})"},
-        {"float under text", R"({"format": 1, "values": {"name": {"text": 0.5}}})"},
-        {"unknown kind", R"({"format": 1, "values": {"coins": {"long": 5}}})"},
-        {"two kinds", R"({"format": 1, "values": {"coins": {"int": 5, "text": "5"}}})"},
-        {"bare value", R"({"format": 1, "values": {"coins": 5}})"},
-        {"int above range", R"({"format": 1, "values": {"coins": {"int": 2147483648}}})"},
-        {"int below range", R"({"format": 1, "values": {"coins": {"int": -2147483649}}})"},
-        {"huge unsigned int", R"({"format": 1, "values": {"coins": {"int": 18446744073709551615}}})"},
-        {"fraction under int", R"({"format": 1, "values": {"coins": {"int": 1.5}}})"},
-        {"float out of range", R"({"format": 1, "values": {"volume": {"float": 1e300}}})"},
+        {"trailing comma", R"({"format": 1, "values": {"coins": {"int": 5},}})"},
     };
     h.ExpectError("is corrupt; kept as");
     const fs::path file = dir / "prefs.json";
@@ -252,6 +243,93 @@ TEST_F(FilePrefsTest, ACorruptFileIsSetAsideLoggedAndReplacedByTheNextSave) {
         ASSERT_TRUE(prefs->Save());
         EXPECT_EQ(eng::ParsePrefsText(ReadFileBytes(file)), (PrefMap{{"coins", 1}}));
     }
+}
+
+// A hand edit or an older writer once cost every finished game, the coins and the age for one value.
+TEST_F(FilePrefsTest, AValueOfAnUnexpectedFormCostsOnlyItsKeyLoggedByName) {
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"text under int", R"({"int": "5"})"},
+        {"float under text", R"({"text": 0.5})"},
+        {"unknown kind", R"({"long": 5})"},
+        {"two kinds", R"({"int": 5, "text": "5"})"},
+        {"bare value", "5"},
+        {"exponent under int", R"({"int": 1e3})"},
+        {"point under int", R"({"int": 40.0})"},
+        {"fraction under int", R"({"int": 1.5})"},
+        {"int above range", R"({"int": 2147483648})"},
+        {"int below range", R"({"int": -2147483649})"},
+        {"coins beyond 32 bits", R"({"int": 18446744073709551615})"},
+        {"float out of range", R"({"float": 1e300})"},
+    };
+    const fs::path file = dir / "prefs.json";
+    h.ExpectError("is not one the game stores; that key starts from its default");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string(R"({"format": 1, "values": {"Level:Cafe_1": {"int": 1}, "odd": )") +
+                                 c.value + R"(, "age": {"text": "5+"}}})";
+        WriteFileBytes(file, text);
+        h.log().Clear();
+        auto prefs = Open(file);
+        EXPECT_EQ(prefs->Values(), (PrefMap{{"Level:Cafe_1", 1}, {"age", std::string("5+")}}));
+        EXPECT_EQ(h.log().Count("Stored settings: the value of \"odd\" in " + file.string() +
+                                " is not one the game stores; that key starts from its default"),
+                  1u)
+            << h.log().Dump();
+        EXPECT_EQ(ReadFileBytes(file), text) << "the file stays where it is";
+        EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt"));
+    }
+}
+
+TEST_F(FilePrefsTest, AnUnreadableFileFallsBackToTheLastFileReadWhole) {
+    const fs::path file = dir / "prefs.json";
+    const fs::path backup = dir / "prefs.json.bak";
+    {
+        auto prefs = Open(file);
+        EXPECT_FALSE(fs::exists(backup)) << "nothing read yet";
+        prefs->SetInt("coins", 40);
+        prefs->SetString("age", "2+");
+        ASSERT_TRUE(prefs->Save());
+    }
+    const std::string good = ReadFileBytes(file);
+    {
+        auto prefs = Open(file);  // a good read keeps the copy
+        EXPECT_EQ(ReadFileBytes(backup), good);
+        EXPECT_TRUE(TempFiles().empty()) << "replaced through a temporary file";
+        prefs->SetInt("coins", 41);
+        ASSERT_TRUE(prefs->Save());
+    }
+    // A file with an unreadable value is not read whole: the copy stays the older, whole one.
+    WriteFileBytes(file, R"({"format": 1, "values": {"coins": {"int": 1e3}}})");
+    h.ExpectError("is not one the game stores");
+    Open(file);
+    EXPECT_EQ(ReadFileBytes(backup), good);
+
+    h.ExpectError("is corrupt; kept as");
+    for (const std::string broken : {std::string(R"({"format": 1, "values": {"coins": {"int": 5},}})"),
+                                     good.substr(0, good.size() / 2), std::string()}) {
+        SCOPED_TRACE(broken);
+        WriteFileBytes(file, broken);
+        h.log().Clear();
+        auto prefs = Open(file);
+        EXPECT_EQ(prefs->Values(), (PrefMap{{"coins", 40}, {"age", std::string("2+")}}));
+        EXPECT_TRUE(h.log().Contains("is corrupt; kept as " + (dir / "prefs.json.corrupt").string() +
+                                     " and starting from the last good copy " + backup.string()))
+            << h.log().Dump();
+        EXPECT_EQ(ReadFileBytes(backup), good);
+        ASSERT_TRUE(prefs->Save());  // progress is back in the file
+        EXPECT_EQ(eng::ParsePrefsText(ReadFileBytes(file)), prefs->Values());
+    }
+
+    // A broken copy as well: defaults, with both said.
+    WriteFileBytes(file, "broken");
+    WriteFileBytes(backup, "broken too");
+    h.ExpectError("cannot be read either");
+    h.log().Clear();
+    EXPECT_TRUE(Open(file)->Values().empty());
+    EXPECT_TRUE(h.log().Contains("and starting with defaults")) << h.log().Dump();
 }
 
 TEST_F(FilePrefsTest, EdgeValuesThatAreValidStillLoad) {
@@ -380,7 +458,7 @@ TEST_F(FilePrefsTest, AFileLargerThanTheCapIsSetAsideUnreadAndNoLargerFileIsWrit
                   " bytes; kept as " + (dir / "prefs.json.corrupt").string());
     WriteFileBytes(file, atCap + " ");
     auto prefs = Open(file);
-    EXPECT_TRUE(prefs->Values().empty());
+    EXPECT_EQ(prefs->Values(), (PrefMap{{"coins", 5}})) << "the copy of the file read whole before";
     EXPECT_EQ(fs::file_size(dir / "prefs.json.corrupt"), eng::kMaxPrefsFileBytes + 1);
     EXPECT_FALSE(eng::ParsePrefsText(atCap + " "));
 
@@ -442,8 +520,18 @@ TEST_F(FilePrefsTest, ASecondInstanceOnTheFolderReadsButNeverWrites) {
     Open(file);
     EXPECT_EQ(ReadFileBytes(file), "broken");
 
-    // Once the first has gone, the next instance writes.
+    // The second takes the folder at its first save after the first has gone.
+    WriteFileBytes(file, eng::SerializePrefs({{"coins", 11}}));
+    EXPECT_FALSE(second->Save());
     first.reset();
+    h.log().Clear();
+    EXPECT_TRUE(second->Save());
+    EXPECT_TRUE(h.log().Contains("Stored settings: the other instance has left the data folder")) << h.log().Dump();
+    EXPECT_TRUE(static_cast<FilePrefsBackend&>(second->Backend()).Writable());
+    EXPECT_EQ(eng::ParsePrefsText(ReadFileBytes(file)), (PrefMap{{"coins", 99}}));
+
+    // Once both have gone, the next instance writes.
+    WriteFileBytes(file, "broken");
     second.reset();
     h.ExpectError("is corrupt; kept as");
     auto third = Open(file);

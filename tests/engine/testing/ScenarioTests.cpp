@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/testing/Scenario.h"
 #include "support/EngineTest.h"
+#include "../prefs/TempDir.h"
 
 namespace {
 
@@ -274,6 +275,26 @@ TEST_F(ScenarioRunTest, PassingExpectationsAndTimeScale) {
     EXPECT_TRUE(result.passed) << result.message;
     EXPECT_FLOAT_EQ(h.engine().Time().TimeScale(), 0);
     EXPECT_FLOAT_EQ(h.engine().Time().DeltaTime(), 0);
+}
+
+// A file the game writes without end (or someone planted) must not take the run's memory: the
+// step reads as much as the script reader does, and no more.
+TEST_F(ScenarioRunTest, AnExpectFileStepReadsNoMoreThanAScript) {
+    eng::testing::TempDir dir;
+    h.engine().App().facts.dataDirectory = dir.Path();
+    eng::testing::WriteFileBytes(dir / "analytics.jsonl", "{\"name\": \"start\"}\n{\"name\": \"level_end\"}");
+    auto result = RunScenario(h, "expect file analytics.jsonl line level_end\n", "data.txt");
+    EXPECT_TRUE(result.passed) << result.message;
+    result = RunScenario(h, "expect file analytics.jsonl line level_begin\n", "data.txt");
+    EXPECT_FALSE(result.passed);
+
+    eng::testing::WriteFileBytes(dir / "huge.jsonl", std::string(Scenario::kMaxFileBytes, 'x') + "\nlevel_end\n");
+    result = RunScenario(h, "expect file huge.jsonl line level_end\n", "data.txt");
+    EXPECT_FALSE(result.passed);
+    EXPECT_THAT(result.message, HasSubstr("larger than " + std::to_string(Scenario::kMaxFileBytes) + " bytes"));
+
+    result = RunScenario(h, "expect file missing.jsonl line level_end\n", "data.txt");
+    EXPECT_THAT(result.message, HasSubstr("no such file"));
 }
 
 TEST_F(ScenarioRunTest, ASeedStepMakesTheNextDrawsKnown) {

@@ -154,6 +154,38 @@ TEST_F(TweenTest, KillWithCompletionJumpsToTheEndAndRunsOnCompleteOnce) {
     EXPECT_EQ(events.size(), 3u);
 }
 
+// A hint's tween that completes itself from its own callbacks (a finger lifting while it is already
+// ending) once walked itself to its end again and again until the stack ran out.
+TEST_F(TweenTest, AKillFromItsOwnCallbacksWhileCompletingOrKilledIsIgnored) {
+    enum class From { Update, StepComplete, Complete, Kill };
+    for (const From from : {From::Update, From::StepComplete, From::Complete, From::Kill}) {
+        for (const bool complete : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "from " << int(from) << ", complete " << complete);
+            events.clear();
+            ta().SetPosition({0, 0, 0});
+            eng::Tween t;
+            int calls = 0;
+            bool armed = false;
+            auto again = [&] {
+                if (!armed || ++calls > 50) return;  // 50: the re-entrance the kill must not start
+                t.Kill(complete);
+            };
+            t = tween::Move(ta(), {2, 0, 0}, 1).SetLoops(2).OnComplete(Note("complete")).OnKill(Note("kill"));
+            if (from == From::Update) t.OnUpdate(again);
+            if (from == From::StepComplete) t.OnStepComplete(again);
+            if (from == From::Complete) t.OnComplete(again);
+            if (from == From::Kill) t.OnKill(again);
+            Step();
+            armed = true;
+            t.Kill(true);
+            EXPECT_LE(calls, 4);
+            EXPECT_THAT(ta().Position(), Near({2, 0, 0}));
+            EXPECT_THAT(events, ElementsAre("complete", "kill"));
+            EXPECT_FALSE(t.IsActive());
+        }
+    }
+}
+
 TEST_F(TweenTest, EndlessTweensKilledWithCompletionRunNoOnCompleteAndPunchesComeToRest) {
     ta().SetLocalScale({1, 1, 1});
     auto punch = tween::PunchScale(ta(), {0.2f, 0.2f, 0.2f}, 1, {.vibrato = 0}).SetLoops(-1).OnComplete(Note("punch"));

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <gmock/gmock.h>
 
+#include "../prefs/TempDir.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/Camera.h"
@@ -650,6 +651,173 @@ TEST_F(WindowDrawingTest, APlaceholderWithoutAPictureIsItsColourAndNamedOnlyInAD
             EXPECT_EQ(countDark(image.get(), 198, 282), 0);
         }
     }
+}
+
+// A readable sprite is drawn from its own pixels: they match the window's drawing of the same picture
+// (within the tolerance of two scalings), and a write shows once applied, uploaded only then.
+TEST_F(WindowTest, AReadableSpritesPixelsMatchTheWindowsPictureAndItsWritesShow) {
+    ASSERT_TRUE(OpenSmall()) << h.log().Dump();
+    eng::testing::TempDir dir;
+    std::filesystem::create_directories(dir / "sprites");
+    eng::testing::WriteFileBytes(dir / "sprites/Face.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+        <rect width="10" height="10" fill="#FFE080"/><circle cx="3" cy="3" r="1.5" fill="#202020"/>
+        <circle cx="7" cy="3" r="1.5" fill="#202020"/><rect x="2" y="6" width="6" height="2" fill="#C00000"/></svg>)");
+    h.engine().Assets().AddOverlay(dir.Path());
+    h.engine().Assets().Override("sprites/Props", R"({"sprites": {
+        "Face": {"size": [3, 3], "color": "#00FF00", "picture": "Face.svg"},
+        "FaceR": {"size": [3, 3], "color": "#00FF00", "picture": "Face.svg", "readable": true}}})");
+    auto object = [](const char* name, json position) {
+        return json{{"name", name},
+                    {"position", position},
+                    {"components", {{{"type", "SpriteRenderer"}, {"fields", {{"sprite", name}}}}}}};
+    };
+    h.DefineScene("S", {{"objects",
+                         {{{"name", "Main Camera"},
+                           {"tag", "MainCamera"},
+                           {"position", {0, 0, -10}},
+                           {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#336699"}}}}}}},
+                          object("Face", {-3, 0}),
+                          object("FaceR", {3, 0})}}});
+    h.LoadScene("S");
+    auto* backend = dynamic_cast<eng::SdlRenderBackend*>(&eng::Rendering().Backend());
+    ASSERT_NE(backend, nullptr);
+    window.PumpEvents();
+    h.Step();
+    window.Present();
+    const auto file = dir / "frame.png";
+    ASSERT_TRUE(window.SaveScreenshot(file));
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> image(IMG_Load(file.string().c_str()), &SDL_FreeSurface);
+    ASSERT_NE(image, nullptr) << IMG_GetError();
+    const auto& pixels = eng::Sprites().Find("FaceR")->Texture();
+    ASSERT_TRUE(pixels);
+    ASSERT_EQ(pixels->Width(), 300);
+    // 18 screen pixels a unit: Face spans screen x 79..133, FaceR 187..241, rows 63..117 from the top.
+    // Each is sampled on a grid. An edge may land a pixel apart between two scalings, and the window
+    // smooths edges its own way: a sample agrees when each channel lies within the range (widened by a
+    // tolerance) of the pixels around the same place in the other drawing, or the texels in the texture.
+    struct Range {
+        int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+        void Add(int r, int g, int b) {
+            const int c[3] = {r, g, b};
+            for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], c[i]), hi[i] = std::max(hi[i], c[i]);
+        }
+        bool Holds(SDL_Color p) const {
+            const int c[3] = {p.r, p.g, p.b};
+            for (int i = 0; i < 3; ++i)
+                if (c[i] < lo[i] - 24 || c[i] > hi[i] + 24) return false;
+            return true;
+        }
+    };
+    int samples = 0, agree = 0, agreeWithTexture = 0;
+    for (int row = 2; row < 52; row += 3)
+        for (int col = 2; col < 52; col += 3) {
+            const SDL_Color a = PixelAt(image.get(), 79 + col, 63 + row);
+            Range window, texture;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const SDL_Color b = PixelAt(image.get(), 187 + col + dx, 63 + row + dy);
+                    const eng::Color32 t =
+                        pixels->GetPixel32((col + dx) * 300 / 54 + 3, 299 - (row + dy) * 300 / 54 - 3);
+                    window.Add(b.r, b.g, b.b);
+                    texture.Add(t.r, t.g, t.b);
+                }
+            ++samples;
+            agree += window.Holds(a) ? 1 : 0;
+            agreeWithTexture += texture.Holds(a) ? 1 : 0;
+        }
+    EXPECT_GE(agree, samples * 99 / 100) << agree << " of " << samples;
+    EXPECT_GE(agreeWithTexture, samples * 99 / 100) << agreeWithTexture << " of " << samples;
+
+    // Unchanged frames upload nothing; a write shows once applied.
+    const auto uploads = backend->TextureUploads();
+    window.PumpEvents();
+    h.Step();
+    EXPECT_EQ(backend->TextureUploads(), uploads);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 150; ++x) pixels->SetPixel32(x, y, {0, 255, 0, 255});
+    window.PumpEvents();
+    h.Step();
+    EXPECT_EQ(backend->TextureUploads(), uploads);  // not applied yet
+    pixels->Apply();
+    window.PumpEvents();
+    h.Step();
+    EXPECT_EQ(backend->TextureUploads(), uploads + 1);
+    window.Present();
+    ASSERT_TRUE(window.SaveScreenshot(file));
+    image.reset(IMG_Load(file.string().c_str()));
+    ASSERT_NE(image, nullptr);
+    ExpectPixelNear(image.get(), 190, 90, 0, 255, 0, 4);   // written
+    ExpectPixelNear(image.get(), 238, 66, 0xFF, 0xE0, 0x80, 8);  // as drawn
+}
+
+// A cover showing a mask camera's target: wiped where the mask is painted, gone when all of it is,
+// as headless; a picture cover keeps its drawing where it shows.
+TEST_F(WindowTest, ACoverIsWipedWhereItsMaskIsPaintedAndDrawsNothingOverAFullMask) {
+    ASSERT_TRUE(OpenSmall()) << h.log().Dump();
+    h.DefineScene("S", {{"objects",
+                         {{{"name", "Main Camera"},
+                           {"tag", "MainCamera"},
+                           {"position", {0, 0, -10}},
+                           {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#336699"}}}}}}},
+                          {{"name", "MaskCam"},
+                           {"position", {0, 0, -10}},
+                           {"components",
+                            {{{"type", "Camera"},
+                              {"fields", {{"cullingMask", 0}, {"clearFlags", "Nothing"}, {"targetSize", {100, 75}}}}}}}},
+                          {{"name", "Cover"},
+                           {"components",
+                            {{{"type", "SpriteRenderer"},
+                              {"fields", {{"size", {4, 3}}, {"color", "#FF0000"}, {"maskCamera", {{"path", "MaskCam"}}}}}}}}},
+                          {{"name", "PictureCover"},
+                           {"position", {-6, 0}},
+                           {"components",
+                            {{{"type", "SpriteRenderer"},
+                              {"fields", {{"sprite", "Green"}, {"maskCamera", {{"path", "MaskCam"}}}}}}}}}}}});
+    eng::testing::TempDir dir;
+    std::filesystem::create_directories(dir / "sprites");
+    eng::testing::WriteFileBytes(dir / "sprites/Green.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 3">
+        <rect width="4" height="3" fill="#00FF00"/></svg>)");
+    h.engine().Assets().AddOverlay(dir.Path());
+    h.engine().Assets().Override("sprites/Props", R"({"sprites": {"Green": {"size": [2, 2], "color": "#FFFF00", "picture": "Green.svg"}}})");
+    h.LoadScene("S");
+    auto* backend = dynamic_cast<eng::SdlRenderBackend*>(&eng::Rendering().Backend());
+    ASSERT_NE(backend, nullptr);
+    auto& mask = *h.Find("MaskCam")->GetComponent<eng::Camera>()->targetTexture;
+    const auto brush = eng::Texture2D::Create({.width = 1, .height = 1, .fill = eng::Color32{}});
+    const auto file = std::filesystem::temp_directory_path() / "quillo-window-mask.png";
+    auto frame = [&] {
+        window.PumpEvents();
+        h.Step();
+        window.Present();
+        EXPECT_TRUE(window.SaveScreenshot(file));
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> image(IMG_Load(file.string().c_str()), &SDL_FreeSurface);
+        std::filesystem::remove(file);
+        return image;
+    };
+    // 18 pixels a unit: the cover spans screen x 124..196 and rows 63..117.
+    auto image = frame();
+    ASSERT_NE(image, nullptr);
+    ExpectPixelNear(image.get(), 130, 110, 255, 0, 0, 4);
+    ExpectPixelNear(image.get(), 190, 70, 255, 0, 0, 4);
+    const auto uploads = backend->TextureUploads();
+    mask.StampMaxAlpha(*brush, {0, 0, 50, 75});  // the left half
+    image = frame();
+    EXPECT_EQ(backend->TextureUploads(), uploads + 2);  // each cover's pixels made again, once
+    ExpectPixelNear(image.get(), 130, 110, 0x33, 0x66, 0x99, 4);
+    ExpectPixelNear(image.get(), 130, 70, 0x33, 0x66, 0x99, 4);
+    ExpectPixelNear(image.get(), 190, 70, 255, 0, 0, 4);
+    // The picture cover spans screen x 34..70, rows 72..108: its drawing where the mask is clear.
+    ExpectPixelNear(image.get(), 40, 90, 0x33, 0x66, 0x99, 4);
+    ExpectPixelNear(image.get(), 64, 90, 0, 255, 0, 4);
+    const auto masked = backend->TextureUploads();
+    image = frame();
+    EXPECT_EQ(backend->TextureUploads(), masked);  // unchanged: not made again
+    mask.StampMaxAlpha(*brush, {0, 0, 100, 75});
+    image = frame();
+    int red = 0;
+    for (int y = 60; y < 120; ++y)
+        for (int x = 120; x < 200; ++x) red += PixelAt(image.get(), x, y).r > 128 ? 1 : 0;
+    EXPECT_EQ(red, 0);
 }
 
 TEST_F(WindowTest, MouseKeysAndTheCloseButtonReachTheEngineSide) {

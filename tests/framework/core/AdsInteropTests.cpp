@@ -1,7 +1,7 @@
 // The shared ad state: the full-screen flag and its event, the enabled kinds and the mute flag.
 #include <stdexcept>
 
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo::ADS;

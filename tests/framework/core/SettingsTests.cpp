@@ -80,6 +80,24 @@ TEST_F(NoRecordTest, BadFieldsAreNamedAndKeepTheirDefaults) {
     EXPECT_EQ(h.log().Count("ProjectSettings.json: field"), 5u);
 }
 
+// The launch scene hands over to the first scene; naming the launch scene itself once kept the game
+// in it without a word.
+TEST_F(NoRecordTest, AFirstSceneThatIsTheLaunchSceneOrNoSceneIsNamedAndFallsBack) {
+    h.ExpectError("field 'first_scene_name' must name the scene the launch scene InitScene hands over to");
+    for (const char* name : {"InitScene", "None", ""}) {
+        SCOPED_TRACE(name);
+        QuilloSettings::ResetForNewRun();
+        h.log().Clear();
+        h.engine().Assets().Override("ProjectSettings",
+                                     std::string(R"({"first_scene_name": ")") + name + R"("})");
+        EXPECT_EQ(QuilloSettings::settings().first_scene_name, "MainMenu");
+        EXPECT_TRUE(h.log().ContainsExact(std::string("ProjectSettings.json: field 'first_scene_name' must name the "
+                                                      "scene the launch scene InitScene hands over to, not \"") +
+                                          name + "\"; the default is used"))
+            << h.log().Dump();
+    }
+}
+
 TEST_F(NoRecordTest, AMalformedRecordGivesTheDefaultsWithAnError) {
     h.ExpectError("ProjectSettings");
     h.engine().Assets().Override("ProjectSettings", R"({"first_scene_name": "Jukebox",)");

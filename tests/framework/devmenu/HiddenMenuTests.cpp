@@ -36,7 +36,7 @@
 #include "framework/devmenu/TestHelper.h"
 #include "framework/dialogs/WarningPanel.h"
 #include "framework/localization/Languages.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 #include "tests/framework/FrameworkTest.h"
 #include "tests/support/Controls.h"
 

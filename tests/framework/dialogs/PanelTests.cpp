@@ -13,7 +13,7 @@
 #include "framework/localization/LocalizationManager.h"
 #include "framework/scenes/SceneLoaderBase.h"
 #include "framework/screen/PauseManager.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;

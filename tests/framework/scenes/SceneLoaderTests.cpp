@@ -63,11 +63,12 @@ TEST_F(SceneLoaderTest, ADefaultTransitionDarkensAsksLoadsActivatesThenClears) {
 
 TEST_F(SceneLoaderTest, OneTransitionAtATime) {
     auto first = SceneLoaderBase::SwitchToScene("B", -1);
-    h.ExpectError(
-        "SceneLoader ► There is still a transition to the scene, so the next transition is impossible!");
+    // A tap during the fade asks again: information, not an error.
     auto second = SceneLoader::SwitchToScene(Scenes::MainMenu, -1);
     EXPECT_EQ(second, first);
-    EXPECT_EQ(h.log().Count("There is still a transition to the scene"), 1u);
+    EXPECT_TRUE(h.log().ContainsExact(
+        "SceneLoader ► There is still a transition to the scene, so the next transition is impossible!"));
+    EXPECT_EQ(h.log().CountOfType(eng::LogType::Error), 0u);
     ASSERT_TRUE(StepUntilIdle());
     EXPECT_EQ(h.ActiveSceneName(), "B");
 
@@ -161,6 +162,47 @@ TEST_F(SceneLoaderTest, AnUnknownTargetLoadsTheFirstScene) {
     EXPECT_EQ(handler->target_scene, "MainMenu");
     EXPECT_TRUE(
         h.log().Contains("Scene NoSuchScene is not in the application; loading the first scene MainMenu"));
+}
+
+// A scene of the application whose file is gone or broken once loaded as a blank screen, with the
+// child stuck on it.
+TEST_F(SceneLoaderTest, AGameSceneThatCannotLoadLeadsBackToTheLevelSelectionOrTheMainMenu) {
+    h.DefineScene("LevelSelection", {{"objects", nlohmann::json::array({{{"name", "Wheel"}}})}});
+    h.DefineScene("CafeFeeding", {{"objects", nlohmann::json::array()}});
+    h.DefineScene("Jukebox", {{"objects", nlohmann::json::array()}});
+    h.engine().Assets().Override("scenes/CafeFeeding", "{\"objects\": [");  // cut short
+    h.engine().Assets().Override("scenes/Jukebox", "[]");                   // no scene
+    h.ExpectError("cannot be loaded (its file is missing or broken)");
+    h.ExpectError("is not valid JSON");
+    const struct {
+        const char* target;
+        const char* from;
+        const char* landed;
+    } cases[] = {
+        {"CafeFeeding", "A", "LevelSelection"},
+        {"Jukebox", "A", "LevelSelection"},
+        {"CafeFeeding", "LevelSelection", "LevelSelection"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        h.engine().Scenes().LoadScene(c.from);
+        h.Step();
+        h.log().Clear();
+        auto handler = SceneLoaderBase::SwitchToScene(c.target, -1);
+        ASSERT_TRUE(StepUntilIdle());
+        EXPECT_EQ(h.ActiveSceneName(), c.landed);
+        EXPECT_NE(h.engine().Scenes().Find("Wheel"), nullptr);
+        EXPECT_TRUE(h.log().ContainsExact(std::string("SceneLoader ► Scene ") + c.target +
+                                          " cannot be loaded (its file is missing or broken); going to "
+                                          "LevelSelection instead."))
+            << h.log().Dump();
+    }
+
+    // The level selection itself broken: the main menu.
+    h.engine().Assets().Override("scenes/LevelSelection", "");
+    SceneLoaderBase::SwitchToScene("LevelSelection", -1);
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(h.ActiveSceneName(), "MainMenu");
 }
 
 TEST_F(SceneLoaderTest, CurrentSceneAsAMember) {

@@ -3,7 +3,7 @@
 // offer.
 #include <stdexcept>
 
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 #include "tests/framework/SceneLoaderTest.h"
 
 using namespace loader_test;

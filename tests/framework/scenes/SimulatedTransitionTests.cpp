@@ -1,7 +1,7 @@
 // Simulated transitions: a fade to dark and back that leaves the scene in place, with an action at the
 // dark moment, a full-screen ad, or the scene offers whose own scene shows on top of the current one.
 #include "engine/audio/AudioListener.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 #include "tests/framework/SceneLoaderTest.h"
 
 using namespace loader_test;

@@ -8,7 +8,7 @@
 #include "framework/screen/KeyListener.h"
 #include "framework/screen/OrderedViewsManager.h"
 #include "framework/screen/PauseManager.h"
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;

@@ -210,6 +210,12 @@ TEST_F(GameExtensions, KillIfPlayingLeavesPausedTweensAlone) {
     Ext::KillIfPlaying(playing, true);
     Ext::KillIfPlaying(eng::TweenHandle{}, true);
     EXPECT_EQ(completed, 1);
+
+    // Without `complete` (its default) it is only killed.
+    eng::Tween plain = eng::tween::Timer(1).OnComplete([&completed] { ++completed; });
+    Ext::KillIfPlaying(plain);
+    EXPECT_FALSE(plain.IsActive());
+    EXPECT_EQ(completed, 1);
 }
 
 class ThrowHost : public eng::Component {};

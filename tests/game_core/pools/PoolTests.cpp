@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game_core/GameCoreTest.h"
@@ -17,7 +18,9 @@ struct Client : eng::Component, IPoolElement {
 };
 
 struct ClientPool : ABasePool {
-    void InitStart() override {}
+    void InitStart() override { ++starts; }
+    int starts = 0;
+    eng::Camera* Camera() const { return mainCamera.Get(); }
     const std::vector<IPoolElement*>& Waiting() const { return _objectsPool; }
     const std::vector<IPoolElement*>& Active() const { return _objectsActive; }
 };
@@ -50,6 +53,20 @@ TEST_F(PoolTest, RandomDrawNeverTakesTheLastWaitingElement) {
         eng::Destroy(&pool->gameObject());
     }
     EXPECT_EQ(drawn, (std::set<std::string>{"A", "B"}));
+}
+
+// The spawners are cafe-family components: the main camera is theirs from the moment they are made.
+TEST_F(PoolTest, APoolIsACafeFamilyComponentThatCachesTheMainCamera) {
+    auto* cam = eng::GameObject::Create("Main Camera")->AddComponent<eng::Camera>();
+    cam->gameObject().SetTag("MainCamera");
+    ClientPool* pool = MakePool({"A", "B"});
+    AMonoScript* base = pool;
+    EXPECT_NE(base, nullptr);
+    EXPECT_EQ(pool->Camera(), eng::Camera::Main());
+    EXPECT_NE(pool->Camera(), nullptr);
+    EXPECT_EQ(pool->Waiting().size(), 2u);
+    h.Step();
+    EXPECT_EQ(pool->starts, 1);
 }
 
 TEST_F(PoolTest, ReturnedElementWaitsAtTheBack) {

@@ -161,7 +161,7 @@ TEST_F(BackButtonTest, ATapDuringATransitionIsIgnoredEntirely) {
 
     // The fade over the screen keeps most taps off the button; one that gets through (the button
     // takes taps from code, too) changes nothing.
-    controller().OnBackClick();
+    controller().OnPressBack();
     EXPECT_EQ(Clicks(), 0);
     EXPECT_EQ(pressed, 0);
     EXPECT_EQ(CafeSettings::pizzaName, "pizza_3");

@@ -2,6 +2,9 @@
 // The finger hints' fixture: the game core on the packed assets (finger template and skeleton data),
 // started in an empty scene with a second one to change to.
 #include <memory>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "game_core/GameCoreTest.h"
 #include "game_core/tutorial/FingerManager.h"
@@ -13,6 +16,16 @@ protected:
     FingerTest() { StartInSceneA(); }
 
     static float Near(float seconds) { return seconds + 0.5f / 60.0f; }
+    // Gives one animation of the finger's skeleton data another length, before the first finger is
+    // made: where two animations share a length, a test cannot tell which one a gesture counts by.
+    void SetFingerAnimationLength(std::string_view name, float seconds) {
+        const nlohmann::json* data = h.engine().Assets().LoadJson("animations/Finger");
+        ASSERT_NE(data, nullptr);
+        nlohmann::json copy = *data;
+        for (auto& a : copy["animations"])
+            if (a["name"] == name) a["length"] = seconds;
+        h.engine().Assets().Override("animations/Finger", copy.dump());
+    }
     Quillo_Tutorials::Finger* FingerOf(const Quillo_Tutorials::FingerTutorial& t) {
         return t.FingerTransform();
     }

@@ -44,6 +44,7 @@ TEST_F(FingerTest, OneTapPlaysOnceThenStopsAndFreesTheFinger) {
 }
 
 TEST_F(FingerTest, EndlessTapGoesOnUntilHiddenAndScalingTapCountsByTapLength) {
+    SetFingerAnimationLength("Tap_Scaling", 1.7f);  // its own length is not the one it counts by
     auto tap = std::make_shared<Tap>(eng::Vector3{}, true);
     int steps = 0;
     tap->SetLoops(-1).OnStepComplete([&] { ++steps; });
@@ -113,6 +114,33 @@ TEST_F(FingerTest, ChainLoopsBelowTwoGiveOnePass) {
         EXPECT_EQ(starts, 1) << loops;
         EXPECT_FALSE(tutorial.IsPlaying()) << loops;
     }
+}
+
+// A finite drag-and-drop completes when killed; hiding a chain on one once moved the chain on to the
+// next gesture behind the hidden finger, so Show played the wrong one. (A hint of that gesture alone
+// ends at Hide: see the gesture tests.)
+TEST_F(FingerTest, HideAndShowOfAChainOnAFiniteDragAndDropStayOnThatGesture) {
+    int drags = 0, taps = 0;
+    auto drag = std::make_shared<DragNDrop>(eng::Vector3{0, 0, 0}, eng::Vector3{4, 0, 0}, 1.0f);
+    auto tap = std::make_shared<Tap>(eng::Vector3{-3, 2, 0}, false);
+    tap->OnStart([&] { ++taps; });
+    FingerTutorial tutorial(std::vector<FingerTutorial::Primitive>{drag, tap});
+    tutorial.Play();
+    h.StepSeconds(0.5f);
+    drag->OnStart([&] { ++drags; });  // from here on
+    tutorial.Hide();
+    h.StepSeconds(3);
+    EXPECT_EQ(taps + drags, 0) << "nothing plays behind the hidden finger";
+    EXPECT_FALSE(tutorial.IsPlaying());
+    EXPECT_FALSE(FingerOf(tutorial)->isAvaliable()) << "the finger stays held";
+    EXPECT_TRUE(tutorial.HiddenTicker().IsActive());
+    tutorial.Show();
+    EXPECT_TRUE(tutorial.IsPlaying());
+    h.Step();
+    EXPECT_GE(drags, 1) << "the drag again";
+    EXPECT_EQ(taps, 0);
+    EXPECT_LT(FingerOf(tutorial)->transform().Position().x, 1) << "from its start";
+    EXPECT_TRUE(h.StepUntil([&] { return taps == 1; }, 300)) << "and the chain goes on after it";
 }
 
 TEST_F(FingerTest, HiddenTutorialKeepsItsFingerAndAStoppedOneGivesItBack) {

@@ -86,6 +86,22 @@ TEST_F(HandHintTest, TwoPulsesShareTheLegs) {
     EXPECT_LT(Scale(), 0.53f);
 }
 
+// A cup served (destroyed) mid-leg once left the legs' shared flag set, so no later pulse of the
+// scene moved again.
+TEST_F(HandHintTest, APulseWhoseTargetIsDestroyedMidLegLeavesLaterPulsesFree) {
+    controller->isScalingAvalible = true;
+    Pulse();
+    h.StepSeconds(0.3f);
+    eng::Destroy(cup);
+    h.StepSeconds(0.1f);
+    cup = eng::GameObject::Create("Next cup");
+    Pulse();
+    h.StepSeconds(0.3f);
+    EXPECT_NEAR(Scale(), 0.76f, 0.02f) << "the new pulse's first leg runs";
+    h.StepSeconds(0.3f);
+    EXPECT_NEAR(Scale(), 0.52f, 0.003f);
+}
+
 TEST_F(HandHintTest, MoveHandShowsTheHandAlongThePathAndHidesIt) {
     eng::GameObject* hand = controller->tutorialHand();
     auto* animator = hand->Child(0)->GetComponent<eng::Animator>();

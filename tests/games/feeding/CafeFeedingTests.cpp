@@ -24,6 +24,9 @@
 #include "games/feeding/cafe/AnimalFeedingBehavior.h"
 #include "games/feeding/cafe/ClientsFeedingController.h"
 #include "games/feeding/cafe/FeedingClientsSpawner.h"
+#include "game_core/common/CafeSettings.h"
+#include "engine/ui/RectTransform.h"
+#include <cmath>
 
 namespace {
 
@@ -333,6 +336,7 @@ TEST_F(CafeFeedingTest, AClientLaunchedAgainStartsBackInView) {
     Open();
     Serve(true, true);
     AnimalFeedingBehavior* first = Client();
+    const float authoredScaleX = 1.71f;  // the scene's: the chair's 2.31 less the walk's two steps of 0.3
     eng::Transform* serviced = &controller->servicedClientHolder->transform();
     ASSERT_TRUE(
         h.StepUntil([&] { return first->gameObject().transform().Parent() == serviced; }, 30 * kSecond));
@@ -342,7 +346,88 @@ TEST_F(CafeFeedingTest, AClientLaunchedAgainStartsBackInView) {
     const eng::Vector3 p = first->gameObject().transform().Position();
     EXPECT_NEAR(p.x, first->startClientPos().x, 1e-4f);
     EXPECT_NEAR(p.y, first->startClientPos().y, 1e-4f);
-    EXPECT_NEAR(first->gameObject().transform().LocalScale().x, 1.6f, 1e-4f);
+    EXPECT_NEAR(first->gameObject().transform().LocalScale().x, authoredScaleX, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// The world rectangle the main camera shows.
+eng::Rect CameraView() {
+    const eng::Camera* camera = eng::Camera::Main();
+    const eng::Vector3 c = camera->transform().Position();
+    const float h = camera->orthographicSize, w = h * camera->Aspect();
+    return {c.x - w, c.y - h, 2 * w, 2 * h};
+}
+eng::Bounds SpriteBounds(eng::GameObject* o) {
+    const auto* r = o ? o->GetComponent<eng::SpriteRenderer>() : nullptr;
+    EXPECT_NE(r, nullptr);
+    return r ? r->GetBounds() : eng::Bounds{};
+}
+
+// What a child sees of a client: standing on the floor while waiting, the called-out one clear of the
+// back button (on a tablet too), and, seated, the animal in its own proportions, eating at the table
+// with its wish cloud on screen.
+class CafeClientsOnScreenTest : public CafeFeedingTest {
+protected:
+    CafeClientsOnScreenTest() {
+        h.engine().App().facts.screenWidth = 1024;
+        h.engine().App().facts.screenHeight = 768;
+    }
+};
+
+TEST_F(CafeClientsOnScreenTest, ClientsWaitOnTheFloorAndTheCalledOutOneIsClearOfTheBackButton) {
+    Open();
+    h.StepSeconds(0.5f);
+    const eng::Bounds floor = SpriteBounds(Obj("floor"));
+    eng::GameObject* pool = Obj("clients_pool");
+    ASSERT_EQ(pool->ChildCount(), 3);
+    for (int i = 0; i < pool->ChildCount(); ++i) {
+        const eng::Bounds animal = SpriteBounds(pool->Child(i)->FindChild("character"));
+        EXPECT_LE(animal.Min().y, floor.Max().y) << pool->Child(i)->Name() << " stands on the floor";
+        EXPECT_GE(animal.Min().y, floor.Min().y) << pool->Child(i)->Name();
+    }
+    ASSERT_TRUE(WaitState(State::STATE_CHOICE_CLIENT, 20));
+    const eng::GameObject* button = h.Find("BackButtonCanvas/BackButton");
+    ASSERT_NE(button, nullptr);
+    eng::Vector3 corners[4];
+    button->GetComponent<eng::RectTransform>()->GetWorldCorners(corners);  // pixels: an overlay canvas
+    const eng::Bounds target = Client()->GetComponent<eng::Collider2D>()->GetBounds();
+    const eng::Vector3 low = eng::Camera::Main()->WorldToScreenPoint(target.Min());
+    const eng::Vector3 high = eng::Camera::Main()->WorldToScreenPoint(target.Max());
+    const bool apart = high.x < corners[0].x || low.x > corners[2].x || high.y < corners[0].y || low.y > corners[2].y;
+    EXPECT_TRUE(apart) << "the client at x " << low.x << ".." << high.x << ", y " << low.y << ".." << high.y
+                       << "; the back button at x " << corners[0].x << ".." << corners[2].x;
+}
+
+TEST_F(CafeClientsOnScreenTest, ASeatedClientKeepsItsShapeAndEatsAtTheTableUnderItsCloud) {
+    Open();
+    Serve(true, true);
+    AnimalFeedingBehavior* client = Client();
+    ASSERT_NE(client, nullptr);
+    const auto seated = [&] {
+        const eng::Vector3 p = client->transform().Position();
+        for (const eng::Vector2 seat : Pastelle::Settings::CafeSettings::clientSitPos)
+            if (std::abs(p.x - seat.x) < 1e-3f && std::abs(p.y - seat.y) < 1e-3f) return true;
+        return false;
+    };
+    ASSERT_TRUE(h.StepUntil(seated, 20 * kSecond));
+    h.StepSeconds(0.6f);  // the cloud shows again
+    eng::GameObject* character = client->gameObject().FindChild("character");
+    const eng::Vector3 scale = character->transform().LossyScale();
+    EXPECT_NEAR(std::abs(scale.x) / std::abs(scale.y), 1.0f, 0.05f) << "the animal keeps its proportions";
+
+    const eng::Bounds animal = SpriteBounds(character);
+    const eng::Bounds table = SpriteBounds(Obj("table_centrall"));
+    EXPECT_LT(animal.Min().y, table.Max().y - animal.size.y / 4) << "seated behind the table top, not on it";
+
+    const eng::Bounds cloud = SpriteBounds(client->gameObject().FindChild("helper_cloud/cloud_wish_char/cloud_base"));
+    const eng::Rect view = CameraView();
+    EXPECT_GE(cloud.Min().x, view.x);
+    EXPECT_LE(cloud.Max().x, view.x + view.width);
+    EXPECT_GE(cloud.Min().y, view.y);
+    EXPECT_LE(cloud.Max().y, view.y + view.height) << "the wish cloud stays on screen at the chair";
 }
 
 }  // namespace

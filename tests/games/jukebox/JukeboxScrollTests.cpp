@@ -152,6 +152,28 @@ TEST_F(JukeboxScrollTest, InSilenceTheLightsSettleAtTheirBaseAlphas) {
     EXPECT_NEAR(h.Find("LightOn")->GetComponent<eng::SpriteRenderer>()->GetColor().a, 0.6f, 1e-3f);
 }
 
+// The burst is every system on and under the tree: here a tree with none of its own and a branch
+// whose two leaves are siblings, so neither plays the other.
+TEST_F(JukeboxScrollTest, AFlowersPressPlaysEverySystemUnderItsTree) {
+    eng::GameObject* tree = h.Find("LeftFlower/Image_Tree");
+    eng::Destroy(tree->GetComponent<eng::ParticleSystem>());
+    eng::GameObject* branch = eng::GameObject::Create("Branch", tree);
+    auto* first = eng::GameObject::Create("Leaf", branch)->AddComponent<eng::ParticleSystem>();
+    auto* second = eng::GameObject::Create("Leaf", branch)->AddComponent<eng::ParticleSystem>();
+    auto* deep = eng::GameObject::Create("Twig", eng::GameObject::Create("Stem", tree))
+                     ->AddComponent<eng::ParticleSystem>();
+    h.Step();
+    ASSERT_EQ(tree->GetComponent<eng::ParticleSystem>(), nullptr);
+    for (eng::ParticleSystem* p : {first, second, deep}) {
+        p->Stop(false, eng::ParticleStopBehavior::StopEmittingAndClear);
+        ASSERT_FALSE(p->IsPlaying());
+    }
+    eng::testing::Tap(h, At(-4.5f, -2.5f));
+    EXPECT_TRUE(first->IsPlaying());
+    EXPECT_TRUE(second->IsPlaying());
+    EXPECT_TRUE(deep->IsPlaying());
+}
+
 TEST_F(JukeboxScrollTest, APressInTheFirstFifthOfAFlowersBounceIsIgnored) {
     eng::GameObject* flower = h.Find("LeftFlower");
     auto* particles = h.Find("LeftFlower/Image_Tree")->GetComponent<eng::ParticleSystem>();

@@ -255,7 +255,9 @@ TEST_F(AdsManagerTest, BannerEventsCountOnlyForTheAppsOwnView) {
     AdsManager::bannerView()->failed.Raise(*AdsManager::bannerView(), 3);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(hidden, 1);
-    EXPECT_TRUE(h.log().ContainsExact("Ads ► Call Banner Ad Failed to Show with error: 3"));
+    EXPECT_TRUE(h.log().ContainsExact("Ads ► Call Banner Ad Failed to Show with error: NoFill"));
+    AdsManager::bannerView()->failed.Raise(*AdsManager::bannerView(), 42);
+    EXPECT_TRUE(h.log().ContainsExact("Ads ► Call Banner Ad Failed to Show with error: error code 42"));
 }
 
 TEST_F(AdsManagerTest, InformationLinesOnlyInTheSdksDebugMode) {

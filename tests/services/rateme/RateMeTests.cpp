@@ -7,6 +7,7 @@
 #include "services/Services.h"
 #include "services/ServicesTest.h"
 #include "services/rateme/CloseButton.h"
+#include "services/rateme/RataMeBaseOffer.h"
 #include "services/rateme/RateButtonScript.h"
 #include "services/rateme/RateMeModule.h"
 #include "services/rateme/StarScript.h"
@@ -84,6 +85,18 @@ TEST_F(RateMeTest, TheCountersStopThePromptForGood) {
         RateMeModule::closed_val = c.closed;
         EXPECT_EQ(RateMeModule::IsValidEvaluation(), c.valid) << c.positive << c.negative << c.closed;
     }
+}
+
+TEST_F(RateMeTest, TheDeveloperMenuLineSaysAfterWhichGamesThePromptComesOrThatItIsMissing) {
+    StartAndSetUp("ForestFeeding");
+    std::string text = "Build 7\n";
+    RateMePlugin::RataMeBaseOffer::AddRateMeInfoToHiddenMenu(text);
+    EXPECT_EQ(text, "Build 7\nRate Me after: <b>BeachSorter ForestFeeding </b>scenes. With interval: <b>65</b> sec\n");
+    // A build whose offers do not hold the class.
+    SceneLoaderBase::ResetForNewRun();
+    text.clear();
+    RateMePlugin::RataMeBaseOffer::AddRateMeInfoToHiddenMenu(text);
+    EXPECT_EQ(text, "Rate Me is <b>not defined!</b>\n");
 }
 
 TEST_F(RateMeTest, TextLinesKeepFurtherColonsAndSkipBadLanguages) {

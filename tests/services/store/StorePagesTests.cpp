@@ -229,11 +229,17 @@ TEST_F(StoreTest, DeveloperPageFromTheServer) {
     Settle();
     EXPECT_THAT(results, ::testing::ElementsAre(std::optional<std::string>("com.maker.bear")));
     EXPECT_THAT(paths, ::testing::ElementsAre("/store/apps/developer?Quillo Games|en"));
-    // An account path of another form is not requested.
-    account.LoadMostImportantApp("store/apps/dev\"><script>");
-    EXPECT_EQ(results.size(), 2u);
-    EXPECT_EQ(results.back(), std::nullopt);
+    // An account path of another form is not requested, nor one that climbs out of the account pages.
+    for (const char* bad : {"store/apps/dev\"><script>", "store/apps/dev/../../admin", "store/apps/developer/..",
+                            "store/apps/dev/../x?id=a", "store/apps/dev/%2e%2E/admin"}) {
+        SCOPED_TRACE(bad);
+        const std::size_t before = results.size();
+        account.LoadMostImportantApp(bad);
+        ASSERT_EQ(results.size(), before + 1);
+        EXPECT_EQ(results.back(), std::nullopt);
+    }
     EXPECT_EQ(paths.size(), 1u);
+    EXPECT_TRUE(StorePages::IsAccountPath("store/apps/developer?id=Quillo..Games")) << "dots inside a name";
 }
 
 TEST_F(StoreTest, StoreLinksAndVersionNumber) {

@@ -1,4 +1,4 @@
-#include "services/AdsInterop.h"
+#include "framework/core/AdsInterop.h"
 
 #include "engine/Engine.h"
 #include "framework/core/NextFrameCall.h"
