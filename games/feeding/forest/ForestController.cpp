@@ -176,6 +176,7 @@ void ForestController::Intro() {
                 .SetLink(&gameObject())
                 .OnComplete(eng::Delegate<>::Keyed(this, [this] {
                     _readyToStart = true;
+                    SetControlsEnabled(true);
                     PushTween(eng::tween::DelayedCall(3, eng::Delegate<>::Keyed(this, [this] {
                         const float len = AudioPlayer::Instance()->PlaySpeech("qv-18");
                         PushTween(eng::tween::DelayedCall(len + 0.2f, eng::Delegate<>::Keyed(this, [] {
@@ -521,6 +522,14 @@ int ForestController::CalculateStars() {
     const float q = n > 0 ? std::clamp(sum / static_cast<float>(n), 0.0f, 1.0f) : 0.0f;
     const float f = std::clamp(static_cast<float>(n) / static_cast<float>(_maxCustomersToServe), 0.0f, 1.0f);
     return std::clamp(static_cast<int>(q * f / 0.3f), 1, 3);
+}
+
+void ForestController::SetControlsEnabled(bool enabled) {
+    eng::GameObject* assortment = _foodAsortment.Get();
+    if (!assortment) return;
+    std::vector<eng::CircleCollider2D*> controls;
+    assortment->GetComponentsInChildren(controls, true);
+    for (eng::CircleCollider2D* control : controls) control->SetEnabled(enabled);
 }
 
 void ForestController::EndOfTheGame() {

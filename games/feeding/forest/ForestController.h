@@ -118,6 +118,9 @@ private:
     void DragController();
     void HandTray(ForestFeedingCustomer* receiver, eng::Collider2D* touched);
     void CustomerGenerator();
+    // The baskets' signs, the thermoses and the tray stack: off while the assortment is below the
+    // screen, on once it has slid in.
+    void SetControlsEnabled(bool enabled);
     void EndOfTheGame();
     void ShowFinger(std::shared_ptr<TutorialPrimitiveBase> primitive);
     bool AnyCustomerIn(CustomerForestState state) const;

@@ -109,6 +109,8 @@ void ForestFeedingCustomer::StartCustomer(eng::GameObject* startPoint, eng::Game
     if (startPoint->Name().find(ForestFeedingTray::kEmployed) == std::string::npos)
         startPoint->SetName(startPoint->Name() + ForestFeedingTray::kEmployed);
     root->transform().SetPosition(startPoint->transform().Position());
+    // Parked off stage it takes no drop; from now on it does (a walk-out switches it on again too).
+    if (auto* box = root->GetComponent<eng::BoxCollider2D>()) box->SetEnabled(true);
     _duration = eng::Vector3::Distance(startPoint->transform().Position(), endPoint->transform().Position()) / _speed;
     _patienceAmount = _maxPatience;
     state = CustomerForestState::STATE_MOVING_TO_FINAL_POINT;

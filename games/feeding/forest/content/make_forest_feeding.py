@@ -25,7 +25,7 @@ FOODS = ["food_greenburger", "food_meatburger", "food_sausageburger", "food_pani
 DRINKS = ["apple_juice", "kiwi_juice", "orange_juice"]
 ASSORTMENT_IN = (-0.25, 4.7)
 ASSORTMENT_OUT = (-0.25, -3.5)
-SEATS = [(-5.8, -1.4), (-2.8, -1.4), (3.4, -1.4)]
+SEATS = [(-5.3, -1.4), (-2.5, -1.4), (3.3, -1.4)]
 STARTS = [(-11.5, -1.4), (-11.5, -1.3), (11.5, -1.4)]
 CUSTOMERS = [("forest_cust_a", "ForestFox"), ("forest_cust_b", "ForestBear"),
              ("forest_cust_c", "ForestHedgehog"), ("forest_cust_d", "ForestRaccoon")]
@@ -42,7 +42,8 @@ def node(name, pos=None, scale=None, rot=None, components=None, children=None, a
 
 
 def circle(radius, offset=(0, 0)):
-    return {"type": "CircleCollider2D", "fields": {"radius": radius, "offset": list(offset)}}
+    """A control's collider: off until the assortment has slid in (the controller switches it on)."""
+    return {"type": "CircleCollider2D", "enabled": False, "fields": {"radius": radius, "offset": list(offset)}}
 
 
 def box(size, offset=(0, 0), enabled=True):
@@ -108,13 +109,13 @@ def tray(i):
 def assortment():
     return node("assortment", pos=ASSORTMENT_OUT, children=[
         node("bench", pos=local((0, -3.9)), components=[sprite("ForestBench", 95)]),
-        basket("meat_green_basket", (-6.3, -3.1), "food_meatburger", "food_greenburger"),
-        basket("panini_sausage_basket", (-3.3, -3.1), "food_panini", "food_sausageburger"),
+        basket("meat_green_basket", (-5.3, -3.1), "food_meatburger", "food_greenburger"),
+        basket("panini_sausage_basket", (-2.6, -3.1), "food_panini", "food_sausageburger"),
         node("tray_pool", pos=local((0, -3.35)), components=[sprite("ForestTrayStack", 101), circle(1.05)],
              children=[tray(i) for i in range(1, 5)]),
-        thermos("apple_juice", (2.7, -2.85)),
-        thermos("orange_juice", (4.7, -2.85)),
-        thermos("kiwi_juice", (6.7, -2.85)),
+        thermos("apple_juice", (2.35, -2.85)),
+        thermos("orange_juice", (3.95, -2.85)),
+        thermos("kiwi_juice", (5.55, -2.85)),
     ])
 
 
@@ -147,7 +148,8 @@ def customer(name, face):
         node("frame", components=[sprite("ForestPatienceFrame", 44)]),
         node("progress", pos=(-3.1, 0), scale=[0.71, 1, 1], components=[sprite("ForestPatienceFill", 45)]),
     ])
-    return node(name, pos=(-30, -1.4), tag="customer", components=[box((1.8, 2.4), (0, 1.2))], children=[
+    # Its collider (which receives a dragged tray) is off while it waits off stage; a visit switches it on.
+    return node(name, pos=(-30, -1.4), tag="customer", components=[box((1.8, 2.4), (0, 1.2), enabled=False)], children=[
         body,
         node("shadow", pos=(0.1, 0.02), components=[sprite("ForestShadow", 19)]),
         bar,
@@ -158,8 +160,8 @@ def customer(name, face):
 
 def scene():
     forest = node("forest", children=[
-        node("backdrop", pos=(-8, 0.6), components=[sprite("ForestBackdrop", -100)]),
-        node("meadow", pos=(-8, -3.2), components=[sprite("ForestMeadow", -90)]),
+        node("backdrop", pos=(-6.5, 0.6), components=[sprite("ForestBackdrop", -100)]),
+        node("meadow", pos=(-6.5, -3.2), components=[sprite("ForestMeadow", -90)]),
         *[node(f"tree_{i}", pos=p, scale=s, components=[sprite(k, -80 + i)])
           for i, (p, s, k) in enumerate([((-22.5, 1.3), 1.2, "ForestPine"), ((-19.0, 1.0), 1.0, "ForestOak"),
                                          ((-15.5, 1.6), 1.3, "ForestPine"), ((-11.8, 0.9), 0.9, "ForestOak"),
@@ -333,20 +335,20 @@ def tree_oak():
 
 
 def backdrop():
-    hills = ('<path d="M0 70 Q40 40 90 62 Q140 30 200 58 Q250 36 300 60 Q340 44 360 56 L360 100 L0 100 Z" fill="#A5D6A7"/>'
-             '<path d="M0 80 Q60 60 120 78 Q190 56 260 76 Q320 62 360 74 L360 100 L0 100 Z" fill="#81C784"/>')
+    hills = ('<path d="M0 70 Q40 40 90 62 Q140 30 200 58 Q250 36 300 60 Q350 44 400 56 L400 100 L0 100 Z" fill="#A5D6A7"/>'
+             '<path d="M0 80 Q60 60 120 78 Q190 56 260 76 Q340 62 400 74 L400 100 L0 100 Z" fill="#81C784"/>')
     sun = '<circle cx="300" cy="18" r="10" fill="#FFF59D"/>'
     clouds = ('<ellipse cx="60" cy="20" rx="16" ry="6" fill="#FFFFFF"/><ellipse cx="70" cy="16" rx="10" ry="6" fill="#FFFFFF"/>'
               '<ellipse cx="200" cy="14" rx="18" ry="6" fill="#FFFFFF"/>')
-    return '<rect width="360" height="100" fill="#B3E5FC"/>' + sun + clouds + hills
+    return '<rect width="400" height="100" fill="#B3E5FC"/>' + sun + clouds + hills
 
 
 def meadow():
     blades = "".join(f'<path d="M{x} 12 L{x + 2} 2 L{x + 4} 12" stroke="#558B2F" stroke-width="1" fill="none"/>'
-                     for x in range(2, 400, 9))
+                     for x in range(2, 440, 9))
     flowers = "".join(f'<circle cx="{x}" cy="{18 + (x * 7) % 14}" r="1.8" fill="{c}"/>'
-                      for x, c in zip(range(11, 400, 23), ["#FFEB3B", "#F06292", "#FFFFFF", "#BA68C8"] * 20))
-    return '<rect width="400" height="40" fill="#7CB342"/>' + blades + flowers
+                      for x, c in zip(range(11, 440, 23), ["#FFEB3B", "#F06292", "#FFFFFF", "#BA68C8"] * 20))
+    return '<rect width="440" height="40" fill="#7CB342"/>' + blades + flowers
 
 
 def rug():
@@ -358,8 +360,8 @@ def rug():
 
 
 SPRITES = {
-    "ForestBackdrop": ((36, 10), "#B3E5FC", (360, 100), backdrop()),
-    "ForestMeadow": ((40, 4), "#7CB342", (400, 40), meadow()),
+    "ForestBackdrop": ((40, 10), "#B3E5FC", (400, 100), backdrop()),
+    "ForestMeadow": ((44, 4), "#7CB342", (440, 40), meadow()),
     "ForestPine": ((3.2, 5.8), "#388E3C", (100, 180), tree_pine()),
     "ForestOak": ((3.4, 6.0), "#66BB6A", (100, 180), tree_oak()),
     "ForestBush": ((2.4, 1.2), "#558B2F", (80, 40),
@@ -370,10 +372,10 @@ SPRITES = {
                         '<circle cx="14" cy="12" r="2" fill="#FFFFFF"/><rect x="38" y="22" width="5" height="12" fill="#FFF8E1"/>'
                         '<path d="M30 24 Q40 8 52 24 Z" fill="#E53935"/>'),
     "ForestRug": ((12, 2.0), "#E53935", (240, 40), rug()),
-    "ForestBench": ((17.6, 2.4), "#8D6E63", (176, 24),
-                    '<rect x="0" y="0" width="176" height="8" rx="3" fill="#A1887F" stroke="#5D4037" stroke-width="1.5"/>'
-                    '<rect x="0" y="8" width="176" height="16" fill="#8D6E63"/>'
-                    + "".join(f'<path d="M{x} 8 L{x} 24" stroke="#6D4C41" stroke-width="1"/>' for x in range(16, 176, 16))),
+    "ForestBench": ((24, 2.4), "#8D6E63", (240, 24),
+                    '<rect x="0" y="0" width="240" height="8" rx="3" fill="#A1887F" stroke="#5D4037" stroke-width="1.5"/>'
+                    '<rect x="0" y="8" width="240" height="16" fill="#8D6E63"/>'
+                    + "".join(f'<path d="M{x} 8 L{x} 24" stroke="#6D4C41" stroke-width="1"/>' for x in range(16, 240, 16))),
     "ForestBasket": ((2.8, 1.3), "#A1887F", (112, 52),
                      '<path d="M4 8 L108 8 L98 50 L14 50 Z" fill="#D7A86E" stroke="#6D4C41" stroke-width="2.5"/>'
                      + "".join(f'<path d="M{x} 10 L{x + 4} 48" stroke="#A1785A" stroke-width="2"/>' for x in range(14, 100, 10))
