@@ -38,7 +38,8 @@ inline void DefineBuiltGameStandIns(eng::testing::Harness& h) {
            {"components",
             {{{"type", "StubGameController"},
               {"fields", {{"countSeconds", 3}, {"stars", 3}, {"reward", 3}, {"payForScene", true}}}}}}}}}};
-    for (const char* built : {"CafeFeeding", "BeachSorter", "FairFind", "ForestFeeding"}) h.DefineScene(built, standIn);
+    for (const char* built : {"CafeFeeding", "BeachSorter", "FairFind", "ForestFeeding", "BeachFeeding"})
+        h.DefineScene(built, standIn);
 }
 
 // One run of the game with its stored settings in `dataDir`: started in an empty scene "A" (with "B"

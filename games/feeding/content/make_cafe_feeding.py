@@ -72,7 +72,8 @@ def machine(kind, pos, menu_pos, show, throw, body, board):
         menu(DESSERTS if kind == "dessert" else COFFEES, menu_pos),
         node("tray_placeholder", children=[node("show_point", pos=show), node("throw_point", pos=throw)]),
         node("light", pos=(menu_pos[0] - 0.1, -0.75), active=False, components=[sprite("CafeMachineLight", 3)]),
-        node("menu_board", pos=board, components=[sprite("CafeMenuBoard", 1)]),
+        # Above the clients waiting by the door (2), which stand behind it in the close-up.
+        node("menu_board", pos=board, components=[sprite("CafeMenuBoard", 3)]),
     ]
     if kind == "coffee":
         children.append(node("coffee", pos=(show[0], show[1] + 0.6), components=[{
