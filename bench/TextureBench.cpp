@@ -34,7 +34,8 @@ std::shared_ptr<eng::Texture2D> Brush(int size) {
     const float r = static_cast<float>(size) / 2;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
             brush->SetPixel(x, y, {1, 1, 1, std::clamp(1.5f - 1.5f * d, 0.0f, 1.0f)});
         }
     return brush;
@@ -49,7 +50,8 @@ void BM_SteadyBrushStroke512(benchmark::State& state) {
     bench::CheckSteadyFrames(state, "painting a brush stroke allocated on the heap", [&] {
         const float y0 = static_cast<float>((frame * 37) % 452), x0 = static_cast<float>((frame * 53) % 252);
         for (int step = 0; step <= 50; ++step)
-            texture->StampMaxAlpha(*brush, {x0 + static_cast<float>(step) * 4, y0 + static_cast<float>(step), 60, 60});
+            texture->StampMaxAlpha(
+                *brush, {x0 + static_cast<float>(step) * 4, y0 + static_cast<float>(step), 60, 60});
         texture->Apply();
         ++frame;
         benchmark::DoNotOptimize(texture->Data());
@@ -89,7 +91,8 @@ struct MaskScene {
         mask->clearFlags = eng::CameraClearFlags::Nothing;
         mask->cullingMask = culled ? 0 : -1;
         mask->orthographicSize = 3;
-        mask->targetTexture = eng::Texture2D::Create({.width = 100, .height = 75, .name = "mask", .fill = {}});
+        mask->targetTexture =
+            eng::Texture2D::Create({.width = 100, .height = 75, .name = "mask", .fill = {}});
         auto* painter = maskObject->AddComponent<MaskPainter>();
         auto* coverObject = eng::GameObject::Create("Cover");
         painter->cover = coverObject->AddComponent<eng::SpriteRenderer>();
@@ -98,7 +101,8 @@ struct MaskScene {
         // The pizza scene's table: 60 sprites in the mask camera's view.
         for (int i = 0; i < 60; ++i) {
             auto* o = eng::GameObject::Create("piece");
-            o->transform().SetPosition({static_cast<float>(i % 10) * 0.8f - 3.6f, static_cast<float>(i / 10) * 0.8f - 2, 1});
+            o->transform().SetPosition(
+                {static_cast<float>(i % 10) * 0.8f - 3.6f, static_cast<float>(i / 10) * 0.8f - 2, 1});
             auto* r = o->AddComponent<eng::SpriteRenderer>();
             r->size = {0.7f, 0.7f};
             r->color = {0.8f, 0.3f, 0.2f, 0.9f};
@@ -111,7 +115,8 @@ struct MaskScene {
 void BM_SteadyMaskCameraFrame(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     MaskScene scene(state.range(0) != 0);
-    bench::CheckSteadyFrames(state, "a mask camera frame allocated on the heap", [&] { scene.engine.Tick(kDelta); });
+    bench::CheckSteadyFrames(state, "a mask camera frame allocated on the heap",
+                             [&] { scene.engine.Tick(kDelta); });
 }
 // 1: the mask camera draws no layer (the scene's setting); 0: it draws all 60 sprites into its target.
 BENCHMARK(BM_SteadyMaskCameraFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
@@ -144,7 +149,8 @@ void BM_SteadyWindowTextureUpload(benchmark::State& state) {
     int frame = 0;
     auto step = [&] {
         const int row = frame++ % 512;
-        for (int x = 0; x < 512; ++x) texture->SetPixel32(x, row, {static_cast<std::uint8_t>(x / 2), 80, 160, 255});
+        for (int x = 0; x < 512; ++x)
+            texture->SetPixel32(x, row, {static_cast<std::uint8_t>(x / 2), 80, 160, 255});
         texture->Apply();
         window.PumpEvents();
         engine.Tick(kDelta);
@@ -157,4 +163,6 @@ BENCHMARK(BM_SteadyWindowTextureUpload)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return bench::RunBenchmarks(argc, argv);
+}

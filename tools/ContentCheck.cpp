@@ -11,13 +11,13 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneData.h"
+#include "engine/reflect/Registry.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Graphic.h"
-#include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneRuntime.h"
+#include "engine/ui/Graphic.h"
 
 namespace tools {
 namespace {
@@ -105,9 +105,11 @@ public:
                     if (!entry.is_object() || entry.contains("picture")) continue;
                     const std::shared_ptr<eng::Sprite> sprite = library.Find(name);
                     if (sprite && !sprite->Picture())
-                        report_.problems.push_back(path + ".json: sprite '" + name +
-                                                   "' has no picture; a shipped sprite is drawn (\"picture\": "
-                                                   "\"svg/" + name + ".svg\")");
+                        report_.problems.push_back(
+                            path + ".json: sprite '" + name +
+                            "' has no picture; a shipped sprite is drawn (\"picture\": "
+                            "\"svg/" +
+                            name + ".svg\")");
                 }
             }
         });
@@ -169,7 +171,8 @@ private:
                         report_.problems.push_back(file + ": object '" + path + "': " + where + " '" + name +
                                                    "' is no packed sprite");
                 };
-                if (const auto* r = o.GetComponent<eng::SpriteRenderer>()) check(r->sprite, "SpriteRenderer.sprite");
+                if (const auto* r = o.GetComponent<eng::SpriteRenderer>())
+                    check(r->sprite, "SpriteRenderer.sprite");
                 if (const auto* i = o.GetComponent<eng::Image>()) {
                     check(i->sprite, "Image.sprite");
                     check(i->overrideSprite, "Image.overrideSprite");

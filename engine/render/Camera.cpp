@@ -8,10 +8,16 @@
 
 namespace eng {
 
-Camera::Camera() { detail::Instances<Camera>::Add(this); }
-Camera::~Camera() { detail::Instances<Camera>::Remove(this); }
+Camera::Camera() {
+    detail::Instances<Camera>::Add(this);
+}
+Camera::~Camera() {
+    detail::Instances<Camera>::Remove(this);
+}
 
-const std::vector<Camera*>& Camera::AllInstances() { return detail::Instances<Camera>::All(); }
+const std::vector<Camera*>& Camera::AllInstances() {
+    return detail::Instances<Camera>::All();
+}
 
 void Camera::Awake() {
     if (targetTexture || targetSize.x < 1 || targetSize.y < 1) return;
@@ -24,7 +30,9 @@ void Camera::Awake() {
                                        .fill = {}});
 }
 
-bool Camera::IsLive() const { return IsAlive() && IsActiveAndEnabled() && gameObject().IsAlive(); }
+bool Camera::IsLive() const {
+    return IsAlive() && IsActiveAndEnabled() && gameObject().IsAlive();
+}
 
 int Camera::PixelWidth() const {
     if (targetTexture) return targetTexture->Width();
@@ -78,7 +86,8 @@ void Camera::AllCameras(std::vector<Camera*>& out) {
     out.clear();
     for (Camera* c : AllInstances())
         if (c->IsLive()) out.push_back(c);
-    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->CreationOrder() < b->CreationOrder(); });
+    std::sort(out.begin(), out.end(),
+              [](const Camera* a, const Camera* b) { return a->CreationOrder() < b->CreationOrder(); });
 }
 
 int Camera::AllCamerasCount() {

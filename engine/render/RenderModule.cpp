@@ -102,7 +102,8 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
                 auto* o = static_cast<GameObject*>(ObjectTable::Instance().Resolve(item.object));
                 return o && !camera.DrawsLayer(o->Layer());
             };
-            out.items.erase(std::remove_if(out.items.begin() + static_cast<std::ptrdiff_t>(first), out.items.end(), culled),
+            out.items.erase(std::remove_if(out.items.begin() + static_cast<std::ptrdiff_t>(first),
+                                           out.items.end(), culled),
                             out.items.end());
         }
         settle(first, nullptr);

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/Bounds.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
 

@@ -38,7 +38,8 @@ std::shared_ptr<Sprite> Sprite::CreatePlaceholder(const PlaceholderSpriteDef& de
     if (s->readable_) {
         // Whole pixels, so that the texture covers the rectangle exactly.
         s->rect_.width = std::clamp(std::round(s->rect_.width), 1.0f, static_cast<float>(kMaxReadablePixels));
-        s->rect_.height = std::clamp(std::round(s->rect_.height), 1.0f, static_cast<float>(kMaxReadablePixels));
+        s->rect_.height =
+            std::clamp(std::round(s->rect_.height), 1.0f, static_cast<float>(kMaxReadablePixels));
     }
     s->pivot_ = {def.pivot.x * s->rect_.width, def.pivot.y * s->rect_.height};
     s->Measure();
@@ -50,13 +51,14 @@ std::shared_ptr<Sprite> Sprite::CreatePlaceholder(const PlaceholderSpriteDef& de
 
 void Sprite::MakePixels() const {
     const int w = static_cast<int>(rect_.width), h = static_cast<int>(rect_.height);
-    texture_ = Texture2D::Create({.width = w, .height = h, .name = name_, .readable = true,
-                                  .fill = Color32::From(color_)});
+    texture_ = Texture2D::Create(
+        {.width = w, .height = h, .name = name_, .readable = true, .fill = Color32::From(color_)});
     if (!picture_) return;
     std::string error;
     if (!detail::DrawSvg(picture_->svg, *texture_, error)) {
         texture_->Fill(Color32::From(color_));
-        Log::Error(picture_->path + ": " + error + "; readable sprite '" + name_ + "' is filled with its colour");
+        Log::Error(picture_->path + ": " + error + "; readable sprite '" + name_ +
+                   "' is filled with its colour");
     }
     texture_->Apply();
 }
@@ -170,7 +172,8 @@ void SpriteLibrary::Load(Resources& resources) {
         }
         for (const auto& [key, value] : doc->items())
             if (key != "sprites" && key != "sheets")
-                Log::Error(path + ".json: unknown key '" + key + "' (a sprite file holds \"sprites\" and \"sheets\")");
+                Log::Error(path + ".json: unknown key '" + key +
+                           "' (a sprite file holds \"sprites\" and \"sheets\")");
         if (sheetList != doc->end()) {
             if (!sheetList->is_object()) {
                 Log::Error(path + ".json: \"sheets\" is {\"Path/of/sheet\": [\"Sprite\", ...]}");
@@ -222,7 +225,9 @@ void SpriteLibrary::Load(Resources& resources) {
     }
     for (const SheetNames& sheet : sheets) {
         std::vector<std::shared_ptr<Sprite>>& out = sheets_[sheet.path];
-        if (!out.empty()) Log::Error(sheet.file + ".json: sheet '" + sheet.path + "' is declared twice; the last one holds");
+        if (!out.empty())
+            Log::Error(sheet.file + ".json: sheet '" + sheet.path +
+                       "' is declared twice; the last one holds");
         out.clear();
         for (const nlohmann::json& n : *sheet.names) {
             const std::string name = n.is_string() ? n.get<std::string>() : std::string();
@@ -231,7 +236,8 @@ void SpriteLibrary::Load(Resources& resources) {
                 out.push_back(it->second);
                 continue;
             }
-            Log::Error(sheet.file + ".json: sheet '" + sheet.path + "' element " + std::to_string(out.size()) +
+            Log::Error(sheet.file + ".json: sheet '" + sheet.path + "' element " +
+                       std::to_string(out.size()) +
                        (n.is_string() ? ": no sprite named '" + name + "'" : ": not a sprite name") +
                        ", a 1 x 1 placeholder stands in its place");
             out.push_back(Sprite::CreatePlaceholder({.name = name}));

@@ -9,12 +9,14 @@ namespace eng {
 
 std::shared_ptr<Texture2D> Texture2D::Create(const Texture2DDef& def) {
     std::shared_ptr<Texture2D> t(new Texture2D());
-    if (def.width < 0 || def.height < 0) Log::Error("Texture2D: negative size for '" + def.name + "', made empty");
+    if (def.width < 0 || def.height < 0)
+        Log::Error("Texture2D: negative size for '" + def.name + "', made empty");
     t->width_ = std::max(def.width, 0);
     t->height_ = std::max(def.height, 0);
     t->name_ = def.name;
     t->readable_ = def.readable;
-    t->pixels_.assign(static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_), def.fill.color);
+    t->pixels_.assign(static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_),
+                      def.fill.color);
     return t;
 }
 
@@ -31,7 +33,9 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
     return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
-Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+Color Texture2D::GetPixel(int x, int y) const {
+    return GetPixel32(x, y).ToColor();
+}
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
     if (!CheckReadable("SetPixel")) return;
@@ -39,7 +43,9 @@ void Texture2D::SetPixel32(int x, int y, Color32 c) {
     pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
 }
 
-void Texture2D::SetPixel(int x, int y, Color c) { SetPixel32(x, y, Color32::From(c)); }
+void Texture2D::SetPixel(int x, int y, Color c) {
+    SetPixel32(x, y, Color32::From(c));
+}
 
 bool Texture2D::GetPixels32(int x, int y, int w, int h, std::vector<Color32>& out) const {
     out.clear();
@@ -50,7 +56,8 @@ bool Texture2D::GetPixels32(int x, int y, int w, int h, std::vector<Color32>& ou
     }
     out.reserve(static_cast<std::size_t>(w) * h);
     for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col) out.push_back(pixels_[static_cast<std::size_t>(y + row) * width_ + x + col]);
+        for (int col = 0; col < w; ++col)
+            out.push_back(pixels_[static_cast<std::size_t>(y + row) * width_ + x + col]);
     return true;
 }
 
@@ -63,11 +70,14 @@ bool Texture2D::SetPixels32(int x, int y, int w, int h, const std::vector<Color3
     }
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col)
-            pixels_[static_cast<std::size_t>(y + row) * width_ + x + col] = pixels[static_cast<std::size_t>(row) * w + col];
+            pixels_[static_cast<std::size_t>(y + row) * width_ + x + col] =
+                pixels[static_cast<std::size_t>(row) * w + col];
     return true;
 }
 
-void Texture2D::Fill(Color32 c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+void Texture2D::Fill(Color32 c) {
+    std::fill(pixels_.begin(), pixels_.end(), c);
+}
 
 void Texture2D::StampMaxAlpha(const Texture2D& brush, Rect dest, Color color) {
     const int bw = brush.width_, bh = brush.height_;
@@ -80,12 +90,15 @@ void Texture2D::StampMaxAlpha(const Texture2D& brush, Rect dest, Color color) {
     if (x0 >= x1 || y0 >= y1) return;
     const Color32 rgb = Color32::From(color);
     const int alpha = static_cast<int>(std::lround(math::Clamp01(color.a) * 255.0f));
-    const float toBrushX = static_cast<float>(bw) / dest.width, toBrushY = static_cast<float>(bh) / dest.height;
+    const float toBrushX = static_cast<float>(bw) / dest.width,
+                toBrushY = static_cast<float>(bh) / dest.height;
     // Brush columns in 16.16 fixed point, stepped along the row: no division or rounding per pixel.
     const auto step = static_cast<std::int64_t>(toBrushX * 65536.0f);
-    const auto first = static_cast<std::int64_t>((static_cast<float>(x0) + 0.5f - dest.x) * toBrushX * 65536.0f);
+    const auto first =
+        static_cast<std::int64_t>((static_cast<float>(x0) + 0.5f - dest.x) * toBrushX * 65536.0f);
     for (int y = y0; y < y1; ++y) {
-        const int by = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - dest.y) * toBrushY), 0, bh - 1);
+        const int by =
+            std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - dest.y) * toBrushY), 0, bh - 1);
         const Color32* brushRow = brush.pixels_.data() + static_cast<std::size_t>(by) * bw;
         Color32* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
         std::int64_t fx = first;

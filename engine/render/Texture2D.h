@@ -16,7 +16,8 @@ struct TextureFill {
     Color32 color{0, 0, 0, 0};
     constexpr TextureFill() = default;
     constexpr TextureFill(Color32 c) : color(c) {}
-    constexpr TextureFill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) : color{r, g, b, a} {}
+    constexpr TextureFill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+        : color{r, g, b, a} {}
 };
 
 struct Texture2DDef {

@@ -6,9 +6,50 @@
 #include "games/feeding/cafe/FeedingClientsSpawner.h"
 #include "games/feeding/beach/BeachController.h"
 #include "games/feeding/beach/BeachIcebox.h"
+#include "games/feeding/circus/CircusFeedingController.h"
 #include "games/feeding/forest/ForestFeeding.h"
 
 namespace Quillo {
+
+namespace {
+
+void RegisterCircusFeedingTypes(eng::Registry& registry) {
+    using C = CircusFeedingController;
+    registry.Add<C>("CircusFeedingController")
+        .Field("_customersParent", &C::_customersParent)
+        .Field("_barCharacterPosition", &C::_barCharacterPosition)
+        .Field("_cloudsAnimator", &C::_cloudsAnimator)
+        .Field("_foodOrdered", &C::_foodOrdered)
+        .Field("_tableCoinsPosition", &C::_tableCoinsPosition)
+        .Field("_positionsPoolParent", &C::_positionsPoolParent)
+        .Field("_packageSugarPinkPrefab", &C::_packageSugarPinkPrefab)
+        .Field("_packageSugarBluePrefab", &C::_packageSugarBluePrefab)
+        .Field("_packageSugarYellowPrefab", &C::_packageSugarYellowPrefab)
+        .Field("_sugarEndPosition", &C::_sugarEndPosition)
+        .Field("_coverGreen", &C::_coverGreen)
+        .Field("_coverPink", &C::_coverPink)
+        .Field("_coverBlue", &C::_coverBlue)
+        .Field("_coverStartPosition", &C::_coverStartPosition)
+        .Field("_coverEndPosition", &C::_coverEndPosition)
+        .Field("_packagePopCornGreenPrefab", &C::_packagePopCornGreenPrefab)
+        .Field("_packagePopCornPinkPrefab", &C::_packagePopCornPinkPrefab)
+        .Field("_packagePopCornBluePrefab", &C::_packagePopCornBluePrefab)
+        .Field("_packageStartPosition", &C::_packageStartPosition)
+        .Field("_packageGettingTime", &C::_packageGettingTime)
+        .Field("_trayPrefab", &C::_trayPrefab)
+        .Field("_trayOutOfScreenPosition", &C::_trayOutOfScreenPosition)
+        .Field("_trayGettingTime", &C::_trayGettingTime)
+        .Field("_cottonCandyDummy", &C::_cottonCandyDummy)
+        .Field("_candyPrefab", &C::_candyPrefab)
+        .Field("_wandStartPos", &C::_wandStartPos)
+        .Field("_patienceBar", &C::_patienceBar)
+        .Field("_wheel", &C::_wheel)
+        .Field("_clownsThroat", &C::_clownsThroat)
+        .Field("_neededDragSugarTime", &C::_neededDragSugarTime)
+        .Field("walkSpeed", &C::walkSpeed);
+}
+
+}  // namespace
 
 void RegisterFeedingTypes(eng::Registry& registry) {
     registry.Add<Pastelle::Controllers::ClientsFeedingController>(
@@ -19,6 +60,7 @@ void RegisterFeedingTypes(eng::Registry& registry) {
         .Add<Pastelle::Spawners::FeedingClientsSpawner>(
             "FeedingClientsSpawner", {.fullName = "Pastelle.Spawners.FeedingClientsSpawner"})
         .Field("_controllers", &Pastelle::Spawners::FeedingClientsSpawner::_controllers);
+    RegisterCircusFeedingTypes(registry);
     RegisterBeachFeedingTypes(registry);
     RegisterForestFeedingTypes(registry);
 }

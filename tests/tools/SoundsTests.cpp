@@ -288,9 +288,27 @@ TEST(GeneratedSoundsTest, EveryListedClipHasASoundThatTheGamePlaysAtItsOwnLength
         }
     }
     if (!GAME_HAVE_ESPEAK) GTEST_SKIP() << "espeak-ng is missing: the voice lines are silent placeholders";
-    // Each language speaks its own words.
+    // Each language speaks its own words. Two languages' files differ by their voices alone, so the
+    // build's Russian line is set against the Russian voice speaking the English words.
     const fs::path voices = fs::path(GAME_GENERATED_ASSETS_DIR) / "Sounds/MultiLanguage";
     EXPECT_NE(ReadBytes(voices / "English/qv-1.wav"), ReadBytes(voices / "Russian/qv-1.wav"));
+    std::ifstream in(fs::path(SOUND_TABLES_DIR) / "voices.json");
+    json swapped = json::parse(in);
+    json& line = swapped["lines"]["qv-1"];
+    line["Russian"] = line["English"];
+    const fs::path out = FreshDir();
+    {
+        std::ofstream table(out / "voices.json");
+        table << swapped.dump();
+    }
+    ASSERT_EQ(RunGenerator("voices '" + (out / "voices.json").string() + "' Russian '" + out.string() +
+                               "' --only qv-1 --espeak '" + ESPEAK_NG + "'",
+                           out / "log"),
+              0);
+    const std::string englishWords = ReadBytes(out / "qv-1.wav");
+    ASSERT_GT(englishWords.size(), 1000u);
+    EXPECT_NE(ReadBytes(voices / "Russian/qv-1.wav"), englishWords) << "the Russian line speaks the English words";
+    fs::remove_all(out);
 }
 
 }  // namespace

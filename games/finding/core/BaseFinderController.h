@@ -139,8 +139,11 @@ protected:
     FindItemObject* _currentTypeFindingObject = nullptr;
     eng::Ref<eng::GameObject> _currentFindingObject;
 
-private:
+    // Raises AllElementsFoundEvent when every type is found and more than kMinTimeShareLeft of the
+    // countdown is left.
     void FoundAllTest(const FindTypes& types);
+
+private:
     static void Place(FindTypes& types, float radius, bool fixedCounts);
 
     FinderStates _state = FinderStates::NONE;

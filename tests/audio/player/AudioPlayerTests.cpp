@@ -207,6 +207,31 @@ TEST_F(AudioPlayerTest, EffectsAndSpeechFollowTheTimeScaleAndMusicKeepsItsPitch)
     EXPECT_EQ(player().SpeechSource()->Pitch(), 1);
 }
 
+// Both switches of the settings panel act on every group, and the flags survive a restart.
+TEST_F(AudioPlayerTest, EitherSwitchMutesAndStoresEveryGroup) {
+    using Switch = void (*)(bool);
+    const std::pair<const char*, Switch> switches[] = {{"EnableSounds", &GameSettings::EnableSounds},
+                                                       {"EnableMusic", &GameSettings::EnableMusic}};
+    const Quillo::StreamGroup groups[] = {Quillo::StreamGroup::FX, Quillo::StreamGroup::VOICE,
+                                          Quillo::StreamGroup::MUSIC};
+    for (const auto& [name, enable] : switches) {
+        SCOPED_TRACE(name);
+        for (const bool on : {false, true}) {
+            enable(on);
+            h.Step();
+            EXPECT_EQ(GameSettings::IsSoundsEnabled(), on);
+            EXPECT_EQ(GameSettings::IsMusicEnabled(), on);
+            for (const Quillo::StreamGroup g : groups) {
+                SCOPED_TRACE(Group(g).stream_type_name());
+                EXPECT_EQ(Group(g).IsMuted(), !on);
+                EXPECT_EQ(std::get<int>(h.storedPrefs().stored.at("quillogroupmuted" + Group(g).stream_type_name())),
+                          on ? 0 : 1)
+                    << "saved";
+            }
+        }
+    }
+}
+
 TEST_F(AudioPlayerTest, TheStoredSwitchesReachWhatTheChildHears) {
     player().PlayMusic(eng::LoadClip("Sounds/NonLanguage/Loop 1 song"), 0);
     player().Play("Timer", 0, 0.7f, true);

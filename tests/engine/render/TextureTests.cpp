@@ -10,6 +10,9 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -60,13 +63,14 @@ TEST(StampTest, EachPixelKeepsTheLargerAlphaAndTakesTheColourOnlyWhereTheBrushWi
         Color32 expected;
     };
     const Case cases[] = {
-        {1, 1, kClear},                    // brush alpha 0
-        {2, 2, kClear},                    // still its bottom-left texel
-        {3, 1, {255, 0, 0, 64}},           // bottom-right texel
-        {1, 3, {0, 255, 0, 200}},          // the pixel's own 200 beats 128
-        {2, 4, {255, 0, 0, 128}},          // top-left texel over clear
-        {3, 3, kRed},                      // 255 beats 200
-        {0, 0, kClear}, {5, 5, kClear},    // outside the rectangle
+        {1, 1, kClear},            // brush alpha 0
+        {2, 2, kClear},            // still its bottom-left texel
+        {3, 1, {255, 0, 0, 64}},   // bottom-right texel
+        {1, 3, {0, 255, 0, 200}},  // the pixel's own 200 beats 128
+        {2, 4, {255, 0, 0, 128}},  // top-left texel over clear
+        {3, 3, kRed},              // 255 beats 200
+        {0, 0, kClear},
+        {5, 5, kClear},  // outside the rectangle
     };
     for (const Case& c : cases) EXPECT_EQ(t->GetPixel32(c.x, c.y), c.expected) << c.x << "," << c.y;
 
@@ -107,13 +111,18 @@ protected:
     }
     void Sprites(const std::string& json) { h.engine().Assets().Override("sprites/Props", json); }
     static json Camera(const std::string& name, json fields, bool main = false) {
-        json o = {{"name", name}, {"position", {0, 0, -10}}, {"components", {{{"type", "Camera"}, {"fields", fields}}}}};
+        json o = {{"name", name},
+                  {"position", {0, 0, -10}},
+                  {"components", {{{"type", "Camera"}, {"fields", fields}}}}};
         if (main) o["tag"] = "MainCamera";
         return o;
     }
-    static json SpriteObject(const std::string& name, const std::string& sprite, json position, json fields = json::object()) {
+    static json SpriteObject(const std::string& name, const std::string& sprite, json position,
+                             json fields = json::object()) {
         fields["sprite"] = sprite;
-        return {{"name", name}, {"position", position}, {"components", {{{"type", "SpriteRenderer"}, {"fields", fields}}}}};
+        return {{"name", name},
+                {"position", position},
+                {"components", {{{"type", "SpriteRenderer"}, {"fields", fields}}}}};
     }
     eng::testing::TempDir dir;
 };
@@ -149,7 +158,8 @@ TEST_F(TextureSceneTest, AReadableSpriteDrawsItsPictureIntoPixelsOnceAtItsOwnDen
 }
 
 TEST_F(TextureSceneTest, WritesToAReadableSpriteAreWhatIsDrawnAndASizeOverrideKeepsPixelsOfItsOwn) {
-    Sprites(R"({"sprites": {"Quads": {"size": [1, 1], "color": "#00FF00", "picture": "Quads.svg", "readable": true}}})");
+    Sprites(
+        R"({"sprites": {"Quads": {"size": [1, 1], "color": "#00FF00", "picture": "Quads.svg", "readable": true}}})");
     h.DefineScene("S", {{"objects",
                          {Camera("Main Camera", {{"orthographicSize", 1}}, true),
                           SpriteObject("Surface", "Quads", {0, 0, 0}),
@@ -183,7 +193,8 @@ TEST_F(TextureSceneTest, WritesToAReadableSpriteAreWhatIsDrawnAndASizeOverrideKe
 }
 
 TEST_F(TextureSceneTest, AReadablePictureSdlCannotDrawIsLoggedAndFilledWithTheColour) {
-    Sprites(R"({"sprites": {"Broken": {"size": [0.1, 0.1], "color": "#0000FF", "picture": "Broken.svg", "readable": true}}})");
+    Sprites(
+        R"({"sprites": {"Broken": {"size": [0.1, 0.1], "color": "#0000FF", "picture": "Broken.svg", "readable": true}}})");
     h.ExpectError("Broken.svg");
     auto tex = eng::Sprites().Find("Broken")->Texture();
     ASSERT_TRUE(tex);
@@ -212,18 +223,23 @@ class MaskCameraTest : public TextureSceneTest {
 protected:
     void SetUp() override {
         TextureSceneTest::SetUp();
-        json mask = Camera("MaskCam", {{"cullingMask", 0}, {"clearFlags", "Nothing"}, {"targetSize", {100, 75}}});
-        json layered = Camera("Layer8Cam", {{"cullingMask", 1 << 8}, {"orthographicSize", 1}, {"targetSize", {20, 20}}, {"backgroundColor", {0, 0, 0, 0}}});
+        json mask =
+            Camera("MaskCam", {{"cullingMask", 0}, {"clearFlags", "Nothing"}, {"targetSize", {100, 75}}});
+        json layered = Camera("Layer8Cam", {{"cullingMask", 1 << 8},
+                                            {"orthographicSize", 1},
+                                            {"targetSize", {20, 20}},
+                                            {"backgroundColor", {0, 0, 0, 0}}});
         json eight = SpriteObject("Eight", "", {0.5, 0, 0}, {{"size", {0.5, 0.5}}, {"color", "#00FF00"}});
         eight["layer"] = 8;
-        h.DefineScene("S", {{"objects",
-                             {Camera("Main Camera", {{"orthographicSize", 1}, {"backgroundColor", {0, 0, 0, 1}}}, true),
-                              mask, layered,
-                              SpriteObject("Cover", "", {0, 0, 0}, {{"size", {1, 1}}, {"color", "#FF0000"},
-                                                                   {"maskCamera", {{"path", "MaskCam"}}}}),
-                              SpriteObject("A", "", {-0.5, 0.5, 1}, {{"size", {1, 1}}, {"color", "#FFFFFF"}}),
-                              SpriteObject("B", "", {0.5, -0.5, 1}, {{"size", {1, 1}}, {"color", "#0000FF"}}),
-                              eight}}});
+        h.DefineScene(
+            "S",
+            {{"objects",
+              {Camera("Main Camera", {{"orthographicSize", 1}, {"backgroundColor", {0, 0, 0, 1}}}, true),
+               mask, layered,
+               SpriteObject("Cover", "", {0, 0, 0},
+                            {{"size", {1, 1}}, {"color", "#FF0000"}, {"maskCamera", {{"path", "MaskCam"}}}}),
+               SpriteObject("A", "", {-0.5, 0.5, 1}, {{"size", {1, 1}}, {"color", "#FFFFFF"}}),
+               SpriteObject("B", "", {0.5, -0.5, 1}, {{"size", {1, 1}}, {"color", "#0000FF"}}), eight}}});
         h.LoadScene("S");
         maskCamera = h.Find("MaskCam")->GetComponent<eng::Camera>();
         stamper = h.Find("MaskCam")->AddComponent<Stamper>();
@@ -253,7 +269,7 @@ TEST_F(MaskCameraTest, ACulledCameraWithATargetLeavesItToItsHookAndKeepsItBetwee
     const auto stamped = target->Revision();
     h.Step(5);
     EXPECT_EQ(target->CountAlphaAtLeast(255), 300u);  // kept: clear flags Nothing
-    EXPECT_EQ(target->Revision(), stamped);          // nothing drawn, nothing to upload
+    EXPECT_EQ(target->Revision(), stamped);           // nothing drawn, nothing to upload
 
     // Layers: the layer-8 camera draws only the layer-8 sprite into its target.
     auto* layered = h.Find("Layer8Cam")->GetComponent<eng::Camera>();
@@ -262,6 +278,25 @@ TEST_F(MaskCameraTest, ACulledCameraWithATargetLeavesItToItsHookAndKeepsItBetwee
     EXPECT_NE(list.FindByObjectName("Eight"), nullptr);
     EXPECT_EQ(layered->targetTexture->CountAlphaAtLeast(1), 25u);  // 0.5 units of 2 over 20 pixels: 5 x 5
     EXPECT_EQ(eng::Rendering().MainDrawList().items.size(), 4u);   // the main camera draws every layer
+
+    // A canvas in that camera's view: each of its elements goes by its own object's layer.
+    auto* canvasObject = eng::GameObject::Create("Panels");
+    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
+    canvas->renderMode = eng::CanvasRenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = eng::Ref<eng::GameObject>(&layered->gameObject());
+    auto element = [&](const char* name, int layer) {
+        auto* o = eng::GameObject::Create(name);
+        o->SetParent(canvasObject);
+        o->SetLayer(layer);
+        o->AddComponent<eng::RectTransform>()->sizeDelta = {20, 20};
+        o->AddComponent<eng::Image>();
+    };
+    element("Shown", 8);
+    element("Culled", 0);
+    h.Step();
+    EXPECT_NE(list.FindByObjectName("Shown"), nullptr);
+    EXPECT_EQ(list.FindByObjectName("Culled"), nullptr);
+    EXPECT_NE(list.FindByObjectName("Eight"), nullptr);
 }
 
 TEST_F(MaskCameraTest, ACoverShowsItsMaskAndOverAFullyStampedMaskDrawsNothing) {
@@ -309,7 +344,8 @@ TEST_F(TextureSceneTest, ASheetListsItsSpritesInItsOrderAcrossFiles) {
     EXPECT_TRUE(sheet[2]->IsReadable());
     EXPECT_FALSE(eng::Sprites().Find("nope"));  // its stand-in only keeps the others' places
     EXPECT_TRUE(eng::Sprites().FindSheet("Game/Sheets/ff_objects").empty());
-    EXPECT_EQ(h.log().Count("sheet 'Game/Sheets/ff_objects 1' element 3: no sprite named 'nope'"), 1u) << h.log().Dump();
+    EXPECT_EQ(h.log().Count("sheet 'Game/Sheets/ff_objects 1' element 3: no sprite named 'nope'"), 1u)
+        << h.log().Dump();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gmock/gmock.h>
@@ -82,9 +84,10 @@ protected:
         window.PumpEvents();
         h.Step();
         // Tests run in parallel processes: a file of this test's own.
-        const auto file = std::filesystem::temp_directory_path() /
-                          (std::string("quillo-window-") +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+        const auto file =
+            std::filesystem::temp_directory_path() /
+            (std::string("quillo-window-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+             "-" + std::to_string(::getpid()) + ".png");
         EXPECT_TRUE(window.SaveScreenshot(file));
         Surface image(IMG_Load(file.string().c_str()), &SDL_FreeSurface);
         std::filesystem::remove(file);
@@ -382,7 +385,8 @@ TEST_F(WindowTest, AScreenshotShowsTheSpritesAsPlaceholdersWithoutADisplay) {
     window.PumpEvents();
     h.Step();
     window.Present();
-    const auto file = std::filesystem::temp_directory_path() / "quillo-window-test.png";
+    const auto file = std::filesystem::temp_directory_path() /
+                      (std::string("quillo-window-test-") + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(file);
     ASSERT_TRUE(window.SaveScreenshot(file));
     SDL_Surface* image = IMG_Load(file.string().c_str());
@@ -391,9 +395,7 @@ TEST_F(WindowTest, AScreenshotShowsTheSpritesAsPlaceholdersWithoutADisplay) {
     EXPECT_EQ(image->h, 180);
     // 18 pixels a unit (10 units over 180 pixels). Red spans x 1..3, y 0..2: pixels 178..214 across
     // and rows 54..90 from the top; sampled away from its name in the middle.
-    auto expectColor = [&](int x, int y, int r, int g, int b) {
-        ExpectPixelNear(image, x, y, r, g, b, 2);
-    };
+    auto expectColor = [&](int x, int y, int r, int g, int b) { ExpectPixelNear(image, x, y, r, g, b, 2); };
     expectColor(182, 58, 255, 0, 0);
     expectColor(210, 86, 255, 0, 0);
     expectColor(5, 5, 0x33, 0x66, 0x99);
@@ -409,7 +411,8 @@ TEST_F(WindowTest, AScreenshotShowsTheSpritesAsPlaceholdersWithoutADisplay) {
 // placeholder colour (green) is nowhere. A picture SDL2_image cannot draw stays the flat colour.
 TEST_F(WindowTest, ASpriteWithAPictureIsDrawnAsItsSvgRasterisedOnce) {
     ASSERT_TRUE(OpenSmall()) << h.log().Dump();
-    const auto dir = std::filesystem::temp_directory_path() / "quillo-window-pictures";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     (std::string("quillo-window-pictures") + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sprites");
     auto write = [&](const char* name, const char* text) {
         std::FILE* f = std::fopen((dir / "sprites" / name).string().c_str(), "wb");
@@ -455,9 +458,7 @@ TEST_F(WindowTest, ASpriteWithAPictureIsDrawnAsItsSvgRasterisedOnce) {
     SDL_Surface* image = IMG_Load(file.string().c_str());
     std::filesystem::remove_all(dir);
     ASSERT_NE(image, nullptr) << IMG_GetError();
-    auto expectColor = [&](int x, int y, int r, int g, int b) {
-        ExpectPixelNear(image, x, y, r, g, b, 8);
-    };
+    auto expectColor = [&](int x, int y, int r, int g, int b) { ExpectPixelNear(image, x, y, r, g, b, 8); };
     // 18 pixels a unit: Quads spans x -5..-1, y -2..2, pixels 70..142 across and rows 54..126.
     expectColor(80, 64, 255, 0, 0);
     expectColor(132, 64, 0, 0, 255);
@@ -500,8 +501,10 @@ class WindowDrawingTest : public WindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(OpenSmall()) << h.log().Dump();
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("quillo-window-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() /
+            (std::string("quillo-window-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+             "-" + std::to_string(::getpid()));  // other checkouts may run the same test at once
         std::filesystem::create_directories(dir / "sprites");
         // Red on the left half, blue on the right.
         std::FILE* f = std::fopen((dir / "sprites" / "Halves.svg").string().c_str(), "wb");
@@ -553,7 +556,7 @@ TEST_F(WindowDrawingTest, APictureThatStraddlesTheScreensEdgeShowsItsOwnPartUpTo
     ASSERT_TRUE(window.Open(h.engine(), def));
     struct Case {
         const char* what;
-        float x, y;        // world centre (the screen spans x -8.9..8.9, y -5..5)
+        float x, y;      // world centre (the screen spans x -8.9..8.9, y -5..5)
         float rotation;  // degrees, anticlockwise
         float scaleX;    // negative mirrors
         float scaleY;
@@ -575,15 +578,16 @@ TEST_F(WindowDrawingTest, APictureThatStraddlesTheScreensEdgeShowsItsOwnPartUpTo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        h.DefineScene("S", {{"objects",
-                             {Camera(),
-                              {{"name", "Picture"},
-                               {"position", {c.x, c.y, 0}},
-                               {"rotation", c.rotation},
-                               {"scale", {c.scaleX, c.scaleY, 1}},
-                               {"components",
-                                {{{"type", "SpriteRenderer"},
-                                  {"fields", {{"sprite", c.sprite}, {"flipX", c.flipX}}}}}}}}}});
+        h.DefineScene(
+            "S",
+            {{"objects",
+              {Camera(),
+               {{"name", "Picture"},
+                {"position", {c.x, c.y, 0}},
+                {"rotation", c.rotation},
+                {"scale", {c.scaleX, c.scaleY, 1}},
+                {"components",
+                 {{{"type", "SpriteRenderer"}, {"fields", {{"sprite", c.sprite}, {"flipX", c.flipX}}}}}}}}}});
         h.LoadScene("S");
         Surface image = Frame();
         const float angle = c.rotation * 3.14159265f / 180.0f;
@@ -659,7 +663,8 @@ TEST_F(WindowTest, AReadableSpritesPixelsMatchTheWindowsPictureAndItsWritesShow)
     ASSERT_TRUE(OpenSmall()) << h.log().Dump();
     eng::testing::TempDir dir;
     std::filesystem::create_directories(dir / "sprites");
-    eng::testing::WriteFileBytes(dir / "sprites/Face.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+    eng::testing::WriteFileBytes(dir / "sprites/Face.svg",
+                                 R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
         <rect width="10" height="10" fill="#FFE080"/><circle cx="3" cy="3" r="1.5" fill="#202020"/>
         <circle cx="7" cy="3" r="1.5" fill="#202020"/><rect x="2" y="6" width="6" height="2" fill="#C00000"/></svg>)");
     h.engine().Assets().AddOverlay(dir.Path());
@@ -671,13 +676,14 @@ TEST_F(WindowTest, AReadableSpritesPixelsMatchTheWindowsPictureAndItsWritesShow)
                     {"position", position},
                     {"components", {{{"type", "SpriteRenderer"}, {"fields", {{"sprite", name}}}}}}};
     };
-    h.DefineScene("S", {{"objects",
-                         {{{"name", "Main Camera"},
-                           {"tag", "MainCamera"},
-                           {"position", {0, 0, -10}},
-                           {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#336699"}}}}}}},
-                          object("Face", {-3, 0}),
-                          object("FaceR", {3, 0})}}});
+    h.DefineScene("S",
+                  {{"objects",
+                    {{{"name", "Main Camera"},
+                      {"tag", "MainCamera"},
+                      {"position", {0, 0, -10}},
+                      {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#336699"}}}}}}},
+                     object("Face", {-3, 0}),
+                     object("FaceR", {3, 0})}}});
     h.LoadScene("S");
     auto* backend = dynamic_cast<eng::SdlRenderBackend*>(&eng::Rendering().Backend());
     ASSERT_NE(backend, nullptr);
@@ -686,7 +692,8 @@ TEST_F(WindowTest, AReadableSpritesPixelsMatchTheWindowsPictureAndItsWritesShow)
     window.Present();
     const auto file = dir / "frame.png";
     ASSERT_TRUE(window.SaveScreenshot(file));
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> image(IMG_Load(file.string().c_str()), &SDL_FreeSurface);
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> image(IMG_Load(file.string().c_str()),
+                                                                   &SDL_FreeSurface);
     ASSERT_NE(image, nullptr) << IMG_GetError();
     const auto& pixels = eng::Sprites().Find("FaceR")->Texture();
     ASSERT_TRUE(pixels);
@@ -746,7 +753,7 @@ TEST_F(WindowTest, AReadableSpritesPixelsMatchTheWindowsPictureAndItsWritesShow)
     ASSERT_TRUE(window.SaveScreenshot(file));
     image.reset(IMG_Load(file.string().c_str()));
     ASSERT_NE(image, nullptr);
-    ExpectPixelNear(image.get(), 190, 90, 0, 255, 0, 4);   // written
+    ExpectPixelNear(image.get(), 190, 90, 0, 255, 0, 4);         // written
     ExpectPixelNear(image.get(), 238, 66, 0xFF, 0xE0, 0x80, 8);  // as drawn
 }
 
@@ -754,43 +761,50 @@ TEST_F(WindowTest, AReadableSpritesPixelsMatchTheWindowsPictureAndItsWritesShow)
 // as headless; a picture cover keeps its drawing where it shows.
 TEST_F(WindowTest, ACoverIsWipedWhereItsMaskIsPaintedAndDrawsNothingOverAFullMask) {
     ASSERT_TRUE(OpenSmall()) << h.log().Dump();
-    h.DefineScene("S", {{"objects",
-                         {{{"name", "Main Camera"},
-                           {"tag", "MainCamera"},
-                           {"position", {0, 0, -10}},
-                           {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#336699"}}}}}}},
-                          {{"name", "MaskCam"},
-                           {"position", {0, 0, -10}},
-                           {"components",
-                            {{{"type", "Camera"},
-                              {"fields", {{"cullingMask", 0}, {"clearFlags", "Nothing"}, {"targetSize", {100, 75}}}}}}}},
-                          {{"name", "Cover"},
-                           {"components",
-                            {{{"type", "SpriteRenderer"},
-                              {"fields", {{"size", {4, 3}}, {"color", "#FF0000"}, {"maskCamera", {{"path", "MaskCam"}}}}}}}}},
-                          {{"name", "PictureCover"},
-                           {"position", {-6, 0}},
-                           {"components",
-                            {{{"type", "SpriteRenderer"},
-                              {"fields", {{"sprite", "Green"}, {"maskCamera", {{"path", "MaskCam"}}}}}}}}}}}});
+    h.DefineScene(
+        "S",
+        {{"objects",
+          {{{"name", "Main Camera"},
+            {"tag", "MainCamera"},
+            {"position", {0, 0, -10}},
+            {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#336699"}}}}}}},
+           {{"name", "MaskCam"},
+            {"position", {0, 0, -10}},
+            {"components",
+             {{{"type", "Camera"},
+               {"fields", {{"cullingMask", 0}, {"clearFlags", "Nothing"}, {"targetSize", {100, 75}}}}}}}},
+           {{"name", "Cover"},
+            {"components",
+             {{{"type", "SpriteRenderer"},
+               {"fields",
+                {{"size", {4, 3}}, {"color", "#FF0000"}, {"maskCamera", {{"path", "MaskCam"}}}}}}}}},
+           {{"name", "PictureCover"},
+            {"position", {-6, 0}},
+            {"components",
+             {{{"type", "SpriteRenderer"},
+               {"fields", {{"sprite", "Green"}, {"maskCamera", {{"path", "MaskCam"}}}}}}}}}}}});
     eng::testing::TempDir dir;
     std::filesystem::create_directories(dir / "sprites");
-    eng::testing::WriteFileBytes(dir / "sprites/Green.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 3">
+    eng::testing::WriteFileBytes(dir / "sprites/Green.svg",
+                                 R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 3">
         <rect width="4" height="3" fill="#00FF00"/></svg>)");
     h.engine().Assets().AddOverlay(dir.Path());
-    h.engine().Assets().Override("sprites/Props", R"({"sprites": {"Green": {"size": [2, 2], "color": "#FFFF00", "picture": "Green.svg"}}})");
+    h.engine().Assets().Override(
+        "sprites/Props",
+        R"({"sprites": {"Green": {"size": [2, 2], "color": "#FFFF00", "picture": "Green.svg"}}})");
     h.LoadScene("S");
     auto* backend = dynamic_cast<eng::SdlRenderBackend*>(&eng::Rendering().Backend());
     ASSERT_NE(backend, nullptr);
     auto& mask = *h.Find("MaskCam")->GetComponent<eng::Camera>()->targetTexture;
     const auto brush = eng::Texture2D::Create({.width = 1, .height = 1, .fill = eng::Color32{}});
-    const auto file = std::filesystem::temp_directory_path() / "quillo-window-mask.png";
+    const auto file = dir / "frame.png";
     auto frame = [&] {
         window.PumpEvents();
         h.Step();
         window.Present();
         EXPECT_TRUE(window.SaveScreenshot(file));
-        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> image(IMG_Load(file.string().c_str()), &SDL_FreeSurface);
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> image(IMG_Load(file.string().c_str()),
+                                                                       &SDL_FreeSurface);
         std::filesystem::remove(file);
         return image;
     };
@@ -922,7 +936,8 @@ TEST_F(WindowWidgetsTest, AButtonToggleSliderAndTextShowAndTheMouseWorksThem) {
         slid.push_back(v);
     });
 
-    const auto file = std::filesystem::temp_directory_path() / "quillo-window-widgets.png";
+    const auto file = std::filesystem::temp_directory_path() /
+                      (std::string("quillo-window-widgets-") + std::to_string(::getpid()) + ".png");
     window.PumpEvents();
     h.Step();
     ASSERT_TRUE(window.SaveScreenshot(file));

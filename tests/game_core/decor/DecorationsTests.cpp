@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/testing/Touch.h"
+#include "engine/tween/TweenManager.h"
 #include "game_core/GameCoreTest.h"
 #include "game_core/decor/CircusBaloonFanElement.h"
 #include "game_core/decor/DolphinsController.h"
@@ -102,10 +103,15 @@ TEST_F(CupidTest, AShotWithoutASpeedIsRefused) {
 }
 
 TEST_F(CupidTest, DestroyingTheCupidMidShotRunsNothingLeft) {
+    const int before = eng::Tweens().ActiveCount();
     Shoot();
     h.StepSeconds(2.05f);
+    ASSERT_GT(eng::Tweens().ActiveCount(), before) << "the shot's steps are under way";
     eng::Destroy(root);
-    h.StepSeconds(4);  // no pending delay or tween touches the gone cupid (the sanitizer build sees it)
+    h.Step();
+    // Its pending delays go with it, not only the tweens of its objects.
+    EXPECT_EQ(eng::Tweens().ActiveCount(), before);
+    h.StepSeconds(4);  // nothing touches the gone cupid (the sanitizer build sees it)
     EXPECT_EQ(h.Find("LumoCupid"), nullptr);
 }
 
@@ -207,12 +213,17 @@ TEST_F(CircusDecorTest, ABlownBalloonGrowsRisesDriftsAndIsDestroyed) {
 
 TEST_F(CircusDecorTest, AShakeRestartsFromTheCompletedOneAndStaysTouchable) {
     eng::GameObject* deco = Make("ACTION_SHAKE");
+    const int before = eng::Tweens().ActiveCount();
     Touch();
     h.StepSeconds(0.1f);
     EXPECT_NE(deco->transform().EulerAngles().z, 0);
     Touch();
     EXPECT_TRUE(deco->GetComponent<eng::Collider2D>()->Enabled());
-    h.StepSeconds(1.1f);
+    // Past the first shake's end: the second, started from rest, still runs.
+    h.StepSeconds(0.95f);
+    EXPECT_EQ(eng::Tweens().ActiveCount(), before + 1) << "the second shake runs its whole time";
+    h.StepSeconds(0.15f);
+    EXPECT_EQ(eng::Tweens().ActiveCount(), before);
     EXPECT_NEAR(deco->transform().EulerAngles().z, 0, 0.01f) << "a punch ends at rest";
 }
 

@@ -1,5 +1,6 @@
 // The countdown: the dial, the event raised once at the first step that finds no time left, the
 // hand-over between a pair of scenes, and the time scale.
+#include "audio/player/AudioPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -158,6 +159,24 @@ TEST_F(Countdown, AnInactiveTimerStartsNoCountButTicks) {
     EXPECT_EQ(PlayTimes("Zvyk zaleta").size(), 1u);
     h.StepSeconds(1.1f);
     EXPECT_EQ(timer->_mainObject->anchoredPosition, (eng::Vector2{553, -12}));
+}
+
+TEST_F(Countdown, HidingStopsTheTickingPlaysTheSlideAndSlidesThePanelOut) {
+    timer->ActivateTimer(kOut, false);
+    timer->ShowTimer({553, -12, 0}, 0.5f);
+    timer->StartCount(30);
+    h.StepSeconds(0.6f);
+    ASSERT_TRUE(AudioPlayer::Instance()->IsSoundPlaying("Timer"));
+    Headless().ClearCalls();
+    timer->HideTimer(kOut, 0.5f);
+    EXPECT_EQ(PlayTimes("Zvyk zaleta").size(), 1u);
+    h.StepSeconds(0.25f);
+    EXPECT_FALSE(AudioPlayer::Instance()->IsSoundPlaying("Timer")) << "the ticking stopped";
+    const eng::Vector2 midway = timer->_mainObject->anchoredPosition;
+    EXPECT_GT(midway.y, -12.0f);
+    EXPECT_LT(midway.y, 220.0f) << "it slides over the given time";
+    h.StepSeconds(0.3f);
+    EXPECT_EQ(timer->_mainObject->anchoredPosition, (eng::Vector2{553, 220}));
 }
 
 }  // namespace

@@ -150,6 +150,25 @@ TEST_F(PopUpTest, ShowingRecordsTheChainHidesAndPlaysThenEndsTheCountdown) {
     EXPECT_NEAR(eng::Camera::Main()->orthographicSize, 5, 1e-3);
 }
 
+// The camera closes in on the pop-up: to size 5 and the height the game gives, over 0.4 s.
+TEST_F(PopUpTest, ShowingZoomsTheCameraToTheGivenHeightOverFourTenthsOfASecond) {
+    eng::Camera* camera = eng::Camera::Main();
+    camera->transform().SetPosition({1.5f, 0, -10});
+    popUp->ActivatePopUpMenu(nullptr, {}, {}, false);
+    popUp->ShowPopUpMenu(1, 0, 2.5f);
+    h.StepSeconds(0.2f);
+    EXPECT_GT(camera->orthographicSize, 4.05f);
+    EXPECT_LT(camera->orthographicSize, 4.95f) << "on its way, not there at once";
+    EXPECT_GT(camera->transform().Position().y, 0.1f);
+    EXPECT_LT(camera->transform().Position().y, 2.4f);
+    h.StepSeconds(0.25f);
+    EXPECT_NEAR(camera->orthographicSize, 5, 1e-3);
+    const eng::Vector3 p = camera->transform().Position();
+    EXPECT_NEAR(p.x, 1.5f, 1e-4) << "only the height changes";
+    EXPECT_NEAR(p.y, 2.5f, 1e-3);
+    EXPECT_NEAR(p.z, -10, 1e-4);
+}
+
 TEST_F(PopUpTest, ACookingSceneRecordsItsSortingGameAndShowsItsPicture) {
     h.LoadScene("CafeCooking");
     h.Step();

@@ -105,6 +105,20 @@ TEST_F(ABaseLevelTest, OneHookAFrameSeeingTheFrameBefore) {
         EXPECT_FALSE(level->currMouseScreenPos().has_value());
         EXPECT_EQ(level->dragDeltaWorld, 0);
     }
+
+    // A finger that moves: each hook sees where it was the frame before (held still, the lag is
+    // invisible).
+    level->hooks.clear();
+    const auto X = [](float worldX) { return " " + std::to_string(static_cast<int>(Screen(worldX, 0).x)); };
+    Down(Screen(-3, 0));
+    h.Step();
+    Move(Screen(0, 0));
+    h.Step();
+    Move(Screen(3, 0));
+    h.Step();
+    Up(Screen(3, 0));
+    h.Step();
+    EXPECT_EQ(level->hooks, (std::vector<std::string>{"down -", "touch" + X(-3), "touch" + X(0), "up" + X(3)}));
 }
 
 TEST_F(ABaseLevelTest, TheObjectUnderTheFingerIsTakenDraggedAtDepthZeroAndReleased) {

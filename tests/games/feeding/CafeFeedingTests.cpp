@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/testing/Touch.h"
+#include "framework/scenes/SceneLoader.h"
 #include "game_core/GameCoreTest.h"
 #include "game_core/economy/CoinsController.h"
 #include "game_core/economy/MoneyController.h"
@@ -146,6 +147,24 @@ TEST_F(CafeFeedingTest, FirstVisitCallsOutWithHintStartsCountdownAndClosesInOnTh
                 Obj("machines/coffee_machine")->transform().Position().x, 0.01f);
     h.StepSeconds(1.4f);
     EXPECT_FALSE(tutorial->tutorialHand()->ActiveSelf());
+}
+
+// As a child arrives: from the level selection through the scene loader, whose fade covers the scene
+// start (the test above starts the scene directly, where no transition can silence the introduction).
+TEST_F(CafeFeedingTest, TheIntroductionIsHeardWhenTheChildArrivesThroughTheLoader) {
+    h.DefineScene("LevelSelection", {{"objects", nlohmann::json::array({{{"name", "Wheel"}}})}});
+    h.Start("LevelSelection");
+    h.Step();
+    Quillo::SceneLoader::SwitchToScene(Quillo::Scenes::CafeFeeding, -1);
+    ASSERT_TRUE(h.StepUntil([&] { return h.ActiveSceneName() == "CafeFeeding"; }, 10 * kSecond));
+    ASSERT_TRUE(h.StepUntil([] { return !Quillo::SceneLoader::IsLoadingLevel(); }, 10 * kSecond));
+    h.Step(5);
+    // The first line started and was not cut by the end of the transition.
+    const eng::AudioCall* last = nullptr;
+    for (const eng::AudioCall& c : eng::AudioSystem::Find()->Headless().Calls())
+        if (c.clip == "cv_qv-3") last = &c;
+    ASSERT_NE(last, nullptr) << "the introduction never started";
+    EXPECT_EQ(last->kind, eng::AudioCallKind::Play) << eng::AudioCallKindName(last->kind);
 }
 
 TEST_F(CafeFeedingTest, WithoutATapTheClientGoesToTheBarAfterFiveSeconds) {

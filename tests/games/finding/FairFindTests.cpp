@@ -211,6 +211,7 @@ TEST_F(FairFindTest, AHintComesEightSecondsAfterTheLastPressOnTheLastOpenType) {
     decoy->transform().SetPosition({0, -2, 0});
     decoy->AddComponent<eng::BoxCollider2D>()->size = {1, 0.5f};
     h.StepSeconds(5);
+    EXPECT_FALSE(fair->isShowingHelp) << "no hint before eight seconds";
     // Any press on a collider restarts the delay, and this one plays nothing.
     ASSERT_TRUE(eng::testing::TapObject(h, decoy));
     h.StepSeconds(7.5f);

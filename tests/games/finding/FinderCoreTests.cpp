@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "game_core/GameCoreTest.h"
+#include "game_core/economy/TimeController.h"
 #include "games/finding/Finding.h"
 #include "games/finding/core/BaseFinderController.h"
 
@@ -21,6 +22,7 @@ class TestFinder : public BaseFinderController {
 public:
     FindTypes types;
     using BaseFinderController::HasScenePrefix;
+    using BaseFinderController::FoundAllTest;
     using BaseFinderController::RunFindChain;
     void Update() override {}
 };
@@ -247,6 +249,26 @@ TEST_F(FinderCoreTest, TheDefaultFlightPunchesThenMovesToTheLogoAndSignalsASecon
     h.StepSeconds(move + 0.1f);
     EXPECT_FALSE(hat->ActiveSelf());
     EXPECT_TRUE(hats.ItemIsFound);
+}
+
+// The last object landing wins only while some of the time is left: at the very end the time over
+// ends the game instead, so the two never both run.
+TEST_F(FinderCoreTest, EverythingFoundEndsTheGameOnlyWhileMoreThanAThousandthOfTheTimeIsLeft) {
+    Open();
+    Type("Hats", 1, ItemsToFind::BEACH_HAT).ItemIsFound = true;
+    int ends = 0;
+    finder->AllElementsFoundEvent += eng::Delegate<>([&] { ++ends; });
+    const struct {
+        float shareLeft;
+        int ends;
+    } cases[] = {{0.5f, 1}, {0.0015f, 1}, {0.0008f, 0}, {0.0f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shareLeft);
+        ends = 0;
+        TimeController::Instance()->TimeToArrowAngle(c.shareLeft);
+        finder->FoundAllTest(finder->types);
+        EXPECT_EQ(ends, c.ends);
+    }
 }
 
 TEST_F(FinderCoreTest, TheHintPulsesTheFirstActiveObjectOfTheLastOpenTypeAndRestoresItsOrder) {

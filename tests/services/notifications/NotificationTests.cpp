@@ -182,12 +182,14 @@ TEST_F(NotificationTest, EveryMainMenuLoadGetsTheDailyReminderWhichIsScheduledOn
 
 TEST_F(NotificationTest, TheTextFallsBackToEnglishThenToTheFirst) {
     using L = Languages::Language;
-    const std::vector<NotificationBuilder::LocalizedNotify> enDe{{L::English, "en", ""},
-                                                                 {L::German, "de", ""}};
+    // English not first, so that its fallback cannot pass for the fallback to the first text.
+    const std::vector<NotificationBuilder::LocalizedNotify> deEn{{L::German, "de", ""},
+                                                                 {L::English, "en", ""}};
     const std::vector<NotificationBuilder::LocalizedNotify> ruDe{{L::Russian, "ru", ""},
                                                                  {L::German, "de", ""}};
-    EXPECT_EQ(NotificationBuilder::SelectText(enDe, L::German)->title, "de");
-    EXPECT_EQ(NotificationBuilder::SelectText(enDe, L::French)->title, "en");
+    EXPECT_EQ(NotificationBuilder::SelectText(deEn, L::German)->title, "de");
+    EXPECT_EQ(NotificationBuilder::SelectText(deEn, L::English)->title, "en");
+    EXPECT_EQ(NotificationBuilder::SelectText(deEn, L::French)->title, "en");
     EXPECT_EQ(NotificationBuilder::SelectText(ruDe, L::French)->title, "ru");
     EXPECT_FALSE(NotificationBuilder::SelectText({}, L::French));
 }

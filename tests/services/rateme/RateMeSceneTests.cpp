@@ -2,6 +2,8 @@
 // close buttons and the question; touched as a child would.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -100,4 +102,61 @@ TEST_F(RateMeSceneTest, APositiveStarOpensTheStorePageASecondLater) {
     EXPECT_EQ(Active(), "LevelSelection");
     // Rated once: the next game goes straight on, in this run and the next.
     EXPECT_FALSE(RateMeModule::IsValidEvaluation());
+}
+
+// A second positive star within the second starts the wait again: the rating follows the last star.
+TEST_F(RateMeSceneTest, ASecondPositiveStarRestartsTheSecondBeforeTheRating) {
+    OpenPrompt();
+    ASSERT_TRUE(eng::testing::TapObject(h, Board("Stars/Star5")));
+    h.StepSeconds(0.7f);
+    ASSERT_TRUE(eng::testing::TapObject(h, Board("Stars/Star4")));
+    h.StepSeconds(0.6f);
+    EXPECT_EQ(Stored("RateMeModule:positive"), 0) << "1.3 s after the first star, 0.6 s after the second";
+    h.StepSeconds(0.5f);
+    EXPECT_EQ(Stored("RateMeModule:positive"), 1);
+    EXPECT_EQ(h.engine().App().openedUrls.size(), 1u);
+}
+
+// A prompt shown with the game paused still fades in: its backdrop follows the real clock.
+TEST_F(RateMeSceneTest, ThePanelFadesInOnTheRealClockEvenWithTheGamePaused) {
+    OpenPrompt();
+    eng::GameObject* panel = h.Find("RateMeCanvas/Panel");
+    auto* image = panel->GetComponent<eng::Image>();
+    h.engine().Time().SetTimeScale(0);
+    panel->SetActive(false);
+    panel->SetActive(true);
+    EXPECT_EQ(image->color.a, 0.0f);
+    h.StepSeconds(0.2f);
+    EXPECT_GT(image->color.a, 0.1f);
+    EXPECT_LT(image->color.a, 100.0f / 255.0f);
+    h.StepSeconds(0.3f);
+    EXPECT_NEAR(image->color.a, 100.0f / 255.0f, 1e-4f);
+    h.engine().Time().SetTimeScale(1);
+}
+
+// With ignoreStars the rate button takes taps at once, and a tap rates positively.
+TEST_F(RateMeSceneTest, WithIgnoreStarsTheRateButtonRatesPositivelyWithoutAStar) {
+    nlohmann::json scene = *h.engine().Assets().LoadJson("scenes/RateMeScene");
+    bool set = false;
+    std::function<void(nlohmann::json&)> mark = [&](nlohmann::json& node) {
+        if (node.is_object()) {
+            if (node.value("type", "") == "RateButtonScript") {
+                node["fields"]["ignoreStars"] = true;
+                set = true;
+            }
+            for (auto& [key, value] : node.items()) mark(value);
+        } else if (node.is_array()) {
+            for (auto& value : node) mark(value);
+        }
+    };
+    mark(scene);
+    ASSERT_TRUE(set);
+    h.engine().Assets().Override("scenes/RateMeScene", scene.dump());
+    OpenPrompt();
+    EXPECT_TRUE(Board("Rate")->GetComponent<RateMePlugin::RateButtonScript>()->Clickable());
+    ASSERT_TRUE(eng::testing::TapObject(h, Board("Rate")));
+    h.StepSeconds(0.1f);
+    EXPECT_EQ(Stored("RateMeModule:positive"), 1);
+    EXPECT_EQ(Stored("RateMeModule:negative"), 0);
+    EXPECT_EQ(h.engine().App().openedUrls.size(), 1u);
 }
