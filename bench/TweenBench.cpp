@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "engine/Engine.h"
@@ -16,6 +17,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
@@ -101,6 +103,44 @@ BENCHMARK(BM_SteadyTweenFrameAllocations)
     ->Arg(10000)
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
+
+// Game code making short tweens all the time: each frame ten delayed calls and ten moves, each with a
+// callback that holds a reference, as a tap's punch or a sound's delayed stop does. Once the first
+// ones have come and gone, making more allocates nothing: the callbacks live in the tweens and a
+// finished tween's memory is kept for the next.
+void BM_SteadyTweenCallbackAllocations(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    TweenWorld world(100);
+    std::vector<eng::GameObject*> roots;
+    world.engine.Scenes().ActiveScene()->GetRootObjects(roots);
+    std::vector<eng::Ref<eng::GameObject>> objects(roots.begin(), roots.end());
+    int fired = 0;
+    std::size_t next = 0;
+    const auto churn = [&] {
+        for (int i = 0; i < 10; ++i) {
+            eng::Ref<eng::GameObject> o = objects[next++ % objects.size()];
+            eng::tween::DelayedCall(
+                0.1f,
+                [o, &fired] {
+                    if (o) ++fired;
+                },
+                eng::TimeMode::Scaled);
+            eng::tween::Move(o->transform(), o->transform().Position(), 0.05f).OnComplete([o, &fired] {
+                if (o) ++fired;
+            });
+        }
+        world.engine.Tick(kDelta);
+    };
+    for (int i = 0; i < 60; ++i) churn();
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer build gives every tween back to the heap, to see a freed one used.
+    for (auto _ : state) churn();
+#else
+    bench::CheckSteadyFrames(state, "making tweens with callbacks allocated on the heap", churn);
+#endif
+    state.counters["callbacks_fired"] = static_cast<double>(fired);
+}
+BENCHMARK(BM_SteadyTweenCallbackAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 #
 #   bench/instructions.sh [build dir] [scene ...]
 #   bench/instructions.sh build/release LevelSelection CafeFeeding
-# BENCHES="binary:filter ..." replaces the default list of frame benches.
+# BENCHES="binary:filter ..." replaces the default list of frame benches; SCENES=none skips the game.
 set -euo pipefail
 
 build=${1:-build/release}
@@ -52,10 +52,10 @@ EOF
   total "$out.cg"
 }
 
-echo "The game, headless at 1/60 s, a scene opened by name and past its first two seconds:"
+[ "${SCENES:-}" = none ] && scenes=()
+[ ${#scenes[@]} -gt 0 ] && echo "The game, headless at 1/60 s, a scene opened by name and past its first two seconds:"
 for scene in "${scenes[@]}"; do
-  short=$(scene_run "$scene" 300)
-  long=$(scene_run "$scene" 900)
+  short=$(scene_run "$scene" 300) && long=$(scene_run "$scene" 900) || continue
   printf '  %-20s %10d instructions a frame\n' "$scene" $(( (long - short) / 600 ))
 done
 

@@ -92,20 +92,39 @@ void ApplyFill(const Image& image, DrawItem& item) {
     }
 }
 
-void CollectCanvas(GameObject& o, const CanvasWalk& walk, Rect clip) {
+// The canvas-group alpha of an object from its parent's (`parentAlpha`): what GroupAlpha gives,
+// without walking up the parents again for every object of the tree.
+float ChildGroupAlpha(const GameObject& o, float parentAlpha) {
+    const CanvasGroup* g = o.GetComponent<CanvasGroup>();
+    if (!g || !g->Enabled()) return parentAlpha;
+    return g->ignoreParentGroups ? g->alpha : g->alpha * parentAlpha;
+}
+
+// `parentAlpha`: the canvas-group alpha of o's parent.
+void CollectCanvas(GameObject& o, const CanvasWalk& walk, Rect clip, float parentAlpha) {
     if (!o.ActiveInHierarchy() || !o.IsAlive()) return;
+    const float alpha = ChildGroupAlpha(o, parentAlpha);
     const RectTransform* rt = o.GetComponent<RectTransform>();
+    const Mask* mask = rt ? o.GetComponent<Mask>() : nullptr;
+    const bool masking = mask && mask->IsActiveAndEnabled();
+    // Most objects of a UI tree only hold others: their corners are worked out only when drawn or
+    // masking.
+    bool drawn = false;
+    if (rt && !(masking && !mask->showMaskGraphic))
+        for (const auto& c : o.Components())
+            if (auto* g = ComponentCast<Graphic>(c.get()); g && g->IsActiveAndEnabled()) {
+                drawn = true;
+                break;
+            }
     std::array<Vector2, 4> corners{};
-    if (rt) {
+    if (drawn || masking) {
         Vector3 w[4];
         rt->GetWorldCorners(w);  // bottom left, top left, top right, bottom right
         corners = {Vector2(w[0].x, w[0].y), Vector2(w[3].x, w[3].y), Vector2(w[2].x, w[2].y),
                    Vector2(w[1].x, w[1].y)};
     }
-    const Mask* mask = o.GetComponent<Mask>();
-    const bool masking = rt && mask && mask->IsActiveAndEnabled();
-    const float alpha = GroupAlpha(o);
     for (const auto& c : o.Components()) {
+        if (!drawn) break;
         auto* g = ComponentCast<Graphic>(c.get());
         if (!g || !g->IsActiveAndEnabled() || !rt) continue;
         if (masking && !mask->showMaskGraphic) continue;
@@ -156,7 +175,13 @@ void CollectCanvas(GameObject& o, const CanvasWalk& walk, Rect clip) {
         clip = clip.width > 0 ? Intersect(clip, own)
                               : Rect{own.x, own.y, std::max(own.width, 1e-3f), own.height};
     }
-    for (int i = 0; i < o.ChildCount(); ++i) CollectCanvas(*o.Child(i), walk, clip);
+    for (int i = 0; i < o.ChildCount(); ++i) CollectCanvas(*o.Child(i), walk, clip, alpha);
+}
+
+// A canvas's tree from its root object.
+void CollectCanvas(GameObject& root, const CanvasWalk& walk) {
+    const GameObject* parent = root.Parent();
+    CollectCanvas(root, walk, {}, parent ? GroupAlpha(*parent) : 1.0f);
 }
 
 CanvasCameraInfo ReadCamera(const GameObject& object) {
@@ -180,7 +205,7 @@ UiModule::UiModule() {
             roots.clear();
             RootCanvases(roots);
             for (Canvas* c : roots)
-                if (c->IsOverlay()) CollectCanvas(c->gameObject(), {list, sequence, c->sortingOrder}, {});
+                if (c->IsOverlay()) CollectCanvas(c->gameObject(), {list, sequence, c->sortingOrder});
             gui_.CollectDrawItems(list, static_cast<float>(Engine::Current().App().facts.screenHeight));
         });
     // Camera-space canvases are drawn by their camera, world-space ones by every camera, each with
@@ -199,7 +224,7 @@ UiModule::UiModule() {
                 const int layer = SortingLayer::NameToId(c->sortingLayerName);
                 CollectCanvas(
                     c->gameObject(),
-                    {list, unused, c->sortingOrder, SortingLayer::GetLayerValueFromId(layer), layer, c}, {});
+                    {list, unused, c->sortingOrder, SortingLayer::GetLayerValueFromId(layer), layer, c});
             }
         });
     guiDrawn_ = render != nullptr;

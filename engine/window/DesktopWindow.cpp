@@ -107,6 +107,11 @@ bool DesktopWindow::IsOffscreen() const {
     const char* driver = state_->window ? SDL_GetCurrentVideoDriver() : nullptr;
     return driver && std::string_view(driver) == "offscreen";
 }
+void DesktopWindow::SetDrawOnlySaved(bool drawOnlySaved) {
+    state_->drawOnlySaved = drawOnlySaved;
+    if (state_->backend) state_->backend->SetPaused(drawOnlySaved);
+}
+
 int DesktopWindow::Width() const {
     return state_->width;
 }
@@ -284,9 +289,9 @@ void DesktopWindow::PumpEvents() {
 void DesktopWindow::Present() {
     State& s = *state_;
     if (!s.renderer || !s.frame || s.drawOnlySaved) return;
+    // The frame is the output's size and opaque: copied over it whole, without clearing first.
     SDL_SetRenderTarget(s.renderer, nullptr);
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
+    SDL_SetTextureBlendMode(s.frame, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(s.renderer, s.frame, nullptr, nullptr);
     SDL_RenderPresent(s.renderer);
 }

@@ -71,6 +71,9 @@ public:
     // False (logged) when nothing could be written.
     bool SaveScreenshot(const std::filesystem::path& file) const;
 
+    // Switches between drawing every frame and drawing only the frames it saves.
+    void SetDrawOnlySaved(bool drawOnlySaved);
+
     int Width() const;   // pixels
     int Height() const;  // pixels
 

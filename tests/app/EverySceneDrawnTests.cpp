@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -65,7 +66,8 @@ protected:
 
 TEST_P(EverySceneDrawnTest, EachSceneIsDrawnAtItsStartAndAfterSomeSecondsOfPlay) {
     const Screen screen = GetParam();
-    folder = std::filesystem::temp_directory_path() / "quillo-every-scene" /
+    // Of this process: other checkouts may run the same test at the same time.
+    folder = std::filesystem::temp_directory_path() / ("quillo-every-scene-" + std::to_string(getpid())) /
              (std::to_string(screen.width) + "x" + std::to_string(screen.height));
     std::filesystem::create_directories(folder);
     eng::DesktopWindowDef def;

@@ -1,6 +1,7 @@
 #include "engine/tween/detail/TweenCore.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -57,9 +58,53 @@ bool TweenCore::Dead() const {
     return false;
 }
 
+namespace {
+// The address sanitizer build keeps every core on the heap, so that it still sees a freed one used.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepCores = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepCores = false;
+#else
+constexpr bool kKeepCores = true;
+#endif
+#else
+constexpr bool kKeepCores = true;
+#endif
+constexpr std::size_t kCoreSizeClass = 64;  // bytes
+constexpr std::size_t kCoreClasses = 24;    // cores up to 1.5 KB are kept; larger ones are rare
+struct FreeCore {
+    FreeCore* next;
+};
+std::array<FreeCore*, kCoreClasses> g_freeCores{};
+}  // namespace
+
+void* TweenCore::operator new(std::size_t size) {
+    const std::size_t k = (size + kCoreSizeClass - 1) / kCoreSizeClass;
+    if (!kKeepCores || k >= kCoreClasses) return ::operator new(size);
+    if (FreeCore* f = g_freeCores[k]) {
+        g_freeCores[k] = f->next;
+        return f;
+    }
+    return ::operator new(k * kCoreSizeClass);
+}
+
+void TweenCore::operator delete(void* block, std::size_t size) {
+    const std::size_t k = (size + kCoreSizeClass - 1) / kCoreSizeClass;
+    if (!kKeepCores || k >= kCoreClasses) {
+        ::operator delete(block);
+        return;
+    }
+    auto* f = static_cast<FreeCore*>(block);
+    f->next = g_freeCores[k];
+    g_freeCores[k] = f;
+}
+
 void TweenCore::AddCallback(CallbackKind kind, Delegate<> callback) {
     if (!callback) return;
-    callbacks_.push_back(std::make_unique<Callback>(Callback{kind, std::move(callback)}));
+    if (callbackCount_ < kInlineCallbacks) inlineCallbacks_[callbackCount_] = Callback{kind, std::move(callback)};
+    else moreCallbacks_.push_back(std::make_unique<Callback>(Callback{kind, std::move(callback)}));
+    ++callbackCount_;
     callbackMask_ |= 1u << static_cast<int>(kind);
 }
 
@@ -72,9 +117,9 @@ bool TweenCore::FireCallbacks(CallbackKind kind) {
     const bool always = kind == CallbackKind::Kill;
     const std::uint32_t serial = gotoSerial;
     // Callbacks added by a callback wait for the next time this kind fires.
-    const std::size_t n = callbacks_.size();
+    const std::size_t n = callbackCount_;
     for (std::size_t i = 0; i < n; ++i) {
-        Callback* c = callbacks_[i].get();
+        Callback* c = &CallbackAt(i);
         if (c->kind != kind) continue;
         if (!always && Aborted(serial)) return false;
         try {

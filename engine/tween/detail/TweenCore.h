@@ -1,6 +1,7 @@
 #pragma once
 // The tween machinery shared by every kind: delay, loops, callbacks and the walk through time.
 // Internal to the tween module; game code holds handles (Tween.h).
+#include <array>
 #include <limits>
 #include <memory>
 #include <string>
@@ -18,6 +19,11 @@ class SequenceCore;
 class TweenCore {
 public:
     virtual ~TweenCore() = default;
+    // Tweens come and go all the time (a delayed call per sound, a punch per tap): their memory is
+    // kept for the next one of the same size class instead of going back to the heap, so a game that
+    // keeps making them allocates nothing once it has run for a while. Main thread only, as tweens are.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
     // --- settings (read at start)
     float duration = 0;  // seconds per loop; units per second while speedBased is unresolved
@@ -123,11 +129,16 @@ protected:
 private:
     bool FireCallbacks(CallbackKind kind);
     struct Callback {
-        CallbackKind kind;
+        CallbackKind kind = CallbackKind::Start;
         Delegate<> fn;
     };
-    // Held by pointer so that a callback adding callbacks does not move the one running.
-    std::vector<std::unique_ptr<Callback>> callbacks_;
+    Callback& CallbackAt(std::size_t i) { return i < kInlineCallbacks ? inlineCallbacks_[i] : *moreCallbacks_[i - kInlineCallbacks]; }
+    // The first callbacks live in the tween itself, so that setting them allocates nothing; more are
+    // held by pointer. Neither moves when a callback adds callbacks, so the one running stays put.
+    static constexpr std::size_t kInlineCallbacks = 2;
+    std::array<Callback, kInlineCallbacks> inlineCallbacks_{};
+    std::vector<std::unique_ptr<Callback>> moreCallbacks_;
+    std::size_t callbackCount_ = 0;
     std::vector<std::unique_ptr<Delegate<int>>> waypointCallbacks_;
     std::uint32_t callbackMask_ = 0;
 };

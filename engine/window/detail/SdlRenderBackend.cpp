@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+
+#include <fmt/format.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -33,8 +37,10 @@ void ModulateText(SDL_Texture* text, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
     SDL_SetTextureAlphaMod(text, on(a));
 }
 
+constexpr int kCommandPool = 2048;      // SDL render commands made ready (twice this: colour and fill)
 constexpr int kMaxTextPixels = 4096;     // a laid-out text's texture is at most this wide and high
-constexpr int kMaxPicturePixels = 1024;  // a picture is rasterised at most this wide and high
+constexpr int kMaxPicturePixels = 1024;  // a picture under a mask is drawn at most this wide and high
+constexpr std::size_t kEagerTwinPixels = 256 * 256;  // rasters up to this size get their scaled copy made
 
 // Layout sizes come in steps, so that a text growing in (a scale tween) is laid out a few times, not
 // every frame; the step is drawn scaled to the exact size.
@@ -92,6 +98,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile,
     : renderer_(renderer), fontFile_(std::move(fontFile)), nameSize_(std::max(1, nameSize)) {
     texts_.reserve(kMaxTexts);
     pictures_.reserve(64);
+    pending_.reserve(64);
     fonts_.reserve(kMaxFonts);
     // SDL's software renderer makes a surface for every blended triangle it fills without a texture;
     // a white texel of ours, tinted by the vertex colours, draws the same quad without one.
@@ -101,6 +108,15 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::string fontFile,
         SDL_UpdateTexture(white_, nullptr, &texel, 4);
         SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     }
+    // SDL keeps the commands of a frame in a pool that grows to the busiest frame so far, a command
+    // at a time: filled once here, so that a busier frame later allocates nothing. (What this draws
+    // is cleared by the first frame.)
+    for (int i = 0; i < kCommandPool; ++i) {
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(i), 0, 0, 255);
+        const SDL_FRect r{0, 0, 1, 1};
+        SDL_RenderFillRectF(renderer_, &r);
+    }
+    SDL_RenderFlush(renderer_);
     ttf_ = TTF_Init() == 0;
     hasFont_ = ttf_ && !fontFile_.empty() && Font(nameSize_, false, false) != nullptr;
 }
@@ -111,8 +127,10 @@ SdlRenderBackend::~SdlRenderBackend() {
     for (FontEntry& f : fonts_) TTF_CloseFont(f.font);
     if (ttf_) TTF_Quit();
     for (auto& [key, up] : textures_) SDL_DestroyTexture(up.texture);
-    for (Picture& p : pictures_)
+    for (Picture& p : pictures_) {
         if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.scaled) SDL_DestroyTexture(p.scaled);
+    }
     for (Masked& m : masked_)
         if (m.texture) SDL_DestroyTexture(m.texture);
     if (white_) SDL_DestroyTexture(white_);
@@ -132,9 +150,9 @@ void SdlRenderBackend::BeginFrame() {
     SDL_SetRenderTarget(renderer_, target_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipping_ = false;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Cleared by the first camera that clears to its colour, or to black before anything else draws:
+    // the screen is cleared once a frame, not once more for every clearing camera's first.
+    cleared_ = false;
     // Textures whose last holder let go, and texts not drawn for a while, are freed between frames.
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
@@ -146,6 +164,7 @@ void SdlRenderBackend::BeginFrame() {
     }
     for (std::size_t i = texts_.size(); i-- > 0;)
         if (frame_ - texts_[i].lastUsed > kUnusedFrames) Evict(i);
+    std::erase_if(pending_, [this](const Pending& q) { return q.last + 1 < frame_; });
     for (std::size_t i = pictures_.size(); i-- > 0;)
         if (pictures_[i].source.expired() ||
             (pictures_[i].texture && frame_ - pictures_[i].lastUsed > kUnusedFrames))
@@ -158,19 +177,20 @@ void SdlRenderBackend::DropPicture(std::size_t index) {
         SDL_DestroyTexture(p.texture);
         picturePixels_ -= static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h);
     }
+    if (p.scaled) {
+        SDL_DestroyTexture(p.scaled);
+        picturePixels_ -= static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h);
+    }
     if (index + 1 != pictures_.size()) p = pictures_.back();
     pictures_.pop_back();
 }
 
 void SdlRenderBackend::Draw(const DrawList& list, const Camera& camera) {
     if (paused_) return;
-    if (camera.clearFlags == CameraClearFlags::SolidColor) {
-        const Color c = camera.backgroundColor;
-        SetClip({});
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
-        SDL_RenderClear(renderer_);
-    }
+    if (camera.clearFlags == CameraClearFlags::SolidColor)
+        Clear(camera.backgroundColor);
+    else if (!cleared_)
+        Clear({0, 0, 0, 1});
     auto toScreen = [&](Vector2 world) {
         const Vector3 s = camera.WorldToScreenPoint({world.x, world.y, 0});
         return Vector2{s.x, s.y};
@@ -181,8 +201,21 @@ void SdlRenderBackend::Draw(const DrawList& list, const Camera& camera) {
     SetClip({});
 }
 
+void SdlRenderBackend::Clear(const Color& c) {
+    SetClip({});
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
+    SDL_RenderClear(renderer_);
+    cleared_ = true;
+}
+
+void SdlRenderBackend::EndFrame() {
+    if (!paused_ && !cleared_) Clear({0, 0, 0, 1});
+}
+
 void SdlRenderBackend::DrawOverlay(const DrawList& overlay) {
     if (paused_) return;
+    if (!cleared_) Clear({0, 0, 0, 1});
     for (const auto& item : overlay.items)
         DrawItem(
             item, [](Vector2 screen) { return screen; }, 1.0f);
@@ -242,14 +275,17 @@ void SdlRenderBackend::DrawItem(const eng::DrawItem& item, ToScreen&& toScreen, 
         DrawText(item, minX, minY, maxX, maxY, alpha, textUnitPixels);
         return;
     }
-    // Off screen, or outside its clip: skipped.
-    if (maxX <= visible_.x || maxY <= visible_.y || minX >= visible_.x + visible_.w ||
-        minY >= visible_.y + visible_.h)
-        return;
-
     const Sprite* sprite = item.kind == DrawKind::Sprite ? item.sprite.get() : nullptr;
     // An item under a mask is drawn from a texture of its own (below).
-    if (sprite && !item.mask && !sprite->Texture() && sprite->Picture() && DrawPicture(item, v, alpha)) return;
+    const bool picture = sprite && !item.mask && !sprite->Texture() && sprite->Picture();
+    // Off screen, or outside its clip: skipped. A picture there is rasterised all the same (once), so
+    // that a sprite coming in costs its frame nothing.
+    if (maxX <= visible_.x || maxY <= visible_.y || minX >= visible_.x + visible_.w ||
+        minY >= visible_.y + visible_.h) {
+        if (picture) DrawPicture(item, v, alpha, false);
+        return;
+    }
+    if (picture && DrawPicture(item, v, alpha, true)) return;
     SDL_Texture* texture = nullptr;
     if (sprite && !item.mask && sprite->Texture()) {
         const auto& tex = sprite->Texture();
@@ -313,6 +349,39 @@ bool FullyOpaque(const SDL_Surface* s) {
             if ((row[x] & s->format->Amask) != s->format->Amask) return false;
     }
     return true;
+}
+
+// The same drawing showing only the part [x0, x1] x [y0, y1] of it (fractions from its top left):
+// its root's viewBox narrowed to that part, its size made the part's. Empty when the root has no
+// viewBox to narrow.
+std::string CroppedSvg(const std::string& svg, float x0, float y0, float x1, float y1) {
+    const std::size_t open = svg.find("<svg");
+    const std::size_t close = open == std::string::npos ? open : svg.find('>', open);
+    if (close == std::string::npos) return {};
+    std::string tag = svg.substr(open, close - open);
+    const std::size_t at = tag.find("viewBox=\"");
+    if (at == std::string::npos) return {};
+    float box[4] = {};
+    const char* p = tag.c_str() + at + 9;
+    for (float& b : box) {
+        while (*p == ' ' || *p == ',') ++p;
+        char* end = nullptr;
+        b = std::strtof(p, &end);
+        if (end == p) return {};
+        p = end;
+    }
+    if (box[2] <= 0 || box[3] <= 0) return {};
+    // Every width, height and viewBox of the root goes; the narrowed ones take their place.
+    for (const char* name : {" width=\"", " height=\"", " viewBox=\""})
+        for (std::size_t i; (i = tag.find(name)) != std::string::npos;) {
+            const std::size_t end = tag.find('"', i + std::strlen(name));
+            if (end == std::string::npos) return {};
+            tag.erase(i, end + 1 - i);
+        }
+    const float vx = box[0] + x0 * box[2], vy = box[1] + y0 * box[3];
+    const float vw = (x1 - x0) * box[2], vh = (y1 - y0) * box[3];
+    tag += fmt::format(" width=\"{}\" height=\"{}\" viewBox=\"{} {} {} {}\"", vw, vh, vx, vy, vw, vh);
+    return svg.substr(0, open) + tag + svg.substr(close);
 }
 
 // Sutherland-Hodgman: the part of a convex polygon on the inside of one edge, corners interpolated.
@@ -387,6 +456,36 @@ bool SdlRenderBackend::CopyQuad(const SDL_Vertex* v, SDL_Texture* texture) {
     return true;
 }
 
+SDL_Texture* SdlRenderBackend::ScaledTwin(const Picture& constPicture) {
+    // SDL maps a texture anew (and allocates) each time it is copied scaled after unscaled or back:
+    // a raster drawn scaled (a size still changing) is drawn from a copy of its own, made once.
+    Picture& p = const_cast<Picture&>(constPicture);
+    if (p.scaled) return p.scaled;
+    p.scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, p.w, p.h);
+    if (!p.scaled) return p.texture;
+    picturePixels_ += static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h);
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p.texture, 255);
+    SDL_SetRenderTarget(renderer_, p.scaled);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, p.texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, target_);
+    // The target's clip goes with it: the current one is put back.
+    if (clipping_) {
+        const Rect clip = clip_;
+        clipping_ = false;
+        SetClip(clip);
+    }
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(p.scaled, SDL_BLENDMODE_BLEND);
+    // Copied scaled onto the frame once, unseen, so that SDL has mapped it there before it is drawn.
+    SDL_SetTextureAlphaMod(p.scaled, 0);
+    const SDL_FRect unseen{0, 0, static_cast<float>(p.w + 1), static_cast<float>(p.h + 1)};
+    SDL_RenderCopyF(renderer_, p.scaled, nullptr, &unseen);
+    return p.scaled;
+}
+
 void SdlRenderBackend::CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color tint, bool opaque) {
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
@@ -453,34 +552,55 @@ void SdlRenderBackend::DrawTriangles(const SDL_Vertex* vertices, const int* indi
                        clippedIndices_.data(), static_cast<int>(clippedIndices_.size()));
 }
 
-bool SdlRenderBackend::DrawPicture(const eng::DrawItem& item, SDL_Vertex* v, float alpha) {
+bool SdlRenderBackend::DrawPicture(const eng::DrawItem& item, SDL_Vertex* v, float alpha, bool draw) {
     const SDL_FPoint e1{v[1].position.x - v[0].position.x, v[1].position.y - v[0].position.y};
     const SDL_FPoint e2{v[3].position.x - v[0].position.x, v[3].position.y - v[0].position.y};
     // Upright with the picture's width along the screen's: copied, its flips (and a mirrored
     // transform's) baked into the raster so that it reads left to right and top down.
     const bool copied = item.radialFill == 0 && e1.y == 0 && e2.x == 0;
     bool flipX = item.flipX, flipY = item.flipY;
-    float w = std::hypot(e1.x, e1.y), h = std::hypot(e2.x, e2.y);
-    if (copied) {
-        flipX = flipX != (e1.x < 0);
-        flipY = flipY != (e2.y > 0);
-    }
-    const Picture* picture = PictureOf(*item.sprite, std::max(1, static_cast<int>(std::lround(w))),
-                                       std::max(1, static_cast<int>(std::lround(h))), flipX, flipY);
-    if (!picture || !picture->texture) return false;
+    const float w = std::hypot(e1.x, e1.y), h = std::hypot(e2.x, e2.y);
+    const int askW = std::max(1, static_cast<int>(std::lround(w))), askH = std::max(1, static_cast<int>(std::lround(h)));
     // Drawn in the renderer's tint alone (the placeholder's colour is what it stands in for, not a
     // filter over it).
     const SDL_Color tint{Channel(item.tint.r), Channel(item.tint.g), Channel(item.tint.b), Channel(alpha)};
     if (copied) {
+        flipX = flipX != (e1.x < 0);
+        flipY = flipY != (e2.y > 0);
         const float x = std::min(v[0].position.x, v[1].position.x), y = std::min(v[0].position.y, v[3].position.y);
+        const float rx = std::round(x), ry = std::round(y);
+        // The part of it on screen, in its own pixels; one much larger than the screen (a zoomed
+        // background) is rasterised only around that part.
+        auto within = [](float f, int n) { return std::clamp(static_cast<int>(f), 0, n); };
+        const int nx0 = within(std::floor(visible_.x - rx), askW), nx1 = within(std::ceil(visible_.x + visible_.w - rx), askW);
+        const int ny0 = within(std::floor(visible_.y - ry), askH), ny1 = within(std::ceil(visible_.y + visible_.h - ry), askH);
+        const bool crop = askW > kMaxPictureSide || askH > kMaxPictureSide ||
+                          static_cast<float>(askW) * static_cast<float>(askH) >
+                              2 * static_cast<float>(width_) * static_cast<float>(height_);
+        if (!draw) {
+            if (!crop) PictureOf(*item.sprite, askW, askH, flipX, flipY, {0, 0, askW, askH}, false);
+            return true;
+        }
+        const SDL_Rect need{nx0, ny0, nx1 - nx0, ny1 - ny0};
+        if (need.w <= 0 || need.h <= 0) return true;
+        const Picture* picture = PictureOf(*item.sprite, askW, askH, flipX, flipY, need, crop);
+        if (!picture || !picture->texture) return false;
         // At the raster's own size on whole pixels: a copy without scaling.
-        const bool exact = picture->w == static_cast<int>(std::lround(w)) && picture->h == static_cast<int>(std::lround(h));
-        const SDL_FRect dst = exact ? SDL_FRect{std::round(x), std::round(y), static_cast<float>(picture->w),
-                                                static_cast<float>(picture->h)}
-                                    : SDL_FRect{x, y, w, h};
-        CopyTexture(picture->texture, dst, tint, picture->opaque);
+        const bool exact = picture->askW == askW && picture->askH == askH && picture->w == picture->part.w &&
+                           picture->h == picture->part.h;
+        const float sx = w / static_cast<float>(picture->askW), sy = h / static_cast<float>(picture->askH);
+        const SDL_FRect dst =
+            exact ? SDL_FRect{rx + static_cast<float>(picture->part.x), ry + static_cast<float>(picture->part.y),
+                              static_cast<float>(picture->w), static_cast<float>(picture->h)}
+                  : SDL_FRect{x + static_cast<float>(picture->part.x) * sx, y + static_cast<float>(picture->part.y) * sy,
+                              static_cast<float>(picture->part.w) * sx, static_cast<float>(picture->part.h) * sy};
+        SDL_Texture* texture = exact ? picture->texture : ScaledTwin(*picture);
+        if (texture) CopyTexture(texture, dst, tint, picture->opaque);
         return true;
     }
+    const Picture* picture = PictureOf(*item.sprite, askW, askH, flipX, flipY, {0, 0, askW, askH}, false);
+    if (!draw) return true;
+    if (!picture || !picture->texture) return false;
     // Rows from the picture's top: v runs from 1 at the item's bottom edge to 0 at its top.
     v[0].tex_coord = {0, 1};
     v[1].tex_coord = {1, 1};
@@ -882,39 +1002,67 @@ SdlRenderBackend::Laid SdlRenderBackend::Layout(const TextKey& key) {
 }
 
 const SdlRenderBackend::Picture* SdlRenderBackend::PictureOf(const Sprite& sprite, int w, int h, bool flipX,
-                                                             bool flipY) {
+                                                             bool flipY, const SDL_Rect& need, bool crop) {
     const std::shared_ptr<const SpritePicture>& picture = sprite.Picture();
-    // Larger than a raster may be: rasterised at the largest size of its shape, drawn scaled.
-    if (w > kMaxPictureSide || h > kMaxPictureSide) {
-        const float f = static_cast<float>(kMaxPictureSide) / static_cast<float>(std::max(w, h));
-        w = std::max(1, static_cast<int>(static_cast<float>(w) * f));
-        h = std::max(1, static_cast<int>(static_cast<float>(h) * f));
+    // The part rasterised: the whole picture, or (cropped) the part on screen with a margin, on a
+    // coarse grid, so that a camera moving a little keeps using it.
+    SDL_Rect part{0, 0, w, h};
+    if (crop) {
+        const int margin = std::max(width_, height_) / 8, grid = 64;
+        const int x0 = std::max(0, (need.x - margin) / grid * grid), y0 = std::max(0, (need.y - margin) / grid * grid);
+        const int x1 = std::min(w, (need.x + need.w + margin + grid - 1) / grid * grid);
+        const int y1 = std::min(h, (need.y + need.h + margin + grid - 1) / grid * grid);
+        part = {x0, y0, x1 - x0, y1 - y0};
     }
+    // Whether a raster, drawn at this size, covers the part on screen.
+    auto covers = [&](const Picture& p) {
+        const float sx = static_cast<float>(w) / static_cast<float>(p.askW),
+                    sy = static_cast<float>(h) / static_cast<float>(p.askH);
+        return static_cast<float>(p.part.x) * sx <= static_cast<float>(need.x) + 0.5f &&
+               static_cast<float>(p.part.y) * sy <= static_cast<float>(need.y) + 0.5f &&
+               static_cast<float>(p.part.x + p.part.w) * sx >= static_cast<float>(need.x + need.w) - 0.5f &&
+               static_cast<float>(p.part.y + p.part.h) * sy >= static_cast<float>(need.y + need.h) - 0.5f;
+    };
     Picture* nearest = nullptr;
-    std::uint64_t lastRasterised = 0;
     float nearestOff = 1e30f;
     for (Picture& p : pictures_) {
         if (p.key != picture.get() || p.source.expired()) continue;
         if (!p.texture) return &p;  // unreadable at any size
         if (p.flipX != flipX || p.flipY != flipY) continue;
-        if (p.askW == w && p.askH == h) {
+        const bool samePart = p.part.x == part.x && p.part.y == part.y && p.part.w == part.w && p.part.h == part.h;
+        if (p.askW == w && p.askH == h && (samePart || (crop && covers(p)))) {
             p.lastUsed = frame_;
             return &p;
         }
-        lastRasterised = std::max(lastRasterised, p.rasterised);
+        if (!covers(p)) continue;
         const float off = std::fabs(std::log(static_cast<float>(p.askW) / static_cast<float>(w))) +
                           std::fabs(std::log(static_cast<float>(p.askH) / static_cast<float>(h)));
         if (off < nearestOff) nearestOff = off, nearest = &p;
     }
-    // A size that keeps changing (a scale tween) is drawn scaled from the nearest raster between
-    // rasterisations a few frames apart; the size it settles at is rasterised in turn.
-    if (nearest && frame_ - lastRasterised < kResizeFrames) {
+    // A size that keeps changing (a scale tween) is drawn scaled from the nearest raster; a size asked
+    // for over kResizeFrames frames running is rasterised in turn.
+    if (nearest) {
+        auto same = [&](const Pending& q) {
+            return q.key == picture.get() && q.w == w && q.h == h && q.flipX == flipX && q.flipY == flipY;
+        };
+        auto it = std::find_if(pending_.begin(), pending_.end(), same);
+        if (it == pending_.end() && pending_.size() < pending_.capacity())
+            it = pending_.insert(pending_.end(), {picture.get(), w, h, flipX, flipY, frame_, frame_});
+        if (it != pending_.end()) {
+            it->last = frame_;
+            if (frame_ - it->first >= kResizeFrames) {
+                pending_.erase(it);
+                nearest = nullptr;
+            }
+        }
+    }
+    if (nearest) {
         nearest->lastUsed = frame_;
         return nearest;
     }
     ++rasterisations_;
     // Room for it: the least recently drawn rasters go first (never one drawn this frame).
-    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    const std::size_t pixels = static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h);
     while (!pictures_.empty() &&
            (pictures_.size() >= kMaxPictures || picturePixels_ + pixels > kMaxPicturePixelsKept)) {
         std::size_t oldest = 0;
@@ -926,24 +1074,59 @@ const SdlRenderBackend::Picture* SdlRenderBackend::PictureOf(const Sprite& sprit
     Picture p;
     p.source = picture;
     p.key = picture.get();
-    p.askW = p.w = w;
-    p.askH = p.h = h;
+    p.askW = w;
+    p.askH = h;
     p.flipX = flipX;
     p.flipY = flipY;
-    p.lastUsed = p.rasterised = frame_;
-    SDL_RWops* rw = SDL_RWFromConstMem(picture->svg.data(), static_cast<int>(picture->svg.size()));
-    SDL_Surface* image = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (image && image->format->BytesPerPixel != 4) {
+    p.lastUsed = frame_;
+    // The part in the picture's own (unflipped) pixels.
+    const int ux = flipX ? w - part.x - part.w : part.x, uy = flipY ? h - part.y - part.h : part.y;
+    std::string cropped;
+    if (part.w != w || part.h != h)
+        cropped = CroppedSvg(picture->svg, static_cast<float>(ux) / static_cast<float>(w),
+                             static_cast<float>(uy) / static_cast<float>(h),
+                             static_cast<float>(ux + part.w) / static_cast<float>(w),
+                             static_cast<float>(uy + part.h) / static_cast<float>(h));
+    if (part.w != w || part.h != h) {
+        if (cropped.empty()) part = {0, 0, w, h};  // no viewBox to cut: the whole picture, capped
+    }
+    p.part = part;
+    int rw = part.w, rh = part.h;
+    // Larger than a raster may be: rasterised at the largest size of its shape, drawn scaled.
+    if (rw > kMaxPictureSide || rh > kMaxPictureSide) {
+        const float f = static_cast<float>(kMaxPictureSide) / static_cast<float>(std::max(rw, rh));
+        rw = std::max(1, static_cast<int>(static_cast<float>(rw) * f));
+        rh = std::max(1, static_cast<int>(static_cast<float>(rh) * f));
+    }
+    const std::string& svg = cropped.empty() ? picture->svg : cropped;
+    SDL_RWops* rwops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* image = rwops ? IMG_LoadSizedSVG_RW(rwops, rw, rh) : nullptr;
+    if (rwops) SDL_RWclose(rwops);
+    // In the frame's own format (ARGB8888), so that it is copied and blended on SDL's fast paths
+    // rather than converted pixel by pixel every frame.
+    if (image && image->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(image);
         image = converted;
+    }
+    // SDL2_image keeps the picture's proportions; a sprite drawn in others gets its raster stretched to
+    // the size asked for once, here, so that every frame copies it without scaling.
+    if (image && (image->w != rw || image->h != rh)) {
+        SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, image->format->format);
+        if (exact) {
+            SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+            if (SDL_BlitScaled(image, nullptr, exact, nullptr) == 0) {
+                SDL_FreeSurface(image);
+                image = exact;
+            } else {
+                SDL_FreeSurface(exact);
+            }
+        }
     }
     if (image) {
         FlipPixels(image, flipX, flipY);
         p.opaque = FullyOpaque(image);
         p.texture = SDL_CreateTextureFromSurface(renderer_, image);
-        // The rasteriser's size may differ from the one asked for by a rounding.
         if (p.texture) SDL_QueryTexture(p.texture, nullptr, nullptr, &p.w, &p.h);
         SDL_FreeSurface(image);
     }
@@ -955,6 +1138,9 @@ const SdlRenderBackend::Picture* SdlRenderBackend::PictureOf(const Sprite& sprit
                    "); sprite '" + sprite.Name() + "' is drawn as its colour");
     }
     pictures_.push_back(p);
+    // A small picture (a good, an icon: what pulses and pops) gets its scaled copy at once, so that
+    // its first scale tween allocates nothing.
+    if (pictures_.back().texture && pixels <= kEagerTwinPixels) ScaledTwin(pictures_.back());
     return &pictures_.back();
 }
 

@@ -48,7 +48,7 @@ public:
     static constexpr std::size_t kMaxPictures = 128;     // rasterised pictures kept at most
     static constexpr std::size_t kMaxPicturePixelsKept = 24u << 20;  // their pixels together, at most
     static constexpr int kMaxPictureSide = 4096;  // a raster's side at most (larger ones are drawn scaled)
-    static constexpr std::uint64_t kResizeFrames = 12;  // a picture is rasterised anew at most this often
+    static constexpr std::uint64_t kResizeFrames = 12;  // frames a new size is kept before it is rasterised
 
     // `fontFile`: a TrueType font for every text (empty or unreadable: no text is drawn); the backend
     // holds SDL2_ttf initialised while it lives. `nameSize`: pixels of the placeholders' names.
@@ -67,6 +67,7 @@ public:
     void BeginFrame() override;
     void Draw(const DrawList& list, const Camera& camera) override;
     void DrawOverlay(const DrawList& overlay) override;
+    void EndFrame() override;
 
     // The text cache, for tests and benchmarks.
     struct TextCacheStats {
@@ -78,6 +79,8 @@ public:
     // Pictures rasterised since the start (each once per picture, size and flip), for tests.
     std::uint64_t PictureRasterisations() const { return rasterisations_; }
     std::size_t PicturesKept() const { return pictures_.size(); }
+    // Frames drawn since the start (none while paused), for tests.
+    std::uint64_t FramesDrawn() const { return frame_; }
     // Textures uploaded since the start (each time one changed and was drawn), for tests and benches.
     std::uint64_t TextureUploads() const { return uploads_; }
 
@@ -128,10 +131,13 @@ private:
     void CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color tint, bool opaque);
     // Triangles clipped to the visible rectangle (the target within the clip), then drawn.
     void DrawTriangles(const SDL_Vertex* vertices, const int* indices, int indexCount, SDL_Texture* texture);
-    // A sprite's picture at its drawn size; false when it has none that can be drawn.
-    bool DrawPicture(const eng::DrawItem& item, SDL_Vertex* quad, float alpha);
+    // A sprite's picture at its drawn size; false when it has none that can be drawn. `draw` false: only
+    // rasterised (an item off screen).
+    bool DrawPicture(const eng::DrawItem& item, SDL_Vertex* quad, float alpha, bool draw);
     void DrawName(const eng::DrawItem& item, float minX, float minY, float maxX, float maxY, float alpha);
     void SetClip(const Rect& clip);
+    // The whole target in a colour (opaque).
+    void Clear(const Color& color);
     // The laid-out text for a key: from the cache, or laid out now.
     Laid TextTexture(const TextKey& key);
     Laid Layout(const TextKey& key);
@@ -140,8 +146,12 @@ private:
     // The sprite's picture rasterised at w x h pixels with the flips baked in (rows from the top), or
     // the nearest raster while its size keeps changing; null when it is unreadable.
     struct Picture;
-    const Picture* PictureOf(const Sprite& sprite, int w, int h, bool flipX, bool flipY);
+    // `need`: the part of it on screen (its pixels at w x h, from the top left as drawn); `crop`: only
+    // around that part (a picture much larger than the screen).
+    const Picture* PictureOf(const Sprite& sprite, int w, int h, bool flipX, bool flipY, const SDL_Rect& need,
+                             bool crop);
     void DropPicture(std::size_t index);
+    SDL_Texture* ScaledTwin(const Picture& picture);
     void Evict(std::size_t index);
 
     SDL_Renderer* renderer_;
@@ -158,6 +168,7 @@ private:
     SDL_FRect visible_{};     // where anything drawn shows: the target within the clip (SDL's pixels)
     bool drawNames_ = false;  // placeholders' names: a development run only
     bool paused_ = false;
+    bool cleared_ = false;  // this frame's target was cleared
     // Scratch of the clipped triangles, kept: a steady frame allocates nothing.
     std::vector<SDL_Vertex> clipped_;
     std::vector<int> clippedIndices_;
@@ -187,14 +198,24 @@ private:
         std::weak_ptr<const SpritePicture> source;
         const SpritePicture* key = nullptr;
         int askW = 0, askH = 0;  // pixels asked for (the key)
-        int w = 0, h = 0;        // pixels rasterised (SDL2_image keeps the picture's proportions)
+        SDL_Rect part{};         // the part of it rasterised, in asked pixels from the top left as drawn
+        int w = 0, h = 0;        // pixels rasterised (the part's, or fewer past the largest raster)
         bool flipX = false, flipY = false;
         bool opaque = false;             // every pixel fully opaque
         SDL_Texture* texture = nullptr;  // null: unreadable (logged once, never tried again)
+        SDL_Texture* scaled = nullptr;   // its copy drawn scaled, made when first needed
         std::uint64_t lastUsed = 0;      // frame
-        std::uint64_t rasterised = 0;    // frame
     };
     std::vector<Picture> pictures_;
+    // Sizes asked for that have no raster yet and are drawn from a near one meanwhile: rasterised once
+    // asked for in kResizeFrames frames running (a size that changes every frame never is).
+    struct Pending {
+        const SpritePicture* key = nullptr;
+        int w = 0, h = 0;
+        bool flipX = false, flipY = false;
+        std::uint64_t first = 0, last = 0;  // frames
+    };
+    std::vector<Pending> pending_;
     std::size_t picturePixels_ = 0;  // of the kept rasters
     std::uint64_t rasterisations_ = 0;
 

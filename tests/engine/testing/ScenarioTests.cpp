@@ -56,6 +56,8 @@ TEST(ScenarioParse, ReadsEveryStepForm) {
         {"type \"ab 1\"", Kind::Type, "ab 1"},
         {"key return", Kind::Key, ""},
         {"expect no errors", Kind::ExpectNoErrors, ""},
+        {"screenshot shots/after the tap.png", Kind::Screenshot, "shots/after the tap.png"},
+        {"screenshot \"out.png\"", Kind::Screenshot, "out.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

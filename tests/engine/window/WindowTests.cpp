@@ -469,29 +469,26 @@ TEST_F(WindowTest, ASpriteWithAPictureIsDrawnAsItsSvgRasterisedOnce) {
     EXPECT_EQ(h.log().Count("Broken.svg"), 1u) << h.log().Dump();
     SDL_FreeSurface(image);
 
-    // A sprite resized every frame is drawn scaled from its nearest raster between rasterisations a
-    // few frames apart, and the window keeps only so many; the size it settles at is rasterised once.
+    // A sprite resized every frame is drawn scaled from its nearest raster, not rasterised at every
+    // size; the size it settles at is rasterised once, after it has kept it for a few frames.
     auto* quads = h.Find("Quads")->GetComponent<eng::SpriteRenderer>();
+    auto step = [&](std::uint64_t frames) {
+        for (std::uint64_t i = 0; i < frames; ++i) {
+            window.PumpEvents();
+            h.Step();
+        }
+    };
     const std::uint64_t before = backend->PictureRasterisations();
     for (int i = 1; i <= 160; ++i) {
         quads->size = {0.01f * static_cast<float>(i), 1};
-        window.PumpEvents();
-        h.Step();
+        step(1);
     }
-    const std::uint64_t during = backend->PictureRasterisations() - before;
-    EXPECT_GE(during, 2u);
-    EXPECT_LE(during, 160 / eng::SdlRenderBackend::kResizeFrames + 2);
+    EXPECT_EQ(backend->PictureRasterisations(), before);
+    step(eng::SdlRenderBackend::kResizeFrames + 1);
+    EXPECT_EQ(backend->PictureRasterisations(), before + 1);
+    step(30);
+    EXPECT_EQ(backend->PictureRasterisations(), before + 1);
     EXPECT_LE(backend->PicturesKept(), eng::SdlRenderBackend::kMaxPictures);
-    for (std::uint64_t i = 0; i <= eng::SdlRenderBackend::kResizeFrames; ++i) {
-        window.PumpEvents();
-        h.Step();
-    }
-    const std::uint64_t settled = backend->PictureRasterisations();
-    for (int i = 0; i < 30; ++i) {
-        window.PumpEvents();
-        h.Step();
-    }
-    EXPECT_EQ(backend->PictureRasterisations(), settled);
     EXPECT_EQ(h.log().Count("Broken.svg"), 1u);
 }
 
@@ -619,6 +616,38 @@ TEST_F(WindowDrawingTest, APictureThatStraddlesTheScreensEdgeShowsItsOwnPartUpTo
         EXPECT_GT(inside, 40);
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// A window that draws only the frames it saves (a headless run's) draws none while the game runs;
+// a screenshot draws the scene as it is at that moment, and shows nothing.
+TEST_F(WindowDrawingTest, AWindowThatDrawsOnlySavedFramesDrawsTheSceneWhenItIsSaved) {
+    eng::DesktopWindowDef def;
+    def.width = 320;
+    def.height = 180;
+    def.offscreen = true;
+    def.drawOnlySaved = true;
+    ASSERT_TRUE(window.Open(h.engine(), def));
+    h.DefineScene("S", {{"objects",
+                         {Camera(),
+                          {{"name", "Plain"},
+                           {"position", {-4, 0, 0}},
+                           {"components", {{{"type", "SpriteRenderer"}, {"fields", {{"sprite", "Plain"}}}}}}}}}});
+    h.LoadScene("S");
+    auto* backend = dynamic_cast<eng::SdlRenderBackend*>(&eng::Rendering().Backend());
+    ASSERT_NE(backend, nullptr);
+    h.Step(30);
+    EXPECT_EQ(backend->FramesDrawn(), 0u);
+    // Moved after the last frame: the screenshot shows where it is now (pixels 43..115 across).
+    h.Find("Plain")->transform().SetPosition({4, 0, 0});
+    const auto file = dir / "saved.png";
+    ASSERT_TRUE(window.SaveScreenshot(file));
+    EXPECT_EQ(backend->FramesDrawn(), 1u);
+    Surface image(IMG_Load(file.string().c_str()), &SDL_FreeSurface);
+    ASSERT_NE(image, nullptr);
+    ExpectPixelNear(image.get(), 240, 90, 255, 255, 0, 4);
+    ExpectPixelNear(image.get(), 80, 90, 128, 128, 128, 4);
+    h.Step(10);
+    EXPECT_EQ(backend->FramesDrawn(), 1u);
 }
 
 // A sprite without a picture is its colour; its name is written on it only in a development run.
