@@ -7,6 +7,7 @@
 #include "games/feeding/beach/BeachController.h"
 #include "games/feeding/beach/BeachIcebox.h"
 #include "games/feeding/circus/CircusFeedingController.h"
+#include "games/feeding/forest/ForestFeeding.h"
 
 namespace Quillo {
 
@@ -61,6 +62,7 @@ void RegisterFeedingTypes(eng::Registry& registry) {
         .Field("_controllers", &Pastelle::Spawners::FeedingClientsSpawner::_controllers);
     RegisterCircusFeedingTypes(registry);
     RegisterBeachFeedingTypes(registry);
+    RegisterForestFeedingTypes(registry);
 }
 
 void RegisterBeachFeedingTypes(eng::Registry& registry) {
