@@ -4,8 +4,13 @@
 
 Run from the repository root after a change; the output is committed.
 """
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
+# The cafe's scene helpers: the same node, sprite, animator and file writer for every feeding scene.
+from make_cafe_feeding import animator, node, sprite, write  # noqa: E402
+from make_cafe_feeding import box as cafe_box  # noqa: E402
 
 FOODS = ["FOOD_DRINK_YELLOW", "FOOD_DRINK_RED", "FOOD_DRINK_GREEN", "FOOD_DRINK_ORANGE",
          "FOOD_FRUIT_DARKBLUE", "FOOD_FRUIT_GREEN", "FOOD_FRUIT_ORANGE", "FOOD_FRUIT_STRANGE",
@@ -146,36 +151,9 @@ SPRITES = {
 }
 
 
-def node(name, pos=None, scale=None, components=None, children=None, active=True):
-    n = {"name": name}
-    if pos is not None:
-        n["position"] = list(pos) + [0] * (3 - len(pos))
-    if scale is not None:
-        n["scale"] = scale if isinstance(scale, list) else [scale, scale, 1]
-    if not active:
-        n["active"] = False
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    return n
-
-
-def sprite(name, order=0, layer=None):
-    fields = {"sortingOrder": order}
-    if name:
-        fields["sprite"] = name
-    if layer:
-        fields["sortingLayer"] = layer
-    return {"type": "SpriteRenderer", "fields": fields}
-
-
 def box(size, offset=(0, 0), enabled=True):
-    return {"type": "BoxCollider2D", "enabled": enabled, "fields": {"size": list(size), "offset": list(offset)}}
-
-
-def animator(controller):
-    return {"type": "Animator", "fields": {"controller": "animations/" + controller}}
+    # The beach's colliders are on unless a caller says otherwise (the cafe's start off).
+    return cafe_box(size, offset, enabled)
 
 
 def customer(name, picture, pos):
@@ -306,12 +284,6 @@ ANIMATIONS = {
         exits=[("Anim_Drinking", "idle_sit"), ("Anim_Eating", "idle_sit")]),
     "BeachFeedingIdle": controller(["idle_chill_out"], "idle_chill_out", {"idle_chill_out": (3.0, True)}, {}),
 }
-
-
-def write(path, doc):
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=2, ensure_ascii=False)
-        f.write("\n")
 
 
 if __name__ == "__main__":
