@@ -16,6 +16,7 @@ float Material::GetFloat(std::string_view name, float fallback) const {
 }
 
 void Material::SetFloat(std::string_view name, float value) {
+    if (name == "_Alpha") alpha_ = value;
     for (auto& [k, v] : floats_)
         if (k == name) {
             v = value;
@@ -90,7 +91,7 @@ DrawItem& Renderer::AddItem(DrawList& list, DrawKind kind) const {
     item.sortingLayerRank = layerRank_;
     item.sortingOrder = sortingOrder;
     item.creationOrder = CreationOrder();
-    item.materialAlpha = material_.GetFloat("_Alpha", 1.0f);
+    item.materialAlpha = material_.Alpha();
     // Compared first: a refilled item usually holds this mask already, and then costs no counting.
     if (const auto& mask = MaskTexture(); item.mask != mask) item.mask = mask;
     item.maskMode = material_.maskMode;

@@ -23,6 +23,8 @@ public:
     float GetFloat(std::string_view name, float fallback = 0) const;
     void SetFloat(std::string_view name, float value);
     bool HasProperty(std::string_view name) const;
+    // "_Alpha", kept beside the list so that drawing reads it without a lookup by name (1 when unset).
+    float Alpha() const { return alpha_; }
     std::shared_ptr<Texture2D> mainTexture;  // shared, may be none
     // Stretched over the drawn rectangle (its pixel (0, 0) at the bottom-left corner, flips aside),
     // its alpha acting on the drawn alpha as `maskMode` says. Shared, may be none.
@@ -31,6 +33,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, float>> floats_;
+    float alpha_ = 1;
 };
 
 class Renderer : public Component {
