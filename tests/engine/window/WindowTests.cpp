@@ -369,16 +369,28 @@ TEST_F(WindowUiTest, ATestAdCoversTheGameTakesItsClickAndABannerShowsAtItsPositi
     EXPECT_FALSE(eng::Input::Pointer().down);
 }
 
+// The main camera of a test scene, over a plain background.
+json MainCamera(const char* background) {
+    return {{"name", "Main Camera"},
+            {"tag", "MainCamera"},
+            {"position", {0, 0, -10}},
+            {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", background}}}}}}};
+}
+
+// A sprite drawn at its own size from the sprite of the same name.
+json PictureObject(const char* name, json position) {
+    return {{"name", name},
+            {"position", position},
+            {"components", {{{"type", "SpriteRenderer"}, {"fields", {{"sprite", name}}}}}}};
+}
+
 TEST_F(WindowTest, AScreenshotShowsTheSpritesAsPlaceholdersWithoutADisplay) {
     ASSERT_TRUE(OpenSmall()) << h.log().Dump();
     EXPECT_EQ(h.engine().App().facts.screenWidth, 320);
     EXPECT_EQ(h.engine().App().facts.screenHeight, 180);
     h.DefineScene("S",
                   {{"objects",
-                    {{{"name", "Main Camera"},
-                      {"tag", "MainCamera"},
-                      {"position", {0, 0, -10}},
-                      {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#336699"}}}}}}},
+                    {MainCamera("#336699"),
                      SpriteObject("Red", {2, 1}, 0, "#FF0000"),
                      SpriteObject("Blue", {-4, 0}, 45, "#0000FF")}}});
     h.LoadScene("S");
@@ -429,19 +441,11 @@ TEST_F(WindowTest, ASpriteWithAPictureIsDrawnAsItsSvgRasterisedOnce) {
         "Quads": {"size": [4, 4], "color": "#00FF00", "picture": "Quads.svg"},
         "Broken": {"size": [2, 2], "color": "#FFFF00", "picture": "Broken.svg"}}})");
     h.ExpectError("Broken.svg");
-    auto object = [](const char* name, json position) {
-        return json{{"name", name},
-                    {"position", position},
-                    {"components", {{{"type", "SpriteRenderer"}, {"fields", {{"sprite", name}}}}}}};
-    };
     h.DefineScene("S",
                   {{"objects",
-                    {{{"name", "Main Camera"},
-                      {"tag", "MainCamera"},
-                      {"position", {0, 0, -10}},
-                      {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#336699"}}}}}}},
-                     object("Quads", {-3, 0}),
-                     object("Broken", {5, 0})}}});
+                    {MainCamera("#336699"),
+                     PictureObject("Quads", {-3, 0}),
+                     PictureObject("Broken", {5, 0})}}});
     h.LoadScene("S");
     auto* backend = dynamic_cast<eng::SdlRenderBackend*>(&eng::Rendering().Backend());
     ASSERT_NE(backend, nullptr);
@@ -521,12 +525,7 @@ protected:
         std::filesystem::remove_all(dir);
         WindowTest::TearDown();
     }
-    static json Camera() {
-        return {{"name", "Main Camera"},
-                {"tag", "MainCamera"},
-                {"position", {0, 0, -10}},
-                {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#808080"}}}}}}};
-    }
+    static json Camera() { return MainCamera("#808080"); }
     using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
     Surface Frame() {
         window.PumpEvents();
@@ -700,19 +699,11 @@ TEST_F(WindowTest, AReadableSpritesPixelsMatchTheWindowsPictureAndItsWritesShow)
     h.engine().Assets().Override("sprites/Props", R"({"sprites": {
         "Face": {"size": [3, 3], "color": "#00FF00", "picture": "Face.svg"},
         "FaceR": {"size": [3, 3], "color": "#00FF00", "picture": "Face.svg", "readable": true}}})");
-    auto object = [](const char* name, json position) {
-        return json{{"name", name},
-                    {"position", position},
-                    {"components", {{{"type", "SpriteRenderer"}, {"fields", {{"sprite", name}}}}}}};
-    };
     h.DefineScene("S",
                   {{"objects",
-                    {{{"name", "Main Camera"},
-                      {"tag", "MainCamera"},
-                      {"position", {0, 0, -10}},
-                      {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#336699"}}}}}}},
-                     object("Face", {-3, 0}),
-                     object("FaceR", {3, 0})}}});
+                    {MainCamera("#336699"),
+                     PictureObject("Face", {-3, 0}),
+                     PictureObject("FaceR", {3, 0})}}});
     h.LoadScene("S");
     auto* backend = dynamic_cast<eng::SdlRenderBackend*>(&eng::Rendering().Backend());
     ASSERT_NE(backend, nullptr);
@@ -793,10 +784,7 @@ TEST_F(WindowTest, ACoverIsWipedWhereItsMaskIsPaintedAndDrawsNothingOverAFullMas
     h.DefineScene(
         "S",
         {{"objects",
-          {{{"name", "Main Camera"},
-            {"tag", "MainCamera"},
-            {"position", {0, 0, -10}},
-            {"components", {{{"type", "Camera"}, {"fields", {{"backgroundColor", "#336699"}}}}}}},
+          {MainCamera("#336699"),
            {{"name", "MaskCam"},
             {"position", {0, 0, -10}},
             {"components",
