@@ -120,6 +120,8 @@ void FairSorterController::Start() {
         } else {
             _currentCustomer = *it;
             _currentCustomer->SetToIdle();
+            // Only the customer who waits for its cake is a place to drop it.
+            SetTouchable(*_currentCustomer, true);
             _currentCustomer->StartCustomer(_startPoint.Get(), _finalPoint.Get(), _endPoint.Get());
             _currentCustomer->SetCustomerState(CustomerBeachState::STATE_WAITING_ORDER);
             _currentCustomer->MoveToFinalPoint(0).OnComplete(
@@ -244,8 +246,14 @@ void FairSorterController::Deliver(eng::GameObject& cake, FairSorterCustomer& cu
     eng::Log::Info(customer.GetCustomerName() + " is given its cake, " + std::to_string(coins) + " coins, " +
                        std::to_string(_customersServed) + " served",
                    kTag);
+    SetTouchable(customer, false);
     customer.SetCustomerState(CustomerBeachState::STATE_CUSTOMER_RECEIVE_ORDER);
     CallCupidon();
+}
+
+void FairSorterController::SetTouchable(FairSorterCustomer& customer, bool touchable) {
+    if (eng::GameObject* figure = customer.Figure())
+        if (auto* c = figure->GetComponent<eng::Collider2D>()) c->SetEnabled(touchable);
 }
 
 void FairSorterController::MoveToStartPoint() {

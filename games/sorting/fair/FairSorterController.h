@@ -99,6 +99,7 @@ private:
     void DragDelivery(eng::Collider2D* touched);
     void Deliver(eng::GameObject& cake, FairSorterCustomer& customer);
     FairSorterCustomer* CustomerOf(const eng::Collider2D* collider) const;
+    static void SetTouchable(FairSorterCustomer& customer, bool touchable);
     void ShowDeliveryHint();
     void WatchIdleEnd();
     void KillTweens();

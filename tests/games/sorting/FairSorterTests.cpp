@@ -177,7 +177,9 @@ TEST_F(FairSorterSceneTest, TapHandsTheCakeOverPaysAndBringsTheNextCustomerButNe
     ASSERT_TRUE(WaitFor([&] { return !controller->IsFinalPointAvailable() && waiting->State() != Visit::STATE_WAITING_ORDER &&
                                      Logged(" comes to the counter"); }, 8));
     for (const auto& c : controller->Customers()) {
-        if (c->State() == Visit::STATE_MOVING_TO_FINAL_POINT) EXPECT_NE(c.get(), waiting);
+        if (c->State() == Visit::STATE_MOVING_TO_FINAL_POINT) {
+            EXPECT_NE(c.get(), waiting);
+        }
     }
     EXPECT_FALSE(Logged("char_cat_mom comes to the counter"));
     // The next order takes the count of cakes to the kitchen.
@@ -213,9 +215,10 @@ TEST_F(FairSorterSceneTest, DragDeliversOnlyOnTheWaitingCustomerAndSendsTheCakeB
     ASSERT_TRUE(eng::testing::TapObject(h, cake));
     EXPECT_EQ(controller->customersServed(), 1);
 
-    // Another customer's figure, brought next to the counter, does not take the cake.
+    // Another customer's figure, touchable and brought next to the counter, does not take the cake.
     eng::GameObject* other = h.Find("customers/char_rabbit");
     other->transform().SetPosition({4.5f, -1.2f, 0});
+    other->GetComponent<eng::Collider2D>()->SetEnabled(true);
     eng::Vector2 to;
     ASSERT_TRUE(eng::testing::ScreenPointOf(other, to));
     ASSERT_TRUE(eng::testing::DragObject(h, cake, to, 20));

@@ -141,13 +141,13 @@ PICTURES = {
                     '<rect x="10" y="30" width="980" height="150" fill="#D7CCC8" stroke="#6D4C41" stroke-width="5"/>'
                     + "".join(f'<circle cx="{x}" cy="105" r="26" fill="#F48FB1" stroke="#AD1457" stroke-width="3"/>'
                               for x in range(80, 1000, 140))),
-    "FairGround": (1800, 300, '<rect x="0" y="0" width="1800" height="300" fill="#9CCC65"/>'
+    "FairGround": (2600, 300, '<rect x="0" y="0" width="2600" height="300" fill="#9CCC65"/>'
                               + "".join(f'<circle cx="{x}" cy="{y}" r="6" fill="#7CB342"/>'
-                                        for x, y in [(100, 80), (400, 200), (700, 60), (1000, 220), (1300, 120), (1650, 240)])),
-    "FairSky": (1800, 1000, '<rect x="0" y="0" width="1800" height="1000" fill="#81D4FA"/>'
-                            '<circle cx="1550" cy="180" r="90" fill="#FFF176"/>'
-                            '<ellipse cx="300" cy="200" rx="140" ry="50" fill="#FFFFFF"/>'
-                            '<ellipse cx="900" cy="130" rx="110" ry="40" fill="#FFFFFF"/>'),
+                                        for x, y in [(100, 80), (400, 200), (700, 60), (1000, 220), (1300, 120), (1650, 240), (2000, 90), (2400, 200)])),
+    "FairSky": (2600, 1000, '<rect x="0" y="0" width="2600" height="1000" fill="#81D4FA"/>'
+                            '<circle cx="1950" cy="180" r="90" fill="#FFF176"/>'
+                            '<ellipse cx="700" cy="200" rx="140" ry="50" fill="#FFFFFF"/>'
+                            '<ellipse cx="1300" cy="130" rx="110" ry="40" fill="#FFFFFF"/>'),
     "FairBalloonRed": (80, 160, '<ellipse cx="40" cy="44" rx="34" ry="42" fill="#E53935" stroke="#B71C1C" stroke-width="3"/>'
                                 '<path d="M40 86 Q30 120 44 158" stroke="#616161" stroke-width="2" fill="none"/>'),
     "FairBalloonBlue": (80, 160, '<ellipse cx="40" cy="44" rx="34" ry="42" fill="#1E88E5" stroke="#0D47A1" stroke-width="3"/>'
@@ -169,8 +169,8 @@ SPRITES = {
     "FairSorter/plate": ([2.2, 0.4], "#ECEFF1", "FairPlate"),
     "FairSorter/stall": ([9.0, 5.2], "#FFF8E1", "FairStall"),
     "FairSorter/counter": ([10.0, 1.8], "#D7CCC8", "FairCounter"),
-    "FairSorter/ground": ([18.0, 3.0], "#9CCC65", "FairGround"),
-    "FairSorter/sky": ([18.0, 10.0], "#81D4FA", "FairSky"),
+    "FairSorter/ground": ([26.0, 3.0], "#9CCC65", "FairGround"),
+    "FairSorter/sky": ([26.0, 10.0], "#81D4FA", "FairSky"),
     "FairSorter/balloon_red": ([0.8, 1.6], "#E53935", "FairBalloonRed"),
     "FairSorter/balloon_blue": ([0.8, 1.6], "#1E88E5", "FairBalloonBlue"),
 }
@@ -206,7 +206,8 @@ def customer(name, kind):
     helper = node("Helper_clouds", pos=(2.1, 2.5), children=[clouds, orders])
     character = node("character", components=[sprite("FairSorter/" + kind, 2), animator("FairCustomer")], children=[
         node("Telo", children=[node("Ruka_2", pos=(0.35, 0.2), children=[node("stuff_ctrlr")])])])
-    return node(name, pos=(-12, -1.2), components=[box((1.6, 2.6), enabled=True)], children=[character, helper])
+    # Off until the figure waits at the counter for its cake (the controller switches it).
+    return node(name, pos=(-12, -0.8), components=[box((1.6, 2.6))], children=[character, helper])
 
 
 def scene():
@@ -249,8 +250,8 @@ def scene():
             node("plate", pos=(1.8, -1.95), active=False, components=[sprite("FairSorter/plate", 61)], children=[
                 cake("finished_cake", 62, components=[box((1.8, 2.0), (0, 0.75), enabled=True)])]),
         ]),
-        node("points", children=[node("Start_point", pos=(-12, -1.2)), node("Final_point", pos=(-1.6, -1.2)),
-                                 node("End_point", pos=(12, -1.2))]),
+        node("points", children=[node("Start_point", pos=(-12, -0.8)), node("Final_point", pos=(-1.6, -0.8)),
+                                 node("End_point", pos=(12, -0.8))]),
         node("customers", children=[customer(n, k) for n, k in CUSTOMERS]),
     ]}
 
