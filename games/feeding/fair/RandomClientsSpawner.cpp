@@ -34,6 +34,7 @@ void RandomClientsSpawner::SpawnRandomCharacter() {
     eng::GameObject* walker = _clients[static_cast<std::size_t>(index)].Get();
     if (!walker) return;
     _current = walker;
+    ++_walks;
     walker->transform().SetPosition({_wayPoints[0].x, _wayPoints[0].y, walker->transform().Position().z});
     walker->SetActive(true);
     if (auto* animator = walker->GetComponent<eng::Animator>()) animator->SetEnabled(true);

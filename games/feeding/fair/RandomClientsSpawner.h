@@ -37,6 +37,8 @@ public:
 
     const std::vector<eng::Vector2>& wayPoints() const { return _wayPoints; }
     eng::GameObject* current() const { return _current.Get(); }
+    // Passers-by sent so far.
+    int walks() const { return _walks; }
 
 private:
     void PushTween(eng::Tween tween);
@@ -46,4 +48,5 @@ private:
     std::vector<eng::Tween> _destroyableTweens;
     std::optional<Extensions::RandomList<int>> _cupidChance;
     eng::Ref<eng::GameObject> _current;
+    int _walks = 0;
 };
