@@ -64,7 +64,7 @@ void FairFeedingClient::LaunchClient(eng::Vector2 startPos, float decreaseValue)
     eng::GameObject* stuff = _staffContainer.Get();
     candy = ShowWished(stuff ? stuff->FindChild("candies_container") : nullptr, ItemName(_orderedCandies));
     lollipop = ShowWished(stuff ? stuff->FindChild("lollipop_container") : nullptr, ItemName(_orderedLollipop));
-    eng::Log::Info(gameObject().Name() + " wishes " + std::string(ItemName(_orderedCandies)) + " candies and a " +
+    eng::Log::Info(gameObject().Name() + " wishes the " + std::string(ItemName(_orderedCandies)) + " candies and the " +
                        std::string(ItemName(_orderedLollipop)) + " lollipop",
                    kTag);
 }

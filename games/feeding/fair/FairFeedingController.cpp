@@ -56,6 +56,10 @@ eng::ParticleSystem* ParticlesOf(eng::GameObject* cup) {
 FairFeedingController::FairFeedingController() = default;
 FairFeedingController::~FairFeedingController() = default;
 
+FairFeedingSpawner* FairFeedingController::spawner() const {
+    return _spawner.Get();
+}
+
 FairFeedingClient* FairFeedingController::ActiveClient() const {
     FairFeedingSpawner* s = _spawner.Get();
     return s ? s->activeClient() : nullptr;

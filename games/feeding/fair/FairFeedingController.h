@@ -65,7 +65,7 @@ public:
     void TakeCoinsFromTable(int coins);
 
     // --- for the tests, the scripted players and the benches
-    FairFeedingSpawner* spawner() const { return _spawner.Get(); }
+    FairFeedingSpawner* spawner() const;
     FairFeedingClient* ActiveClient() const;
     eng::GameObject* tray() const { return _trayPrefab.Get(); }
     eng::GameObject* candyShelf() const { return _candyContainer.Get(); }

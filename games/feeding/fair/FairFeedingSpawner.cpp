@@ -33,6 +33,10 @@ void FairFeedingSpawner::SpawnClient() {
     visitor->MoveCharToTable();
 }
 
+FairFeedingClient* FairFeedingSpawner::activeClient() const {
+    return _activeClient.Get();
+}
+
 void FairFeedingSpawner::Update() {
     FairFeedingClient* visitor = _activeClient.Get();
     if (visitor && visitor->clientIsActive) visitor->CharacterUpdate();

@@ -25,7 +25,7 @@ public:
 
     Extensions::RandomList<FairFeedingCandies>& RandCandies() { return *_randCandies; }
     Extensions::RandomList<FairFeedingLollipop>& RandLollipop() { return *_randLollipop; }
-    FairFeedingClient* activeClient() const { return _activeClient.Get(); }
+    FairFeedingClient* activeClient() const;
     int waiting() const { return static_cast<int>(_objectsPool.size()); }
 
 private:

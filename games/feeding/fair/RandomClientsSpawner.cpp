@@ -72,6 +72,7 @@ void RandomClientsSpawner::SpawnRandomCharacter() {
 void RandomClientsSpawner::CallCupid(eng::Transform* characterTransform) {
     LumoCupidController* cupid = _cupidController.Get();
     if (!cupid || !characterTransform) return;
+    ++_cupidCalls;
     cupid->MakeLoveShot({11.05f, 2.65f, 0}, {7.8f, 2.65f, 0}, characterTransform, -20, "Default", std::nullopt, 3.5f,
                         LumoCupidController::ParticleType::PINK_SHOT_PARTICLE,
                         LumoCupidController::ShotDirrection::BOTTOM);

@@ -39,6 +39,8 @@ public:
     eng::GameObject* current() const { return _current.Get(); }
     // Passers-by sent so far.
     int walks() const { return _walks; }
+    // Cupid flights called so far.
+    int cupidCalls() const { return _cupidCalls; }
 
 private:
     void PushTween(eng::Tween tween);
@@ -49,4 +51,5 @@ private:
     std::optional<Extensions::RandomList<int>> _cupidChance;
     eng::Ref<eng::GameObject> _current;
     int _walks = 0;
+    int _cupidCalls = 0;
 };
