@@ -85,7 +85,7 @@ def tray():
 
 def visitor(i, face):
     cloud = node("helper_cloud", pos=(-0.6, 1.55), active=False, children=[
-        node("cloud_wish_char", components=[animator("FairCloud")], children=[
+        node("cloud_wish_char", components=[animator("FairFeedingCloud")], children=[
             node("cloud_base", scale=[1 / 3, 1 / 3, 1], components=[sprite("ForestCloud", 40)], children=[
                 node("staff_" + ES_SMALL + "ontainer", children=[
                     node("candies_container", children=[
@@ -98,7 +98,7 @@ def visitor(i, face):
     # Drawn at 0.9 times its picture's size at the table (the visitor's own scale is 3 there).
     look = 0.3 if face.startswith("Circus") else 0.42
     character = node("character", pos=(0, 0.55 if face.startswith("Circus") else -0.05), scale=[look, look, 1],
-                     components=[sprite(face, 10), animator("FairVisitor")])
+                     components=[sprite(face, 10), animator("FairFeedingVisitor")])
     bar = node("patience_bar", pos=(0, 1.25), scale=[0, 0, 1], children=[
         node("frame", components=[sprite("FairPatienceFrame", 44)]),
         node("line", pos=(-1.9, 0), components=[sprite("FairPatienceFill", 45)]),
@@ -155,11 +155,11 @@ def scene():
 
 
 ANIMATIONS = {
-    "FairVisitor": cafe.controller(
+    "FairFeedingVisitor": cafe.controller(
         ["walk", "idle", "joy", "sad"], "walk",
         {"Set_char_idle": "idle", "Set_char_joy": "joy", "Set_char_sad": "sad", "Set_char_walk": "walk"},
         {"joy": 1.0, "sad": 1.0, "walk": 0.8}, loops=("walk", "idle")),
-    "FairCloud": cafe.controller(["cloud_idle", "cloud_show", "cloud_hide"], "cloud_idle",
+    "FairFeedingCloud": cafe.controller(["cloud_idle", "cloud_show", "cloud_hide"], "cloud_idle",
                                  {"cloud_wish_show": "cloud_show", "cloud_wish_hide": "cloud_hide"},
                                  {"cloud_show": 0.4, "cloud_hide": 0.4}, loops=("cloud_idle",)),
 }
@@ -273,7 +273,7 @@ if __name__ == "__main__":
         write(os.path.join("assets", "animations", name + ".json"), doc)
     library = {}
     for name, (size, colour, (w, h), body, *pivot) in SPRITES.items():
-        path = f"svg/{name}.svg"
+        path = f"svg/FairFeeding{name[len('Fair'):]}.svg"
         with open(os.path.join("assets", "sprites", path), "w", encoding="utf-8") as f:
             f.write(SVG.format(w=w, h=h, body=body))
         library[name] = {"size": list(size), "color": colour, "picture": path}
