@@ -257,7 +257,9 @@ TEST_F(BeachFindTest, TheEndRunsOnceAndStopsTapsBirdsHintsAndTheCupid) {
     // Until the pop-up leaves: long enough for a bird, a hint and a cupid had the game gone on.
     for (int frame = 0; frame < 60 * 14 && h.ActiveSceneName() == "BeachFind"; ++frame) {
         h.Step();
-        if (frame == 60 * 2) EXPECT_NEAR(Panel().y, 70, 1e-3);
+        if (frame == 60 * 2) {
+            EXPECT_NEAR(Panel().y, 70, 1e-3);
+        }
         EXPECT_EQ(beach->lastCupidStart(), cupidStart);
         EXPECT_FALSE(beach->isShowingHelp);
         EXPECT_EQ(TimeController::Instance()->LeftTime(), left) << "the count stopped";
