@@ -1,6 +1,5 @@
 #include "games/finding/beach/BeachFindController.h"
 
-#include <cmath>
 #include <string>
 
 #include "audio/player/AudioPlayer.h"
@@ -16,7 +15,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game_core/common/Extensions.h"
-#include "game_core/common/MathExtensions.h"
 #include "game_core/economy/MoneyController.h"
 #include "game_core/economy/TimeController.h"
 #include "game_core/popup/PopUpController.h"
@@ -36,7 +34,6 @@ constexpr float kFlightPunchGrowth = 0.15f;
 constexpr float kRefusalPunchShare = 0.3f;
 constexpr int kCheckMarkChild = 1;
 constexpr int kTypesCount = 7;
-constexpr float kStarShare = 0.3f;
 constexpr float kPlacementRadius = 0.5f;
 constexpr float kCupidSpeed = 3.5f;
 constexpr int kArrowSortingOrder = -100;
@@ -288,9 +285,7 @@ void BeachFindController::CallCupidon() {
 }
 
 int BeachFindController::SetStarsCount(int found, int types) {
-    if (types <= 0) return 1;
-    const float share = static_cast<float>(found) / static_cast<float>(types) / kStarShare;
-    return MathExtensions::Normalize(static_cast<int>(std::nearbyint(share)), 1, 3);
+    return StarsByShare(found, types);
 }
 
 void BeachFindController::AllElementsFoundHandler() {
