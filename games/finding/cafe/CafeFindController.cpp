@@ -186,6 +186,7 @@ void CafeFindController::ReturnThing(eng::GameObject* thing, eng::Vector2 place)
             if (!t) return;
             SetSpriteOrder(t, 0);
             SetColliderEnabled(t, true);
+            eng::Log::Info("CafeFind: " + t->Name() + " is back on the shelf", kTag);
             AnimalCafeFindBehavior* client = ActiveClient(*this);
             // Once the game is over nothing opens the shelf again.
             if (_callOne || !client || client->decreseOff || client->patienceAmount() <= kMinPatienceToChoose)
