@@ -203,8 +203,10 @@ void AnimalCafeFindBehavior::MoveCharToTable(eng::Vector2 counterPoint) {
                               bar->transform().SetPosition({10.9f, 5.5f, bar->transform().Position().z});
                               bar->transform().SetLocalScale({-0.5f, 0.25f, 1});
                           }
-                          if (CafeFindController* c2 = Controller())
+                          if (CafeFindController* c2 = Controller()) {
+                              c2->SetShelfReachable(true);
                               c2->currStateCafeFind = AnimalCafeFindState::STATE_MOVE_THING_TO_CLIENT;
+                          }
                           eng::Log::Info("CafeFind: " + gameObject().Name() + " waits at the counter", kTag);
                       }));
             }));

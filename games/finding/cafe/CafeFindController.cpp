@@ -62,9 +62,10 @@ void CafeFindController::InitStart() {
 
     destroyableTweens.clear();
     _lostThings = count > 0 ? layouts->Child(index) : nullptr;
-    if (eng::GameObject* layout = _lostThings.Get())
+    if (eng::GameObject* layout = _lostThings.Get()) {
         layout->SetActive(true);
-    else
+        SetShelfReachable(false);
+    } else
         eng::Log::Error("\"available_things\" holds no shelf layout", kTag);
     playSoudOnce = false;
     eng::GameObject* pool = _clientsPool.Get();
@@ -194,6 +195,12 @@ void CafeFindController::ReturnThing(eng::GameObject* thing, eng::Vector2 place)
             client->ShowLostThingTutorial(0);
             currStateCafeFind = AnimalCafeFindState::STATE_MOVE_THING_TO_CLIENT;
         }));
+}
+
+void CafeFindController::SetShelfReachable(bool reachable) {
+    eng::GameObject* layout = _lostThings.Get();
+    for (int i = 0; layout && i < layout->ChildCount(); ++i)
+        if (layout->Child(i)->ActiveSelf()) SetColliderEnabled(layout->Child(i), reachable);
 }
 
 void CafeFindController::ReleseTakenThing() {

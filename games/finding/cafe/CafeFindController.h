@@ -55,6 +55,9 @@ public:
     // Flies a shelf thing back to `place` (world), out of reach until it lands; then the client, when
     // still waiting, shows its next wanted thing and the child may press again.
     void ReturnThing(eng::GameObject* thing, eng::Vector2 place);
+    // The shelf lies out of the opening view, where nothing of it is a tap target: its things take
+    // presses from when the first client waits at the counter.
+    void SetShelfReachable(bool reachable);
 
     void OnDestroy() override;
 
