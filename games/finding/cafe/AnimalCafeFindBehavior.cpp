@@ -307,7 +307,7 @@ void AnimalCafeFindBehavior::CheckGivenThing(eng::GameObject* thing) {
             controller->ReturnThing(thing, place);
             return;
         }
-        PlayRandomVoice({"qv-47", "qv-48", "qv-49"});
+        PlayEffect(RandomVoice({"qv-47", "qv-48", "qv-49"}));
         controller->thingClientReached = false;
         controller->currStateCafeFind = AnimalCafeFindState::STATE_MOVE_THING_TO_CLIENT;
         return;
@@ -374,7 +374,7 @@ void AnimalCafeFindBehavior::ResultOfChoise(eng::GameObject* cloudThing) {
             hand->SetSprite(cloudSprite->GetSprite());
         }
     }
-    PlayRandomVoice({"qv-44", "qv-45", "qv-46"});
+    PlayEffect(RandomVoice({"qv-44", "qv-45", "qv-46"}));
     ++_coutActiveThings;
     if (_coutActiveThings == 2 && _spawner) ++_spawner->countServedClients;
     eng::Log::Info("CafeFind: " + gameObject().Name() + " takes " + cloudThing->Name(), kTag);
@@ -408,10 +408,10 @@ void AnimalCafeFindBehavior::DeactivationLostThing(eng::GameObject* cloudThing) 
     _thingsCloudContainer.erase(it);
 }
 
-void AnimalCafeFindBehavior::PlayRandomVoice(std::initializer_list<std::string_view> clips) {
-    // Every line of the list can be heard.
+std::string_view AnimalCafeFindBehavior::RandomVoice(std::initializer_list<std::string_view> clips) {
+    // Every line of the list can be heard, the last one too.
     const int index = eng::Rng().RangeExclusive(0, static_cast<int>(clips.size()));
-    PlayEffect(*(clips.begin() + index));
+    return *(clips.begin() + index);
 }
 
 void AnimalCafeFindBehavior::FlipObject(eng::GameObject* object) {

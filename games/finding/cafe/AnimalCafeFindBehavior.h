@@ -55,6 +55,7 @@ public:
 
     float patienceAmount() const { return _patienceAmount; }
     float patienceDecrease() const { return _patienceDecValue; }
+    void patienceDecrease(float value) { _patienceDecValue = value; }
     int receivedThings() const { return _coutActiveThings; }
     // The wanted things in the cloud, in draw order; one leaves when it is handed over.
     const std::vector<eng::Ref<eng::GameObject>>& thingsInCloud() const { return _thingsCloudContainer; }
@@ -67,12 +68,13 @@ public:
     static const std::map<std::string, eng::Vector3, std::less<>>& ThingsInHandRotation();
     // The cloud rotation of a thing by its object name; none for a name the table lacks.
     static eng::Vector3 CloudRotation(std::string_view objectName);
+    // One line of a list of voices, each as likely as the others.
+    static std::string_view RandomVoice(std::initializer_list<std::string_view> clips);
 
     void OnDestroy() override;
 
 private:
     eng::GameObject* FindThingInHolder(std::string_view spriteName, eng::GameObject* holder) const;
-    void PlayRandomVoice(std::initializer_list<std::string_view> clips);
     void FlipObject(eng::GameObject* object);
     void InitClientsLostThings();
     void DeactivationLostThing(eng::GameObject* cloudThing);

@@ -221,7 +221,9 @@ void CafeFindController::TimeIsOverHandler() {
 
 void CafeFindController::OnCoinsRecivedHandler(int /*count*/) {
     auto* spawner = _spawner.Get();
-    if (MoneyController::Instance()->CoinsOnTable().empty() && spawner &&
+    MoneyController* wallet = MoneyController::Instance();
+    // The last coin, not one that lands while another still flies to the wallet.
+    if (wallet->CoinsOnTable().empty() && wallet->CoinsOnTheirWay() == 0 && spawner &&
         spawner->countServedClients == Pastelle::Settings::CafeSettings::randomCoutClients)
         EndOfTheGame();
 }
