@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "games/finding/fair/FairFindController.h"
+#include "games/finding/forest/ForestFind.h"
 
 namespace Quillo {
 
@@ -23,6 +24,7 @@ void RegisterFindingTypes(eng::Registry& registry) {
         .Field("_lemonSodaLogo", &FairFindController::_lemonSodaLogo)
         .Field("_mojitoSodaLogo", &FairFindController::_mojitoSodaLogo)
         .Field("walkSpeed", &FairFindController::walkSpeed);
+    RegisterForestFindTypes(registry);
 }
 
 void SetupFinding(eng::Engine& engine) {
