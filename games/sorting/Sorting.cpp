@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "games/sorting/beach/BeachSorterController.h"
+#include "games/sorting/fair/FairSorting.h"
+#include "games/sorting/paint/PaintingAlpha.h"
 
 namespace Quillo {
 
@@ -11,6 +13,8 @@ void RegisterSortingTypes(eng::Registry& registry) {
         .Field("_seller", &BeachSorterController::_seller)
         .Field("_bar", &BeachSorterController::_bar)
         .Field("_points", &BeachSorterController::_points);
+    RegisterFairSortingTypes(registry);
+    RegisterPaintingTypes(registry);
 }
 
 void SetupSorting(eng::Engine& engine) {
