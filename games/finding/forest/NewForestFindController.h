@@ -74,6 +74,8 @@ public:
     int foundObjectsCount() const { return _foundObjectsCount; }
     bool isReadyToFind() const { return _isReadyToFind; }
     bool winThisGame() const { return _winThisGame; }
+    // Game time of the next ambient call, seconds.
+    double nextRandomSoundTime() const { return _lastRandomSoundTime + _randomSoundDelta; }
 
     static constexpr int kCountSeconds = 70;
     static constexpr int kTypesToFind = 7;

@@ -702,6 +702,7 @@ TEST_P(ForestFindPlayer, PlaysToThePopUpAndBackWithStarsCoinsAndProgress) {
     ASSERT_TRUE(h.StepUntil([&] { return h.ActiveSceneName() == "LevelSelection"; }, 30 * kSecond));
     EXPECT_EQ(CoinsController::GetCoins(), c.finds);
     EXPECT_EQ(h.engine().Settings().GetString("lastFinishedLocation", ""), "ForestFind");
+    EXPECT_EQ(h.engine().Settings().GetString("LOCATION_FOREST_gametypes_finished", ""), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, ForestFindPlayer,
