@@ -1,5 +1,6 @@
 #include "games/finding/forest/ForestFinderBase.h"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/player/AudioPlayer.h"
@@ -35,13 +36,9 @@ constexpr float kEndCameraSize = 5;
 constexpr float kEndCameraHeight = 0;
 constexpr ItemsToFind kFirstForest = ItemsToFind::FOREST_BLUECAMPANULA;
 constexpr int kForestTypes = 15;
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
+constexpr float kPanelSlide = 1.5f;  // seconds
+constexpr float kPanBack = 3;        // world units left of the search point where the pan ends
+constexpr float kTimerSlide = 1;     // seconds
 
 }  // namespace
 
@@ -57,7 +54,7 @@ void ForestFinderBase::GetFindingTypes(bool withCounter) {
             static_cast<std::size_t>(eng::Rng().RangeExclusive(0, static_cast<int>(left.size())));
         const ItemsToFind type = left[pick];
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(pick));
-        const std::string logoName = Lower(ItemsToFindName(type)) + "logo";
+        const std::string logoName = LowerName(ItemsToFindName(type)) + "logo";
         eng::GameObject* logo = nullptr;
         for (int i = 0; panel && i < panel->ChildCount() && !logo; ++i)
             if (panel->Child(i)->Name() == logoName) logo = panel->Child(i);
@@ -218,6 +215,78 @@ bool ForestFinderBase::EndGame(eng::Vector3 timerHidden, bool walletWindow, int 
             },
             this));
     return true;
+}
+
+std::string ForestFinderBase::LowerName(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+float ForestFinderBase::Say(const char* clip, Voices voices) {
+    AudioPlayer* audio = AudioPlayer::Instance();
+    return voices.asSpeech ? audio->PlaySpeech(clip) : audio->Play(clip, 0, 1, false);
+}
+
+void ForestFinderBase::Focus(float size, eng::Vector3 point, const Opening& opening) {
+    opening_ = opening;
+    eng::Camera* camera = eng::Camera::Main();
+    if (!camera) {
+        eng::Log::Error("ForestFind: no main camera to move; the search opens at once", kTag);
+        OpenSearch();
+        return;
+    }
+    const float pan = Say(opening.panLine, opening.voices) + opening.panExtra;
+    eng::tween::DelayedCall(std::max(0.0f, pan - opening.panelLead),
+                            eng::Delegate<>::Keyed(
+                                this,
+                                [this] {
+                                    if (eng::RectTransform* panel = _allFoodToFind.Get())
+                                        eng::tween::AnchorPosition(*panel, opening_.panelShown, kPanelSlide)
+                                            .SetLink(&gameObject());
+                                },
+                                this),
+                            eng::TimeMode::Unscaled)
+        .SetLink(&gameObject());
+    eng::tween::MoveX(camera->transform(), point.x - kPanBack, pan)
+        .SetEase(eng::Ease::Linear)
+        .SetLink(&gameObject())
+        .OnComplete(eng::Delegate<>::Keyed(
+            this,
+            [this, size, point] {
+                const float length = Say(opening_.zoomLine, opening_.voices);
+                eng::Camera* cam = eng::Camera::Main();
+                if (!cam) {
+                    OpenSearch();
+                    return;
+                }
+                eng::Sequence zoom = eng::tween::NewSequence();
+                zoom.Append(eng::tween::CameraSize(*cam, size, length / 2).SetEase(eng::Ease::Linear))
+                    .Join(eng::tween::Move(cam->transform(), point, length / 2).SetEase(eng::Ease::Linear))
+                    .SetLink(&gameObject())
+                    .OnComplete(eng::Bind(this, &ForestFinderBase::OpenSearch));
+            },
+            this));
+}
+
+void ForestFinderBase::OpenSearch() {
+    eng::Log::Info("ForestFind: the search opens", kTag);
+    _isReadyToFind = true;
+    TimeController* timer = TimeController::Instance();
+    timer->ShowTimer(opening_.timerShown, kTimerSlide);
+    timer->TimeIsOverEvent.Add(eng::Bind(this, &ForestFinderBase::AllElementsFoundHandler));
+    subscribedToTime_ = true;
+    timer->StartCount(opening_.countSeconds);
+}
+
+void ForestFinderBase::LeaveScene() {
+    if (PopUpController* popUp = PopUpController::InstanceIfMade()) popUp->DeactivatePopUpMenu();
+    if (TimeController* timer = TimeController::InstanceIfMade()) {
+        if (subscribedToTime_)
+            timer->TimeIsOverEvent.Remove(eng::Bind(this, &ForestFinderBase::AllElementsFoundHandler));
+        timer->DeactivateTimer();
+    }
 }
 
 eng::Collider2D* ForestFinderBase::TakePress() {

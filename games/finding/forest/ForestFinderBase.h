@@ -5,6 +5,8 @@
 // and its arrival, and the end's slide and zoom before the pop-up. Each controller adds its opening,
 // its drift and its taps.
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -36,6 +38,9 @@ public:
     static constexpr float kPunchDuration = 0.5f;  // seconds
     static constexpr float kRecycleMargin = 3;     // world units left of the view
 
+    // The end of the game, for both finding everything and time over; runs once.
+    virtual void AllElementsFoundHandler() = 0;
+
     using BaseFinderController::OnObjectTaken;
     // The arrival of a flown flower (the end of FlyToLogo's flight).
     virtual void OnObjectTaken(FindItemObject* type, eng::GameObject* flower, eng::Transform* startParent,
@@ -47,6 +52,25 @@ protected:
     struct Voices {
         bool asSpeech = true;
     };
+
+    // The opening after its first second: a line is heard while the camera pans to 3 units left of
+    // the search point `point` (the line's length and `panExtra` seconds), the panel slides in
+    // (`panelLead` seconds before the pan ends, at once at the soonest); then a second line while the
+    // camera zooms to `size` and moves to the point in half its length; then the search opens: the
+    // clock slides in, the countdown starts and its end ends the game.
+    struct Opening {
+        const char* panLine;
+        const char* zoomLine;
+        Voices voices;
+        float panExtra;           // seconds
+        float panelLead;          // seconds
+        eng::Vector2 panelShown;  // anchored position
+        eng::Vector3 timerShown;
+        int countSeconds;
+    };
+    void Focus(float size, eng::Vector3 point, const Opening& opening);
+    // The scene ends: the pop-up and the clock put away, the end no longer waiting for time over.
+    void LeaveScene();
 
     // Draws seven distinct forest types, uniform among the fifteen, in the order drawn; shows each
     // one's logo (the panel's child named after the type in lower case with "logo"), with the UI text
@@ -72,6 +96,10 @@ protected:
     void SayOneOf(std::initializer_list<int> numbers, Voices voices);
     // The press of this frame: the collider under it, or null.
     eng::Collider2D* TakePress();
+    // ASCII letters in lower case (the stems of object, logo and picture names).
+    static std::string LowerName(std::string_view text);
+    // Plays a line as the controller speaks; returns its length (0 when missing).
+    static float Say(const char* clip, Voices voices);
 
     FindTypes _foodToFind;
     ForestStrip strip_;
@@ -80,4 +108,8 @@ protected:
     bool _isReadyToFind = false;
     bool _winThisGame = false;
     bool subscribedToTime_ = false;
+
+private:
+    void OpenSearch();
+    Opening opening_{};
 };

@@ -26,11 +26,9 @@ constexpr const char* kTag = "ForestFind";
 constexpr eng::Vector3 kTimerHidden{345, 120, 0};
 constexpr eng::Vector3 kTimerShown{345, 0, 0};
 constexpr eng::Vector3 kTimerGone{345, 220, 0};
-constexpr float kTimerSlide = 1;  // seconds
 constexpr eng::Vector2 kPanelShown{-56, 0};
-constexpr float kPanelSlide = 1.5f;
+constexpr float kPanelSlide = 1.5f;  // seconds: the panel's slide ends with the pan
 constexpr float kFocusDelay = 1;
-constexpr float kPanBack = 3;  // world units left of the search point where the pan ends
 
 void FillPartOf(eng::GameObject& part) {
     if (auto* p = part.GetComponent<ForestPart>()) p->ActivateObjects();
@@ -70,61 +68,17 @@ eng::Vector3 MainForestFinder::GetFindingCameraPosition(float aspect) {
 }
 
 void MainForestFinder::FocusOnFindingPlace() {
-    eng::Camera* camera = eng::Camera::Main();
-    if (!camera) {
-        eng::Log::Error("ForestFind: no main camera to move; the search opens at once", kTag);
-        OnFocused();
-        return;
-    }
-    const float aspect = camera->Aspect();
-    focusSize_ = GetFindingFocusSize(aspect);
-    const eng::Vector3 point = GetFindingCameraPosition(aspect);
-    MoveToStartPos(point).OnComplete(eng::Delegate<>::Keyed(
-        this,
-        [this, point] {
-            eng::Camera* cam = eng::Camera::Main();
-            const float length = AudioPlayer::Instance()->Play("qv-56", 0, 1, false);
-            if (!cam) {
-                OnFocused();
-                return;
-            }
-            eng::Sequence zoom = eng::tween::NewSequence();
-            zoom.Append(eng::tween::CameraSize(*cam, focusSize_, length / 2).SetEase(eng::Ease::Linear))
-                .Join(eng::tween::Move(cam->transform(), point, length / 2).SetEase(eng::Ease::Linear))
-                .SetLink(&gameObject())
-                .OnComplete(eng::Bind(this, &MainForestFinder::OnFocused));
-        },
-        this));
-}
-
-eng::Tween MainForestFinder::MoveToStartPos(eng::Vector3 point) {
-    eng::Camera* camera = eng::Camera::Main();
-    const float length = AudioPlayer::Instance()->Play("qv-55", 0, 1, false);
-    // The panel comes in as the pan ends (at once after a short line).
-    eng::tween::DelayedCall(
-        std::max(0.0f, length - kPanelSlide),
-        eng::Delegate<>::Keyed(
-            this,
-            [this] {
-                if (eng::RectTransform* panel = _allFoodToFind.Get())
-                    eng::tween::AnchorPosition(*panel, kPanelShown, kPanelSlide).SetLink(&gameObject());
-            },
-            this),
-        eng::TimeMode::Unscaled)
-        .SetLink(&gameObject());
-    return eng::tween::MoveX(camera->transform(), point.x - kPanBack, length)
-        .SetEase(eng::Ease::Linear)
-        .SetLink(&gameObject());
-}
-
-void MainForestFinder::OnFocused() {
-    eng::Log::Info("ForestFind: the search opens", kTag);
-    _isReadyToFind = true;
-    TimeController* timer = TimeController::Instance();
-    timer->ShowTimer(kTimerShown, kTimerSlide);
-    timer->TimeIsOverEvent.Add(eng::Bind(this, &MainForestFinder::AllElementsFoundHandler));
-    subscribedToTime_ = true;
-    timer->StartCount(kCountSeconds);
+    const eng::Camera* camera = eng::Camera::Main();
+    const float aspect = camera ? camera->Aspect() : 16.0f / 9;
+    Focus(GetFindingFocusSize(aspect), GetFindingCameraPosition(aspect),
+          {.panLine = "qv-55",
+           .zoomLine = "qv-56",
+           .voices = {.asSpeech = false},
+           .panExtra = 0,
+           .panelLead = kPanelSlide,
+           .panelShown = kPanelShown,
+           .timerShown = kTimerShown,
+           .countSeconds = kCountSeconds});
 }
 
 void MainForestFinder::Update() {
@@ -180,11 +134,6 @@ void MainForestFinder::AllElementsFoundHandler() {
 
 void MainForestFinder::OnDestroy() {
     if (MoneyController* wallet = MoneyController::InstanceIfMade()) wallet->SetActiveState(false);
-    if (PopUpController* popUp = PopUpController::InstanceIfMade()) popUp->DeactivatePopUpMenu();
-    if (TimeController* timer = TimeController::InstanceIfMade()) {
-        if (subscribedToTime_)
-            timer->TimeIsOverEvent.Remove(eng::Bind(this, &MainForestFinder::AllElementsFoundHandler));
-        timer->DeactivateTimer();
-    }
+    LeaveScene();
     BaseFinderController::OnDestroy();
 }

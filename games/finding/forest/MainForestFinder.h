@@ -27,8 +27,7 @@ public:
     static eng::Vector3 GetFindingCameraPosition(float aspect);
     // By the share found in whole percent: none 0 stars, under 30 % 1, under 100 % 2, all 3.
     static int SetStarsCount(int found, int types);
-    // The end of the game, for both finding everything and time over; runs once.
-    void AllElementsFoundHandler();
+    void AllElementsFoundHandler() override;
 
     static constexpr int kCountSeconds = 60;
     static constexpr float kDriftPerFrame = 0.015f;  // world units each frame
@@ -37,8 +36,4 @@ public:
 private:
     void OnStateChangedHandler(FinderStates state);
     void FocusOnFindingPlace();
-    eng::Tween MoveToStartPos(eng::Vector3 point);
-    void OnFocused();
-
-    float focusSize_ = 3.6f;
 };

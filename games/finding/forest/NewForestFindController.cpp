@@ -36,12 +36,9 @@ namespace {
 constexpr const char* kTag = "ForestFind";
 constexpr eng::Vector3 kTimerHidden{553, 220, 0};
 constexpr eng::Vector3 kTimerShown{553, -12, 0};
-constexpr float kTimerSlide = 1;  // seconds
 constexpr eng::Vector2 kPanelShown{0, 0};
-constexpr float kPanelSlide = 1.5f;
 constexpr float kFocusDelay = 1;
 constexpr float kPanDelay = 0.2f;
-constexpr float kPanBack = 3;  // world units left of the search point where the pan ends
 constexpr float kAmbientVolume = 0.3f;
 constexpr float kTapVolume = 0.5f;
 constexpr float kStarShare = 0.3f;
@@ -79,13 +76,6 @@ constexpr FlowerRow kFlowers[] = {
 
 double Now() {
     return eng::Time().Time();
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 void FillPartOf(eng::GameObject& part) {
@@ -135,7 +125,7 @@ void NewForestFindController::LoadSprites() {
         const int slot = Slot(row.type);
         const std::string_view member = ItemsToFindName(row.type);
         _itemSprite[slot] =
-            find(std::string(kSpritesFolder) + "forest_" + Lower(member.substr(member.find('_') + 1)));
+            find(std::string(kSpritesFolder) + "forest_" + LowerName(member.substr(member.find('_') + 1)));
         _itemsScale[slot] = row.scale;
         _itemColliderRadius[slot] = row.radius;
         if (row.inBush) {
@@ -202,61 +192,17 @@ eng::Vector3 NewForestFindController::GetFindingCameraPosition(float aspect) {
 }
 
 void NewForestFindController::FocusOnFindingPlace() {
-    eng::Camera* camera = eng::Camera::Main();
-    if (!camera) {
-        eng::Log::Error("ForestFind: no main camera to move; the search opens at once", kTag);
-        OnFocused();
-        return;
-    }
-    const float aspect = camera->Aspect();
-    focusSize_ = GetFindingFocusSize(aspect);
-    const eng::Vector3 point = GetFindingCameraPosition(aspect);
-    MoveToStartPos(point).OnComplete(eng::Delegate<>::Keyed(
-        this,
-        [this, point] {
-            eng::Camera* cam = eng::Camera::Main();
-            const float length = AudioPlayer::Instance()->PlaySpeech("cv_qv-53");
-            if (!cam) {
-                OnFocused();
-                return;
-            }
-            eng::Sequence zoom = eng::tween::NewSequence();
-            zoom.Append(eng::tween::CameraSize(*cam, focusSize_, length / 2).SetEase(eng::Ease::Linear))
-                .Join(eng::tween::Move(cam->transform(), point, length / 2).SetEase(eng::Ease::Linear))
-                .SetLink(&gameObject())
-                .OnComplete(eng::Bind(this, &NewForestFindController::OnFocused));
-        },
-        this));
-}
-
-eng::Tween NewForestFindController::MoveToStartPos(eng::Vector3 point) {
-    eng::Camera* camera = eng::Camera::Main();
-    const float length = AudioPlayer::Instance()->PlaySpeech("cv_qv-52");
-    const float pan = length + kPanDelay;
-    eng::tween::DelayedCall(
-        pan,
-        eng::Delegate<>::Keyed(
-            this,
-            [this] {
-                if (eng::RectTransform* panel = _allFoodToFind.Get())
-                    eng::tween::AnchorPosition(*panel, kPanelShown, kPanelSlide).SetLink(&gameObject());
-            },
-            this),
-        eng::TimeMode::Unscaled)
-        .SetLink(&gameObject());
-    return eng::tween::MoveX(camera->transform(), point.x - kPanBack, pan)
-        .SetEase(eng::Ease::Linear)
-        .SetLink(&gameObject());
-}
-
-void NewForestFindController::OnFocused() {
-    eng::Log::Info("ForestFind: the search opens", kTag);
-    _isReadyToFind = true;
-    TimeController* timer = TimeController::Instance();
-    timer->ShowTimer(kTimerShown, kTimerSlide);
-    timer->TimeIsOverEvent.Add(eng::Bind(this, &NewForestFindController::AllElementsFoundHandler));
-    subscribedToTime_ = true;
-    timer->StartCount(kCountSeconds);
+    const eng::Camera* camera = eng::Camera::Main();
+    const float aspect = camera ? camera->Aspect() : 16.0f / 9;
+    Focus(GetFindingFocusSize(aspect), GetFindingCameraPosition(aspect),
+          {.panLine = "cv_qv-52",
+           .zoomLine = "cv_qv-53",
+           .voices = {.asSpeech = true},
+           .panExtra = kPanDelay,
+           .panelLead = 0,
+           .panelShown = kPanelShown,
+           .timerShown = kTimerShown,
+           .countSeconds = kCountSeconds});
 }
 
 void NewForestFindController::Update() {
@@ -367,11 +313,6 @@ void NewForestFindController::AllElementsFoundHandler() {
 
 void NewForestFindController::OnDestroy() {
     if (MoneyController* wallet = MoneyController::InstanceIfMade()) wallet->DeactivateMoneyController();
-    if (PopUpController* popUp = PopUpController::InstanceIfMade()) popUp->DeactivatePopUpMenu();
-    if (TimeController* timer = TimeController::InstanceIfMade()) {
-        if (subscribedToTime_)
-            timer->TimeIsOverEvent.Remove(eng::Bind(this, &NewForestFindController::AllElementsFoundHandler));
-        timer->DeactivateTimer();
-    }
+    LeaveScene();
     BaseFinderController::OnDestroy();
 }

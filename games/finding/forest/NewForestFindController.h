@@ -62,8 +62,7 @@ public:
     // found / types / 0.3 to the nearest integer (ties to even), kept within 1..3.
     static int SetStarsCount(int found, int types);
 
-    // The end of the game, for both finding everything and time over; runs once.
-    void AllElementsFoundHandler();
+    void AllElementsFoundHandler() override;
 
     // Game time of the next ambient call, seconds.
     double nextRandomSoundTime() const { return _lastRandomSoundTime + _randomSoundDelta; }
@@ -81,8 +80,6 @@ private:
     void LoadSprites();
     void OnStateChangedHandler(FinderStates state);
     void FocusOnFindingPlace();
-    eng::Tween MoveToStartPos(eng::Vector3 point);
-    void OnFocused();
     void MoveCamera();
     void PlayRandomSound();
     void TouchOwl(eng::GameObject& owl);
@@ -99,5 +96,4 @@ private:
     std::array<float, kForestTypes> _itemColliderRadius{};
     double _lastRandomSoundTime = 0;  // game time, seconds
     float _randomSoundDelta = 0;      // seconds
-    float focusSize_ = 4;
 };
