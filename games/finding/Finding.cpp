@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "games/finding/beach/BeachFindTypes.h"
+#include "games/finding/circus/CircusFindTypes.h"
 #include "games/finding/fair/FairFindController.h"
 
 namespace Quillo {
@@ -25,6 +26,7 @@ void RegisterFindingTypes(eng::Registry& registry) {
         .Field("_mojitoSodaLogo", &FairFindController::_mojitoSodaLogo)
         .Field("walkSpeed", &FairFindController::walkSpeed);
     RegisterBeachFindTypes(registry);
+    RegisterCircusFindTypes(registry);
 }
 
 void SetupFinding(eng::Engine& engine) {
