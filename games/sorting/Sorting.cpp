@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "games/sorting/beach/BeachSorterController.h"
+#include "games/sorting/circus/CircusSorterController.h"
 #include "games/sorting/paint/PaintingAlpha.h"
 
 namespace Quillo {
@@ -13,6 +14,7 @@ void RegisterSortingTypes(eng::Registry& registry) {
         .Field("_bar", &BeachSorterController::_bar)
         .Field("_points", &BeachSorterController::_points);
     RegisterPaintingTypes(registry);
+    RegisterCircusSorterTypes(registry);
 }
 
 void SetupSorting(eng::Engine& engine) {
