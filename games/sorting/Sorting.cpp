@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "games/sorting/beach/BeachSorterController.h"
+#include "games/sorting/circus/CicrusSorterCookingController.h"
 #include "games/sorting/circus/CircusSorterController.h"
 #include "games/sorting/paint/PaintingAlpha.h"
 
@@ -15,6 +16,7 @@ void RegisterSortingTypes(eng::Registry& registry) {
         .Field("_points", &BeachSorterController::_points);
     RegisterPaintingTypes(registry);
     RegisterCircusSorterTypes(registry);
+    RegisterCircusCookingTypes(registry);
 }
 
 void SetupSorting(eng::Engine& engine) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/anim/Animator.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 #include "games/sorting/circus/CircusSorterTypes.h"
 

@@ -93,7 +93,9 @@ TEST_F(CircusStandTest, AFirstVisitOrdersAndHandsTheSameOrderCustomerAndCountToC
     EXPECT_TRUE(stand->IsCloudsActive());
     const std::string speech = order->foodType == Food::FOOD_BURGER ? "cv_qv-16" : "";
     ASSERT_TRUE(WaitFor([&] { return Plays("cv_qv-16") + Plays("cv_qv-17") + Plays("cv_qv-18") == 1; }, 10));
-    if (!speech.empty()) EXPECT_EQ(Plays(speech), 1);
+    if (!speech.empty()) {
+        EXPECT_EQ(Plays(speech), 1);
+    }
     ASSERT_NE(h.Find("OrderCloud/FoodOrdered"), nullptr);
     eng::Transform& picture = h.Find("OrderCloud/FoodOrdered")->transform();
     const std::string food = CircusSorterWords::Word(order->foodType);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the circus food stand scene (assets/scenes/CircusSorter.json), its sprites
+"""Writes the circus food stand and cooking scenes (assets/scenes/CircusSorter.json and CircusCooking.json), their sprites
 (assets/sprites/CircusSorter.json with SVG pictures of our own) and its animation controllers.
 
 The food pictures are regular (two foods, two bun colours, six ingredients, three sauces), so they are
@@ -92,16 +92,86 @@ SPRITES = {
     "CircusSorterBush": ((1.2, 1.0), "#43A047", (120, 100), bush()),
     "CircusSorterRopes": ((9.0, 1.0), "#6D4C41", (180, 40), ropes()),
 }
+# Where a closed top bun's drawing sits from its own origin: the food closes by moving the top bun to
+# (0, 0) of the bottom bun (burger) or (0.5, -0.5) (hot dog), and the drawing must then lie on the bun.
+TOP_DRAWN_AT = {"burger": (0, 0.55), "hotdog": (-0.5, 1.05)}
+PIVOTS = {}
 for kind, width in (("burger", 1.6), ("hotdog", 2.0)):
     px = int(width * 100)
+    dx, dy = TOP_DRAWN_AT[kind]
     for colour in BUN:
         SPRITES[f"CircusBunTop_{kind}_{colour}"] = ((width, 0.5), BUN[colour][0], (px, 50), bun_top(kind, colour))
+        PIVOTS[f"CircusBunTop_{kind}_{colour}"] = [round(0.5 - dx / width, 4), round(0.5 - dy / 0.5, 4)]
         SPRITES[f"CircusBunBottom_{kind}_{colour}"] = ((width, 0.44), BUN[colour][0], (px, 44), bun_bottom(kind, colour))
 for word in INGREDIENTS + ["burger"]:
     SPRITES[f"CircusFilling_{word}"] = ((1.6, 0.34), "#8BC34A", (160, 34), ingredient(word))
 SPRITES["CircusFilling_hotdog"] = ((2.0, 0.32), "#E57373", (200, 32), ingredient("hotdog"))
 for word, colour in SAUCE.items():
     SPRITES[f"CircusSauce_{word}"] = ((1.6, 0.24), colour, (162, 24), sauce_streak(colour))
+
+
+def kitchen():
+    tiles = "".join(f'<rect x="{x}" y="{y}" width="18" height="18" fill="{"#FFF3E0" if (x // 20 + y // 20) % 2 else "#FFE0B2"}"/>'
+                    for x in range(0, 192, 20) for y in range(0, 60, 20))
+    return (f'<rect width="192" height="108" fill="#FFE0B2"/>{tiles}'
+            '<rect y="58" width="192" height="50" fill="#A1887F"/><rect y="58" width="192" height="5" fill="#6D4C41"/>'
+            '<rect x="14" y="8" width="40" height="28" rx="3" fill="#81D4FA" stroke="#6D4C41" stroke-width="2"/>'
+            '<path d="M150 10 L186 10 L180 34 L156 34 Z" fill="#E53935" stroke="#B71C1C" stroke-width="2"/>')
+
+
+def bottle(colour):
+    return (f'<rect x="28" y="4" width="24" height="30" rx="6" fill="{colour}" stroke="{INK}" stroke-width="3"/>'
+            f'<path d="M16 40 Q16 30 40 30 Q64 30 64 40 L64 186 Q64 196 40 196 Q16 196 16 186 Z" fill="{colour}" '
+            f'stroke="{INK}" stroke-width="3"/>'
+            '<rect x="22" y="90" width="36" height="44" rx="6" fill="#FFFFFF" opacity="0.85"/>'
+            f'<circle cx="40" cy="112" r="12" fill="{colour}" stroke="{INK}" stroke-width="2"/>')
+
+
+def bowl(word):
+    fill = ingredient(word).replace('cy="14"', 'cy="20"')
+    return ('<g transform="translate(-10 0) scale(0.9 1)">' + fill + '</g>'
+            '<path d="M4 40 L136 40 Q130 86 70 88 Q10 86 4 40 Z" fill="#90CAF9" stroke="#1565C0" stroke-width="3"/>')
+
+
+def board(word):
+    return ('<rect x="4" y="40" width="152" height="40" rx="8" fill="#BCAAA4" stroke="#5D4037" stroke-width="3"/>'
+            '<g transform="translate(0 28)">' + ingredient(word) + '</g>')
+
+
+def tick():
+    return ('<circle cx="30" cy="30" r="26" fill="#66BB6A" stroke="#1B5E20" stroke-width="3"/>'
+            '<path d="M16 30 L26 42 L46 18" stroke="#FFFFFF" stroke-width="6" fill="none" stroke-linecap="round"/>')
+
+
+def sauce_surface(w):
+    # Filling its whole rectangle: painting makes every pixel of it opaque. White, tinted by the sauce.
+    waves = "".join(f'<path d="M0 {y} Q{w / 4} {y - 6} {w / 2} {y} T{w} {y}" stroke="#EEEEEE" stroke-width="3" fill="none"/>'
+                    for y in (10, 20))
+    return f'<rect width="{w}" height="30" fill="#FFFFFF"/>' + waves
+
+
+READABLE = {"CircusSauceSurface_burger", "CircusSauceSurface_hotdog"}
+SPRITES.update({
+    "CircusKitchen": ((19.2, 10.8), "#FFE0B2", (192, 108), kitchen()),
+    "CircusPlate": ((3.0, 0.9), "#ECEFF1", (150, 45),
+                    '<ellipse cx="75" cy="22" rx="72" ry="20" fill="#FAFAFA" stroke="#90A4AE" stroke-width="3"/>'
+                    '<ellipse cx="75" cy="22" rx="50" ry="12" fill="#ECEFF1"/>'),
+    "CircusBottleOutline": ((1.2, 2.4), "#FFEB3B", (96, 240),
+                            '<rect x="4" y="4" width="88" height="232" rx="30" fill="none" stroke="#FFEB3B" stroke-width="8"/>'),
+    "CircusTick": ((0.4, 0.4), "#66BB6A", (60, 60), tick()),
+    "CircusOrderCard": ((7.4, 1.3), "#FFF8E1", (370, 65),
+                        '<rect x="3" y="3" width="364" height="59" rx="12" fill="#FFF8E1" stroke="#8D6E63" stroke-width="4"/>'),
+    "CircusTabOutline": ((1.84, 0.56), "#FFFFFF", (184, 56),
+                         '<rect x="3" y="3" width="178" height="50" rx="10" fill="none" stroke="#FFFFFF" stroke-width="6"/>'),
+    "CircusSauceSurface_burger": ((1.5, 0.3), "#FFFFFF", (150, 30), sauce_surface(150)),
+    "CircusSauceSurface_hotdog": ((1.9, 0.3), "#FFFFFF", (190, 30), sauce_surface(190)),
+})
+for word, colour in SAUCE.items():
+    SPRITES[f"CircusBottle_{word}"] = ((1.0, 2.5), colour, (80, 200), bottle(colour))
+for word in INGREDIENTS:
+    SPRITES[f"CircusBowl_{word}"] = ((1.3, 0.85), "#90CAF9", (140, 92), bowl(word))
+for word in ("burger", "hotdog"):
+    SPRITES[f"CircusBoard_{word}"] = ((1.3, 0.65), "#BCAAA4", (160, 80), board(word))
 
 
 def write_sprites():
@@ -111,6 +181,10 @@ def write_sprites():
         with open(os.path.join("assets", "sprites", path), "w", encoding="utf-8") as f:
             f.write(SVG.format(w=w, h=h, body=body))
         library[name] = {"size": list(size), "color": colour, "picture": path}
+        if name in PIVOTS:
+            library[name]["pivot"] = PIVOTS[name]
+        if name in READABLE:
+            library[name]["readable"] = True
     write(os.path.join("assets", "sprites", "CircusSorter.json"), {"sprites": library})
 
 # ------------------------------------------------------------------------------------------------ scene
@@ -126,7 +200,8 @@ def food_picture(name, pos, scale, order, extra=(), components=None, active=True
     buns = [node(kind, children=[
         node(f"bun_{colour}", active=False, children=[
             node("bottom", pos=(0, 0.1), components=[sprite(f"CircusBunBottom_{kind}_{colour}", order + 1, layer)]),
-            node("top", pos=(0, 1.1), components=[sprite(f"CircusBunTop_{kind}_{colour}", order + 10, layer)])])
+            node("top", pos=(-TOP_DRAWN_AT[kind][0], 0.75 - TOP_DRAWN_AT[kind][1]),
+                 components=[sprite(f"CircusBunTop_{kind}_{colour}", order + 10, layer)])])
         for colour in BUN]) for kind in ("burger", "hotdog")]
     sauces = [part(w, f"CircusSauce_{w}", 0.28, 9, shown=False) for w in SAUCE]
     return node(name, pos=pos, scale=scale, active=active, components=components,
@@ -185,6 +260,130 @@ def scene():
                         node("SceneController", components=[controller])]}
 
 
+FOODS = ("burger", "hotdog")
+PAIR_X = {("burger", "black"): 1.0, ("burger", "white"): 3.4, ("hotdog", "black"): 5.9, ("hotdog", "white"): 8.3}
+
+
+def collider(enabled=True):
+    # No size: the box fits its sprite when it wakes.
+    return {"type": "BoxCollider2D", "enabled": enabled}
+
+
+def bun_pair(kind, colour):
+    name = f"{kind}_{colour}"
+    slots = [node(f"slot_{k + 1}", pos=(0, 0.3 + 0.16 * k)) for k in range(3)]
+    return node(f"{name}_pair", pos=(PAIR_X[(kind, colour)], -3.6), components=[box((2.2 if kind == "hotdog" else 1.8, 1.6),
+                                                                                      (0, 0.3), enabled=True)],
+                children=[node(f"{name}_bottom", components=[sprite(f"CircusBunBottom_{kind}_{colour}", 2), collider(False)],
+                               children=slots),
+                          node(f"{name}_top", pos=(0, 0.1), components=[sprite(f"CircusBunTop_{kind}_{colour}", 3),
+                                                                       collider(False)])])
+
+
+def card():
+    cells = ([(f"{k}{c}bottom", f"CircusBunBottom_{k}_{c}", 0) for k in FOODS for c in BUN] +
+             [(w, f"CircusSauce_{w}", 1) for w in SAUCE] +
+             [(f"sausage{k}", f"CircusFilling_{k}", 2) for k in FOODS] +
+             [(w, f"CircusFilling_{w}", 3 + i) for i, w in enumerate(INGREDIENTS)] +
+             [(f"{k}{c}top", f"CircusBunTop_{k}_{c}", 8) for k in FOODS for c in BUN])
+    items = [node(name, pos=(-3.2 + 0.8 * cell, 0.05), scale=0.42, active=False,
+                  components=[sprite(picture, 21)],
+                  children=[node("Image_Mark", pos=(0.6, -0.5), scale=2.2, active=False, components=[sprite("CircusTick", 22)])])
+             for name, picture, cell in cells]
+    return node("order_card", pos=(-5.6, 4.55), components=[sprite("CircusOrderCard", 20)], children=items)
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
+                                                "anchoredPosition": list(pos), "sizeDelta": list(size)}}
+
+
+def tab():
+    row = node("Item_Prefab", components=[rect(size=(180, 52)), {"type": "Image", "fields": {"color": "#FFE0B2FF"}}],
+               children=[node("FoodIcon", components=[rect((-58, 0), (60, 40)), {"type": "Image", "fields": {"preserveAspect": True}}]),
+                         node("Text", components=[rect((30, 0), (110, 44)),
+                                                  {"type": "Text", "fields": {"text": "", "fontSize": 17, "alignment": "MiddleCenter",
+                                                                              "color": "#4E342EFF"}}])])
+    outline = node("Image_Outline", components=[rect(size=(186, 58)), {"type": "Image", "fields": {"sprite": "CircusTabOutline",
+                                                                                                   "color": "#FFFFFFFF"}},
+                                                {"type": "LayoutElement", "fields": {"ignoreLayout": True}}])
+    grid = node("Grid_Food", components=[rect(size=(180, 344)),
+                                         {"type": "GridLayoutGroup", "fields": {"cellSize": [180, 52], "spacing": [0, 6],
+                                                                                "constraint": "FixedColumnCount",
+                                                                                "constraintCount": 1}}],
+                children=[row, outline])
+    panel = node("RecipeTab", components=[rect((-2000, 0), (200, 360), anchor=(0, 0.5)),
+                                          {"type": "Image", "fields": {"color": "#FFF8E1F0"}}], children=[grid])
+    return node("TabCanvas", components=[{"type": "RectTransform"},
+                                         {"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay", "sortingOrder": 5}},
+                                         {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
+                                                                             "referenceResolution": [1280, 720],
+                                                                             "matchWidthOrHeight": 0.5}}],
+                children=[panel])
+
+
+def cooking_scene():
+    camera = node("Main Camera", pos=(0, 0, -10), components=[
+        {"type": "Camera", "fields": {"orthographicSize": 5.4, "backgroundColor": "#FFE0B2FF", "clearFlags": "SolidColor"}},
+        {"type": "AudioListener"}])
+    camera["tag"] = "MainCamera"
+    places = [node(f"{k}_place", pos=(-2.1, 0.25), children=[node(f"{k}_bottom_point"), node(f"{k}_top_point", pos=(0, 1.3))])
+              for k in FOODS]
+    surfaces = [node(f"{k}_sauce_surface", pos=(-2.1, 0.52),
+                     components=[sprite(f"CircusSauceSurface_{k}", 4), collider(False),
+                                 {"type": "PaintingAlpha", "fields": {"_paintingRadius": 22, "_alfaPercentForFinish": 0.45,
+                                                                      "_startImageAlfa": 0}}])
+                for k in FOODS]
+    bottles = [node(w, pos=(4.6 + 1.5 * i, 1.6), components=[sprite(f"CircusBottle_{w}", 4), collider()],
+                    children=[node("outline", active=False, components=[sprite("CircusBottleOutline", 3)])])
+               for i, w in enumerate(SAUCE)]
+    sources = node("ingridients_parent", children=[
+        node(f"{w}_burger_hotdog", pos=(0.4 + 1.35 * i, -1.25), components=[sprite(f"CircusBowl_{w}", 3), collider()])
+        for i, w in enumerate(INGREDIENTS)])
+    sausages = node("sausages", children=[
+        node(f"sausage_{k}", pos=(7.15 + 1.35 * i, -1.25), components=[sprite(f"CircusBoard_{k}", 3), collider()])
+        for i, k in enumerate(FOODS)])
+    pieces = node("food_parts", pos=(30, 0), children=[
+        node(f"piece_{w}_{k}", components=[sprite(f"CircusFilling_{k if w == 'sausage' else w}", 8, color="#FFFFFF00"),
+                                          collider()])
+        for k in FOODS for w in ["sausage"] + INGREDIENTS])
+    srs = {}
+    for k in FOODS:
+        for c in BUN:
+            key = ("Burger" if k == "burger" else "HotDog") + c.capitalize()
+            srs[f"_topBun{key}SR"] = ref(f"table/{k}_{c}_pair/{k}_{c}_top")
+            srs[f"_bottomBun{key}SR"] = ref(f"table/{k}_{c}_pair/{k}_{c}_bottom")
+    rows = {}
+    for k, field in (("burger", "burger"), ("hotdog", "hotDog")):
+        for c in BUN:
+            rows[f"_{field}{c.capitalize()}BottomSprite"] = f"CircusBunBottom_{k}_{c}"
+            rows[f"_{field}{c.capitalize()}TopSprite"] = f"CircusBunTop_{k}_{c}"
+    rows.update({"_ketchupSprite": "CircusSauce_ketchup", "_mayonnaiseSprite": "CircusSauce_mayonnaise",
+                 "_mustardSprite": "CircusSauce_mustard", "_tomatoSprite": "CircusFilling_tomato",
+                 "_cabbageSprite": "CircusFilling_cabbage", "_onionSprite": "CircusFilling_onion",
+                 "_cheeseSprite": "CircusFilling_cheese", "_mushroomsSprite": "CircusFilling_cucumber",
+                 "_hotdogSausageSprite": "CircusFilling_hotdog", "_burgerSausageSprite": "CircusFilling_burger"})
+    controller = {"type": "CicrusSorterCookingController", "fields": {
+        "_gridIngridients": ref("order_card"), "_plate": ref("plate"),
+        "_hotDogBunTopTablePoint": ref("hotdog_place/hotdog_top_point"),
+        "_hotDogBunBottomTablePoint": ref("hotdog_place/hotdog_bottom_point"),
+        "_burgerBunTopTablePoint": ref("burger_place/burger_top_point"),
+        "_burgerBunBottomTablePoint": ref("burger_place/burger_bottom_point"),
+        **srs,
+        "_mustardCollider": ref("bottles/mustard"), "_mayonnaiseCollider": ref("bottles/mayonnaise"),
+        "_ketchupCollider": ref("bottles/ketchup"),
+        "_hotDogSauceDrawSprite": ref("hotdog_sauce_surface"), "_burgerSauceDrawSprite": ref("burger_sauce_surface"),
+        "_tabTransform": ref("TabCanvas/RecipeTab"), **rows,
+        "_foodPartsParent": ref("food_parts"), "_ingridientsParent": ref("ingridients_parent"),
+        "_sausages": ref("sausages")}}
+    return {"objects": [camera, {"template": "BackButton"},
+                        node("kitchen", components=[sprite("CircusKitchen", 0, "Background")]),
+                        node("plate", pos=(-2.1, 0.1), components=[sprite("CircusPlate", 1), box((3.0, 1.4), enabled=True)]),
+                        *places, *surfaces, node("bottles", children=bottles), sources, sausages, pieces,
+                        node("table", children=[bun_pair(k, c) for k in FOODS for c in BUN]), card(), tab(),
+                        node("SceneController", components=[controller])]}
+
+
 def anim(clips, states, default, parameters=(), transitions=()):
     return {"clips": clips, "parameters": list(parameters), "states": states, "defaultState": default,
             "transitions": list(transitions)}
@@ -210,5 +409,6 @@ ANIMATIONS = {
 if __name__ == "__main__":
     write_sprites()
     write(os.path.join("assets", "scenes", "CircusSorter.json"), scene())
+    write(os.path.join("assets", "scenes", "CircusCooking.json"), cooking_scene())
     for name, doc in ANIMATIONS.items():
         write(os.path.join("assets", "animations", name + ".json"), doc)
