@@ -62,12 +62,6 @@ eng::GameObject* ChildWith(eng::GameObject& parent, std::string_view lowerWord) 
     return nullptr;
 }
 
-void SetAlpha(eng::SpriteRenderer* s, float a) {
-    if (!s) return;
-    eng::Color c = s->GetColor();
-    c.a = a;
-    s->SetColor(c);
-}
 
 }  // namespace
 

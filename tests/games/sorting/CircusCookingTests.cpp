@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "engine/physics2d/Physics2D.h"
 #include "tests/games/sorting/CircusSorterTest.h"
 
 namespace {
