@@ -523,7 +523,10 @@ void CicrusSorterCookingController::ReturnPiece(eng::GameObject& piece) {
         eng::tween::SpriteFade(*s, 0, 0.25f).SetLink(p).OnComplete([held, holder] {
             eng::GameObject* q = held.Get();
             if (!q) return;
-            if (holder) q->transform().SetParent(&holder->transform(), true);
+            if (holder) {
+                q->transform().SetParent(&holder->transform(), true);
+                q->transform().SetLocalPosition({0, 0, 0});  // back out of sight with the other pieces
+            }
             if (auto* own = q->GetComponent<eng::Collider2D>()) own->SetEnabled(true);
         });
     }).SetLink(&piece);

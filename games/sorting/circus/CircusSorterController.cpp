@@ -143,6 +143,7 @@ void CircusSorterController::LoadCustomer() {
             character->SetPosition(end->Position());
             character->SetLocalScale(end->LocalScale());
         }
+        EnableCharacterCollider(*_currentCustomer);
         LoadOrderedFood(*_order);
         LoadReadyFood(*_order);
         if (_foodReady) _foodReady->SetActive(true);
@@ -192,6 +193,7 @@ void CircusSorterController::CallCustomer() {
     eng::Tween walk = customer->Walk(*end, startPoint());
     Push(walk);
     walk.OnComplete([this, customer] {
+        EnableCharacterCollider(*customer);
         if (_timeIsOver) return;
         const float hello = AudioPlayer::Instance()->PlaySpeech("cv_qv-5");
         Push(Later(hello, [this, customer] {
@@ -447,6 +449,12 @@ void CircusSorterController::OnOrderGiven() {
         GameOver();
     else
         ++_customersServed;
+}
+
+void CircusSorterController::EnableCharacterCollider(const CircusCustomer& customer) {
+    // The crowd's characters are touchable only at the counter (parked off screen they are not).
+    if (eng::Transform* t = customer.transform().Get())
+        if (auto* c = t->gameObject().GetComponent<eng::Collider2D>()) c->SetEnabled(true);
 }
 
 void CircusSorterController::GameOver() {

@@ -115,6 +115,7 @@ private:
     void ShowReadyHint(bool dragHint);
     void SendBack(eng::GameObject& dragged);
     void RaiseCustomer(int delta);
+    static void EnableCharacterCollider(const CircusCustomer& customer);
     static void FadeSprites(eng::Transform& root, float alpha, float duration);
 
     std::shared_ptr<CircusCustomer> _currentCustomer;

@@ -159,7 +159,7 @@ SPRITES.update({
     "CircusBottleOutline": ((1.2, 2.4), "#FFEB3B", (96, 240),
                             '<rect x="4" y="4" width="88" height="232" rx="30" fill="none" stroke="#FFEB3B" stroke-width="8"/>'),
     "CircusTick": ((0.4, 0.4), "#66BB6A", (60, 60), tick()),
-    "CircusOrderCard": ((7.4, 1.3), "#FFF8E1", (370, 65),
+    "CircusOrderCard": ((7.0, 1.3), "#FFF8E1", (370, 65),
                         '<rect x="3" y="3" width="364" height="59" rx="12" fill="#FFF8E1" stroke="#8D6E63" stroke-width="4"/>'),
     "CircusTabOutline": ((1.84, 0.56), "#FFFFFF", (184, 56),
                          '<rect x="3" y="3" width="178" height="50" rx="10" fill="none" stroke="#FFFFFF" stroke-width="6"/>'),
@@ -169,9 +169,9 @@ SPRITES.update({
 for word, colour in SAUCE.items():
     SPRITES[f"CircusBottle_{word}"] = ((1.0, 2.5), colour, (80, 200), bottle(colour))
 for word in INGREDIENTS:
-    SPRITES[f"CircusBowl_{word}"] = ((1.3, 0.85), "#90CAF9", (140, 92), bowl(word))
+    SPRITES[f"CircusBowl_{word}"] = ((1.0, 0.66), "#90CAF9", (140, 92), bowl(word))
 for word in ("burger", "hotdog"):
-    SPRITES[f"CircusBoard_{word}"] = ((1.3, 0.65), "#BCAAA4", (160, 80), board(word))
+    SPRITES[f"CircusBoard_{word}"] = ((1.0, 0.5), "#BCAAA4", (160, 80), board(word))
 
 
 def write_sprites():
@@ -212,7 +212,8 @@ def food_picture(name, pos, scale, order, extra=(), components=None, active=True
 def character(i, name):
     # The root keeps unit scale (it takes the points' scale when it walks); the body is drawn smaller.
     return node(name, pos=(-30 - 3 * i, -0.9),
-                components=[animator("CircusSorterCustomer"), box((1.8, 2.8), (0, 0.1), enabled=True)],
+                # Touchable only as the customer at the counter (the stand switches it on).
+                components=[animator("CircusSorterCustomer"), box((1.8, 2.8), (0, 0.1), enabled=False)],
                 children=[node("Telo", scale=0.7, components=[sprite(f"CircusCustomer{i + 1}", 1, "Characters")],
                                children=[node("Ruka_2", pos=(1.1, -0.5), children=[node("stuff_ctrlr")])])])
 
@@ -230,9 +231,9 @@ def scene():
         node("Sky", components=[sprite("CircusSky", 0, "Background")]),
         node("Ropes", pos=(0, 3.9), components=[sprite("CircusSorterRopes", 1, "Background"), box((9, 1), enabled=True),
                                                animator("CircusSorterDecor")]),
-        node("BushL", pos=(-7.6, -1.2), components=[sprite("CircusSorterBush", 2, "Background"), box((1.2, 1), enabled=True),
+        node("BushL", pos=(-5.8, -1.2), components=[sprite("CircusSorterBush", 2, "Background"), box((1.2, 1), enabled=True),
                                                    animator("CircusSorterDecor")]),
-        node("BushR", pos=(7.6, -1.2), components=[sprite("CircusSorterBush", 2, "Background"), box((1.2, 1), enabled=True),
+        node("BushR", pos=(5.8, -1.2), components=[sprite("CircusSorterBush", 2, "Background"), box((1.2, 1), enabled=True),
                                                   animator("CircusSorterDecor")]),
     ])
     stand = node("Stand", children=[
@@ -261,7 +262,7 @@ def scene():
 
 
 FOODS = ("burger", "hotdog")
-PAIR_X = {("burger", "black"): 1.0, ("burger", "white"): 3.4, ("hotdog", "black"): 5.9, ("hotdog", "white"): 8.3}
+PAIR_X = {("burger", "black"): -5.8, ("burger", "white"): -3.6, ("hotdog", "black"): -1.2, ("hotdog", "white"): 1.4}
 
 
 def collider(enabled=True):
@@ -272,7 +273,7 @@ def collider(enabled=True):
 def bun_pair(kind, colour):
     name = f"{kind}_{colour}"
     slots = [node(f"slot_{k + 1}", pos=(0, 0.3 + 0.16 * k)) for k in range(3)]
-    return node(f"{name}_pair", pos=(PAIR_X[(kind, colour)], -3.6), components=[box((2.2 if kind == "hotdog" else 1.8, 1.6),
+    return node(f"{name}_pair", pos=(PAIR_X[(kind, colour)], -4.1), components=[box((2.2 if kind == "hotdog" else 1.8, 1.6),
                                                                                       (0, 0.3), enabled=True)],
                 children=[node(f"{name}_bottom", components=[sprite(f"CircusBunBottom_{kind}_{colour}", 2), collider(False)],
                                children=slots),
@@ -290,7 +291,7 @@ def card():
                   components=[sprite(picture, 21)],
                   children=[node("Image_Mark", pos=(0.6, -0.5), scale=2.2, active=False, components=[sprite("CircusTick", 22)])])
              for name, picture, cell in cells]
-    return node("order_card", pos=(-5.6, 4.55), components=[sprite("CircusOrderCard", 20)], children=items)
+    return node("order_card", pos=(-3.5, 4.5), components=[sprite("CircusOrderCard", 20)], children=items)
 
 
 def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
@@ -334,18 +335,18 @@ def cooking_scene():
                                  {"type": "PaintingAlpha", "fields": {"_paintingRadius": 22, "_alfaPercentForFinish": 0.45,
                                                                       "_startImageAlfa": 0}}])
                 for k in FOODS]
-    bottles = [node(w, pos=(4.6 + 1.5 * i, 1.6), components=[sprite(f"CircusBottle_{w}", 4), collider()],
+    bottles = [node(w, pos=(3.4 + 1.2 * i, 1.6), components=[sprite(f"CircusBottle_{w}", 4), collider()],
                     children=[node("outline", active=False, components=[sprite("CircusBottleOutline", 3)])])
                for i, w in enumerate(SAUCE)]
     sources = node("ingridients_parent", children=[
-        node(f"{w}_burger_hotdog", pos=(0.4 + 1.35 * i, -1.25), components=[sprite(f"CircusBowl_{w}", 3), collider()])
+        node(f"{w}_burger_hotdog", pos=(0.0 + 1.05 * i, -1.7), components=[sprite(f"CircusBowl_{w}", 3), collider()])
         for i, w in enumerate(INGREDIENTS)])
     sausages = node("sausages", children=[
-        node(f"sausage_{k}", pos=(7.15 + 1.35 * i, -1.25), components=[sprite(f"CircusBoard_{k}", 3), collider()])
+        node(f"sausage_{k}", pos=(5.25 + 1.05 * i, -1.7), components=[sprite(f"CircusBoard_{k}", 3), collider()])
         for i, k in enumerate(FOODS)])
     pieces = node("food_parts", pos=(30, 0), children=[
         node(f"piece_{w}_{k}", components=[sprite(f"CircusFilling_{k if w == 'sausage' else w}", 8, color="#FFFFFF00"),
-                                          collider()])
+                                          collider(False)])
         for k in FOODS for w in ["sausage"] + INGREDIENTS])
     srs = {}
     for k in FOODS:
