@@ -4,6 +4,7 @@
 #include "games/sorting/beach/BeachSorterController.h"
 #include "games/sorting/circus/CicrusSorterCookingController.h"
 #include "games/sorting/circus/CircusSorterController.h"
+#include "games/sorting/fair/FairSorting.h"
 #include "games/sorting/paint/PaintingAlpha.h"
 
 namespace Quillo {
@@ -14,6 +15,7 @@ void RegisterSortingTypes(eng::Registry& registry) {
         .Field("_seller", &BeachSorterController::_seller)
         .Field("_bar", &BeachSorterController::_bar)
         .Field("_points", &BeachSorterController::_points);
+    RegisterFairSortingTypes(registry);
     RegisterPaintingTypes(registry);
     RegisterCircusSorterTypes(registry);
     RegisterCircusCookingTypes(registry);
