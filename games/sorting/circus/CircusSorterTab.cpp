@@ -87,10 +87,10 @@ void CircusSorterTab::MoveOutlineAt(int index, eng::Ease ease, float /*duration*
     eng::RectTransform* row = _items[static_cast<std::size_t>(index)].transform();
     if (!outline || !row) return;
     if (eng::GridLayoutGroup* g = _grid.Get()) g->Rebuild();
+    // The outline's rect drives its local position, so it moves by its anchored position: with its
+    // anchors at the grid's centre, that is the row's local position.
     const eng::Vector3 at = row->transform().LocalPosition();
-    eng::tween::LocalMove(outline->transform(), {0, at.y, at.z}, outlineMoveDuration)
-        .SetEase(ease)
-        .SetLink(&outline->gameObject());
+    eng::tween::AnchorPosition(*outline, {0, at.y}, outlineMoveDuration).SetEase(ease).SetLink(&outline->gameObject());
 }
 
 void CircusSorterTab::MoveOutlineAt(std::string_view itemName, bool caseIgnored) {

@@ -101,6 +101,8 @@ TEST_F(CircusCookingTest, TheCardAndTheTabShowTheOrderRowByRow) {
         EXPECT_EQ(tab.currentIndex(), k.key - 1);
         EXPECT_EQ(tab.lastEase(), k.ease) << k.key;
     }
+    h.StepSeconds(0.6f);
+    EXPECT_NEAR(tab.outlineTransform()->transform().Position().y, tab.items()[0].transform()->transform().Position().y, 1e-3);
     const_cast<CircusSorterTab&>(tab).MoveOutlineAt("Pickles", true);
     EXPECT_EQ(tab.currentIndex(), 0);
     const_cast<CircusSorterTab&>(tab).MoveOutlineAt("mustard", true);
