@@ -27,6 +27,8 @@ constexpr const char* kGames[] = {
     "FairFind",
     "CircusSorter",
     "BeachFeeding",
+    "ForestFind",
+    "CafeFind",
     "BeachFind",
     "FairFeeding",
 };
