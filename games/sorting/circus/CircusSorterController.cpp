@@ -42,6 +42,7 @@ constexpr float kDragHintPass = 2.5f;
 constexpr float kFlyBack = 0.5f;
 constexpr float kPartsUp = 2, kPartsDown = 1.5f, kPackStep = 0.5f;
 constexpr std::size_t kTweenRoom = 128;
+constexpr std::size_t kSpriteRoom = 128;  // the sprites of a food picture, gathered without allocating
 const char* const kParts[] = {"ingridients", "buns", "sauce"};
 
 bool FivePlus() {
@@ -90,6 +91,7 @@ void CircusSorterController::Push(eng::Tween tween) {
 
 void CircusSorterController::Awake() {
     _destroyableTweens.reserve(kTweenRoom);
+    _sprites.reserve(kSpriteRoom);
     MoneyController::Instance()->ActivateMoneyController(kWalletStart);
     _hotDogSpeechNames = {"cv_qv-17", "cv_qv-18"};
     _randHDogSpeechName.emplace(_hotDogSpeechNames);
@@ -216,7 +218,7 @@ void CircusSorterController::CallCustomer() {
 }
 
 void CircusSorterController::FadeSprites(eng::Transform& root, float alpha, float duration) {
-    std::vector<eng::SpriteRenderer*> sprites;
+    std::vector<eng::SpriteRenderer*>& sprites = _sprites;
     SpritesOf(root, sprites);
     for (eng::SpriteRenderer* s : sprites) {
         if (duration <= 0) {
@@ -290,7 +292,7 @@ void CircusSorterController::IsCloudsActive(bool value) {
 }
 
 void CircusSorterController::ShowFoodInCloud(eng::Transform& orderdFood) {
-    std::vector<eng::SpriteRenderer*> sprites;
+    std::vector<eng::SpriteRenderer*>& sprites = _sprites;
     SpritesOf(orderdFood, sprites);
     for (eng::SpriteRenderer* s : sprites) {
         const std::string& name = s->gameObject().Name();

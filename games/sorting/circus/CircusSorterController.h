@@ -20,6 +20,7 @@
 namespace eng {
 class Animator;
 class Collider2D;
+class SpriteRenderer;
 class GameObject;
 class Transform;
 }  // namespace eng
@@ -116,12 +117,13 @@ private:
     void SendBack(eng::GameObject& dragged);
     void RaiseCustomer(int delta);
     static void EnableCharacterCollider(const CircusCustomer& customer);
-    static void FadeSprites(eng::Transform& root, float alpha, float duration);
+    void FadeSprites(eng::Transform& root, float alpha, float duration);
 
     std::shared_ptr<CircusCustomer> _currentCustomer;
     // Customers served in this visit: their joy and walk back still run after the next one is called.
     std::vector<std::shared_ptr<CircusCustomer>> _servedCustomers;
     std::vector<eng::Tween> _destroyableTweens;
+    std::vector<eng::SpriteRenderer*> _sprites;  // scratch list of a picture's sprites
     std::vector<std::string> _hotDogSpeechNames;
     std::optional<Extensions::RandomList<std::string>> _randHDogSpeechName;
     eng::Tween _levelTransition;
