@@ -167,7 +167,7 @@ void CafeSorterController::CookPizza(const std::string& pizzaName) {
         for (eng::GameObject* target :
              {onShovel, ChildOf(_stove.Get(), 4), pack ? pack->FindChild("pisssa_1/pizza") : nullptr})
             if (auto* r = target ? target->GetComponent<eng::SpriteRenderer>() : nullptr)
-                r->sprite = sourceSprite->sprite;
+                r->SetSprite(sourceSprite->GetSprite());
     }
     eng::GameObject* stove = _stove.Get();
     eng::GameObject* cooker = _cooker.Get();

@@ -9,10 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "game_core/common/RangeI.h"
 #include "game_core/pools/ABasePool.h"
-
-namespace Pastelle::Objects {
-class AnimalCafeSorterBehavior;
-}
+#include "games/sorting/cafe/AnimalCafeSorterBehavior.h"
 
 namespace Pastelle::Spawners {
 

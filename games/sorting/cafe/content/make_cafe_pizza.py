@@ -167,7 +167,7 @@ def pizza_client(name, picture, start):
     figure = node("character", components=[sprite(picture, 4), animator("CafePizzaClient")], children=[
         node("Telo", children=[node("Ruka_2", children=[
             node("pizza", pos=(0.25, 0.15), scale=0.5, active=False, components=[sprite("CafePizzaBoxSmall", 7)])])])])
-    cloud = node("helper_cloud", pos=(0.45, 0.72), scale=0.45, active=False, children=[
+    cloud = node("helper_cloud", pos=(0.55, 1.05), scale=0.2, active=False, children=[
         node("cloud_wish_char", components=[animator("CafeCloud")], children=[
             node("cloud_base", active=False, components=[sprite("CafeCloud", 11)], children=[
                 node("staff_" + ES_SMALL + "ontainer", children=[
