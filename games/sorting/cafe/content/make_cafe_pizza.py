@@ -121,7 +121,7 @@ SPRITES = {
                   '<path d="M14 20 L78 20 M14 42 L78 42 M14 64 L78 64" stroke="#C8915A" stroke-width="2"/>'),
     "CafeFlour": ((PIZZA_SIZE, PIZZA_SIZE), "#F3D19C", (100, 100),
                   '<circle cx="50" cy="50" r="48" fill="#F3D19C" stroke="#D7A86E" stroke-width="2"/>'),
-    "CafeDoughBall": ((1.1, 1.0), "#F3D19C", (66, 60),
+    "CafeDoughBall": ((1.5, 1.35), "#F3D19C", (66, 60),
                       '<ellipse cx="33" cy="34" rx="30" ry="24" fill="#F3D19C" stroke="#C8915A" stroke-width="3"/>'
                       '<ellipse cx="24" cy="26" rx="8" ry="4" fill="#FFF3E0"/>'),
     "CafeDoughRolled": ((6.0, 6.0), "#F3D19C", (100, 100),
@@ -149,7 +149,7 @@ for p in PIZZAS:
                                                     pizza_svg(RECIPES[p]))
 for ing in INGREDIENTS:
     SPRITES["CafeTopping_" + ing] = ((0.7, 0.7), TOPPING_COLOUR[ing], (100, 100), TOPPING[ing])
-    SPRITES["CafeBowl_" + ing] = ((1.7, 1.4), "#90CAF9", (100, 82), bowl(ing))
+    SPRITES["CafeBowl_" + ing] = ((2.4, 2.0), "#90CAF9", (100, 82), bowl(ing))
 
 
 def pizza_picture(name):
@@ -203,7 +203,7 @@ def sorter_scene():
         node("floor", pos=(0, -3.6), components=[sprite("CafeFloor", -90)]),
         stove,
         cook,
-        node("counter", pos=(-0.6, -3.9), components=[sprite("CafeCounter", 6)]),
+        node("counter", pos=(-0.6, -3.4), components=[sprite("CafeCounter", 6)]),
         pack,
         node("pizza_container", children=[
             node(p, active=False, components=[sprite(pizza_picture(p), 0)]) for p in PIZZAS]),
@@ -263,12 +263,12 @@ def recipe_card(name):
 def kitchen_scene():
     containers = node("containers", children=[
         node("dough", children=[
-            node("dough_1", pos=(-7.0, -3.4), components=[sprite("CafeDoughBall", 3), box((1.1, 1.0), enabled=True)]),
-            node("dough_2", pos=(-5.6, -3.4), components=[sprite("CafeDoughBall", 3), box((1.1, 1.0), enabled=True)])]),
+            node("dough_1", pos=(-5.8, -3.4), scale=0.85, components=[sprite("CafeDoughBall", 3), box((1.5, 1.35), enabled=True)]),
+            node("dough_2", pos=(-4.4, -3.4), scale=0.85, components=[sprite("CafeDoughBall", 3), box((1.5, 1.35), enabled=True)])]),
         node("product_containers", children=[
             node(p, active=False, children=[
-                node(ing, pos=(4.2 + 2.2 * k, -3.3), scale=0.5,
-                     components=[sprite("CafeBowl_" + ing, 3), box((1.7, 1.4))])
+                node(ing, pos=(3.6 + 1.8 * k, -3.3), scale=0.5,
+                     components=[sprite("CafeBowl_" + ing, 3), box((2.4, 2.0))])
                 for k, ing in enumerate(RECIPES[p])]) for p in PIZZAS]),
     ])
     root = node(ES_SMALL + "ooking_pizza", components=[sprite("CafeKitchenWall", -100)], children=[
