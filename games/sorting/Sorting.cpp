@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "games/sorting/beach/BeachSorterController.h"
 #include "games/sorting/cafe/CafePizza.h"
+#include "games/sorting/fair/FairSorting.h"
+#include "games/sorting/paint/PaintingAlpha.h"
 
 namespace Quillo {
 
@@ -13,6 +15,8 @@ void RegisterSortingTypes(eng::Registry& registry) {
         .Field("_bar", &BeachSorterController::_bar)
         .Field("_points", &BeachSorterController::_points);
     RegisterCafePizzaTypes(registry);
+    RegisterFairSortingTypes(registry);
+    RegisterPaintingTypes(registry);
 }
 
 void SetupSorting(eng::Engine& engine) {
