@@ -202,3 +202,25 @@ TEST_F(CafeKitchenTest, EnteredWithTheTimeOverTheTimerLeavesAndTheCookingGoesOn)
 }
 
 }  // namespace
+
+namespace {
+
+// Opened without an order (not through the delivery scene), the kitchen says so and makes the first
+// pizza; with no dough piece at all, its hint is skipped with a content error instead of a draw from
+// an empty range.
+TEST_F(CafeKitchenTest, WithoutAnOrderOrDoughTheKitchenLogsAndGoesOn) {
+    h.ExpectError("no pizza \"NONE\" to make; making pizza_0");
+    h.ExpectError("no dough piece to show");
+    Settings::pizzaName = "NONE";
+    TimeController::Instance()->LeftTime(100);
+    Open("CafeCooking", Age::AGE_TWO_PLUS);
+    EXPECT_EQ(kitchen()->pizza(), "pizza_0");
+    EXPECT_TRUE(K("containers/product_containers/pizza_0")->ActiveSelf());
+    eng::GameObject* dough = K("containers/dough");
+    while (dough->ChildCount() > 0) dough->Child(0)->SetParent(nullptr);
+    h.StepSeconds(1.5f);
+    EXPECT_TRUE(h.log().Contains("no dough piece to show"));
+    EXPECT_EQ(kitchen()->state(), State::MOVE_INGREDIENT_STATE);
+}
+
+}  // namespace
