@@ -36,8 +36,10 @@ namespace {
 constexpr const char* kTag = "CafeCooking";
 // The scene's root starts with a Cyrillic "с".
 constexpr const char* kRoot = "\u0441ooking_pizza";
-const eng::Vector3 kTimerHidden{-553, 220, 0};
-const eng::Vector3 kTimerShown{-553, -12, 0};
+// The clock shows on the left here, 553 left of the middle: its panel's x counts from the left edge of
+// the clock's 1280-wide frame (where the delivery scene's 553 is its place, as in every game).
+const eng::Vector3 kTimerHidden{640 - 553, 220, 0};
+const eng::Vector3 kTimerShown{640 - 553, -12, 0};
 constexpr float kSnapDistance = 1.8f;
 constexpr float kRolledScale = 0.58f;
 constexpr float kRollGrowth = 0.005f;

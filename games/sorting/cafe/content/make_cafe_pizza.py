@@ -59,9 +59,10 @@ def pizza_svg(toppings, sauce=True):
 
 
 def bowl(ingredient):
-    return ('<path d="M6 40 Q50 110 94 40 Z" fill="#90CAF9" stroke="#1565C0" stroke-width="4"/>'
-            f'<g transform="translate(22 2) scale(0.56)">{TOPPING[ingredient]}</g>'
-            '<rect x="4" y="36" width="92" height="8" rx="4" fill="#64B5F6" stroke="#1565C0" stroke-width="3"/>')
+    # The ingredient heaped high over a shallow bowl.
+    return (f'<g transform="translate(12 0) scale(0.76)">{TOPPING[ingredient]}</g>'
+            '<path d="M4 52 Q50 100 96 52 Z" fill="#90CAF9" stroke="#1565C0" stroke-width="4"/>'
+            '<rect x="2" y="48" width="96" height="8" rx="4" fill="#64B5F6" stroke="#1565C0" stroke-width="3"/>')
 
 
 RACCOON_EARS = ('<circle cx="26" cy="26" r="12" fill="#757575" stroke="#3E2723" stroke-width="2"/>'
