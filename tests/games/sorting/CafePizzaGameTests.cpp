@@ -36,6 +36,11 @@ protected:
             else
                 EXPECT_THAT(sorter()->thanksSound(), ::testing::AnyOf("dad_thanks1", "dad_thanks2"));
         }
+        // Each step of the kitchen ran once a pizza: one dough on the board, one wipe, four units placed.
+        EXPECT_EQ(h.log().Count("the dough is on the board"), 3u);
+        EXPECT_EQ(h.log().Count("the sauce is wiped free"), 3u);
+        EXPECT_EQ(h.log().Count(" is on the pizza"), 12u);
+        EXPECT_EQ(h.log().Count("the pizza box is ready"), 3u);
         PopUpController* popUp = PopUpController::Instance();
         ASSERT_TRUE(WaitFor([&] { return popUp->AllStarsShowed(); }, 20));
         EXPECT_EQ(popUp->CurrentShowingStars(), 3);
