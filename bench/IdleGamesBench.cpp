@@ -27,6 +27,8 @@ constexpr const char* kGames[] = {
     "FairFind",
     "CafeCooking",  // the cafe pizza game's kitchen: its delivery scene leaves for it by itself
     "BeachFeeding",
+    "ForestFind",
+    "CafeFind",
     "BeachFind",
     "FairFeeding",
 };
