@@ -26,6 +26,7 @@ constexpr const char* kGames[] = {
     "BeachSorter",
     "FairFind",
     "CircusSorter",
+    "CafeCooking",  // the cafe pizza game's kitchen: its delivery scene leaves for it by itself
     "BeachFeeding",
     "ForestFind",
     "CafeFind",

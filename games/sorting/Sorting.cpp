@@ -4,6 +4,7 @@
 #include "games/sorting/beach/BeachSorterController.h"
 #include "games/sorting/circus/CicrusSorterCookingController.h"
 #include "games/sorting/circus/CircusSorterController.h"
+#include "games/sorting/cafe/CafePizza.h"
 #include "games/sorting/fair/FairSorting.h"
 #include "games/sorting/paint/PaintingAlpha.h"
 
@@ -15,6 +16,7 @@ void RegisterSortingTypes(eng::Registry& registry) {
         .Field("_seller", &BeachSorterController::_seller)
         .Field("_bar", &BeachSorterController::_bar)
         .Field("_points", &BeachSorterController::_points);
+    RegisterCafePizzaTypes(registry);
     RegisterFairSortingTypes(registry);
     RegisterPaintingTypes(registry);
     RegisterCircusSorterTypes(registry);
