@@ -23,7 +23,9 @@
 #include "game_core/scenes/BufferController.h"
 #include "games/sorting/Sorting.h"
 #include "games/sorting/fair/FairSorterController.h"
+#include "games/sorting/fair/FairSorterCookingRemadeController.h"
 #include "games/sorting/fair/FairSorterCustomer.h"
+#include "games/sorting/paint/PaintingAlpha.h"
 
 class FairSorterTest : public GameCoreTest {
 protected:
@@ -134,6 +136,100 @@ protected:
         return false;
     }
 
+    // ---- the kitchen ----
+
+    // The kitchen opened with the three entries the stall hands over (none: an empty buffer).
+    void OpenKitchen(Age age, std::shared_ptr<FairSorterOrder> order, const std::string& name = "char_cat_mom",
+                     int served = 1, float leftSeconds = 120, unsigned seed = 7) {
+        eng::Rng().Seed(seed);
+        h.engine().Settings().SetInt(AgeController::AGE_PREFERENCES, static_cast<int>(age));
+        h.DefineScene("LevelSelection", {{"objects", nlohmann::json::array({{{"name", "Wheel"}}})}});
+        h.DefineScene("Blank", {{"objects", nlohmann::json::array({{{"name", "Nothing"}}})}});
+        h.Start("Blank");
+        h.Step();
+        TimeController* timer = TimeController::Instance();
+        timer->StartCount(FairSorterController::kGameSeconds);
+        h.Step();
+        timer->LeftTime(leftSeconds);
+        if (order) {
+            BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER, name);
+            BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER, std::move(order));
+            BufferController::AddTemporaryData(BufferKey::KEY_CUSTOMERS_SERVED, served);
+        }
+        h.LoadScene("FairCooking");
+        h.Step();
+        BindKitchen();
+    }
+    void BindKitchen() {
+        eng::GameObject* holder = h.Find("SceneController");
+        ASSERT_NE(holder, nullptr);
+        kitchen = holder->GetComponent<FairSorterCookingRemadeController>();
+        ASSERT_NE(kitchen, nullptr);
+    }
+    using Step = FairCookingState;
+    bool WaitForStep(Step step, float seconds = 3) {
+        return WaitFor([&] { return kitchen->State() == step; }, seconds);
+    }
+    bool Tap(eng::GameObject* object) {
+        EXPECT_NE(object, nullptr);
+        return object && eng::testing::TapObject(h, object);
+    }
+    bool DragOnto(eng::GameObject* object, eng::GameObject* onto, int frames = 20) {
+        eng::Vector2 to;
+        if (!object || !onto || !eng::testing::ScreenPointOf(onto, to)) return false;
+        return eng::testing::DragObject(h, object, to, frames);
+    }
+    // Strokes across the current surface, left to right and back, until it is finished.
+    bool Rub(int maxStrokes = 8) {
+        PaintingAlpha* surface = kitchen->CurrentSurface();
+        if (!surface) return false;
+        const Step at = kitchen->State();
+        h.Step();  // the surface sets itself up
+        eng::Vector2 from, to;
+        const eng::Rect b = surface->WorldBounds();
+        const float y = b.y + b.height / 2;
+        if (!eng::testing::WorldToScreen({b.x + b.width * 0.1f, y, 0}, from) ||
+            !eng::testing::WorldToScreen({b.x + b.width * 0.9f, y, 0}, to))
+            return false;
+        for (int i = 0; i < maxStrokes && kitchen->State() == at; ++i) {
+            eng::testing::Drag(h, i % 2 ? to : from, i % 2 ? from : to, 12);
+            h.Step();
+        }
+        return kitchen->State() != at;
+    }
+    // The child's right steps for one layer (`drag`: a five-plus child's drags).
+    bool BuildLayer(bool drag) {
+        const int layer = kitchen->CurrentLayer();
+        eng::GameObject* target = layer == 0 ? h.Find("cake_table") : kitchen->TakenCorns().back().Get();
+        if (!WaitForStep(Step::STATE_TAKING_CORN)) return false;
+        if (drag ? !DragOnto(kitchen->NeededCorn(), target) : !Tap(kitchen->NeededCorn())) return false;
+        h.Step(35);
+        if (kitchen->State() == Step::STATE_CHOOSING_PRINT) {
+            if (!WaitFor([&] { return kitchen->NeededPrint()->transform().Parent()->LocalPosition().y < 0; }, 2)) return false;
+            h.Step();
+            if (!Tap(kitchen->NeededPrint())) return false;
+            if (!WaitForStep(Step::STATE_DRAWING_PRINT, 1) || !Rub()) return false;
+            return WaitForStep(Step::STATE_ALL_DONE, 1);
+        }
+        if (!WaitForStep(Step::STATE_CHOOSING_CREAM_COLOR, 1) || !Tap(kitchen->NeededJar())) return false;
+        if (!WaitForStep(Step::STATE_DRAWING_CREAM, 1) || !Rub()) return false;
+        if (!WaitForStep(Step::STATE_TAKING_INGREDIENTS, 1)) return false;
+        eng::GameObject* box = kitchen->NeededFruitBox();
+        if (drag ? !DragOnto(box, kitchen->TakenCorns().back().Get()) : !Tap(box)) return false;
+        return WaitFor([&] { return kitchen->CurrentLayer() == layer + 1; }, 1);
+    }
+    bool BuildCake(bool drag) {
+        for (int i = 0; i < 4; ++i)
+            if (!BuildLayer(drag)) {
+                ADD_FAILURE() << "the cake stopped at layer " << kitchen->CurrentLayer() << ", step "
+                              << static_cast<int>(kitchen->State());
+                return false;
+            }
+        return true;
+    }
+    int FailPhrases() { return Plays("qv-72") + Plays("qv-47") + Plays("qv-48") + Plays("qv-49"); }
+
+    FairSorterCookingRemadeController* kitchen = nullptr;
     FairSorterController* controller = nullptr;
     std::vector<std::string> logs;
 
