@@ -38,7 +38,7 @@ inline void DefineBuiltGameStandIns(eng::testing::Harness& h) {
            {"components",
             {{{"type", "StubGameController"},
               {"fields", {{"countSeconds", 3}, {"stars", 3}, {"reward", 3}, {"payForScene", true}}}}}}}}}};
-    for (const char* built : {"CafeFeeding", "BeachSorter", "FairFind", "ForestFeeding", "BeachFeeding", "CircusFeeding", "FairSorter"})
+    for (const char* built : {"CafeFeeding", "BeachSorter", "FairFind", "ForestFeeding", "BeachFeeding", "CircusFeeding", "FairSorter", "FairCooking"})
         h.DefineScene(built, standIn);
 }
 

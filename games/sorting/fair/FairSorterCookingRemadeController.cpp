@@ -681,6 +681,9 @@ void FairSorterCookingRemadeController::ShowHelper(bool show) {
 void FairSorterCookingRemadeController::ShowPrintsMenu(bool show) {
     eng::SpriteRenderer* bg = _printsBg.Get();
     eng::GameObject* holder = _printsHolder.Get();
+    // The pictures are touchable only while the menu is in view.
+    if (holder)
+        for (int i = 0; i < holder->ChildCount(); ++i) EnableCollider(holder->Child(i), show);
     if (show) {
         if (_printsBgCollider) _printsBgCollider->SetEnabled(true);
         if (bg) Push(eng::tween::SpriteColor(*bg, _activeBgColor, _dropFadeTime).SetLink(&bg->gameObject()));

@@ -293,6 +293,7 @@ KITCHEN_PICTURES = {
                                    '<rect x="60" y="8" width="380" height="24" rx="8" fill="#FFFFFF" opacity="0.5"/>'),
     "FairBoard": (340, 220, '<rect x="4" y="4" width="332" height="212" rx="16" fill="#37474F" stroke="#8D6E63" '
                             'stroke-width="8"/><rect x="20" y="20" width="300" height="180" rx="8" fill="#455A64"/>'),
+    "FairBackdrop": (260, 100, '<rect x="0" y="0" width="260" height="100" fill="#000000"/>'),
     "FairCornsPlate": (240, 30, '<ellipse cx="120" cy="15" rx="116" ry="12" fill="#ECEFF1" stroke="#78909C" stroke-width="3"/>'),
 }
 
@@ -310,7 +311,7 @@ KITCHEN_SPRITES = {
     "FairCooking/table": ([5.0, 1.6], "#A1887F", "FairKitchenTable"),
     "FairCooking/board": ([3.4, 2.2], "#37474F", "FairBoard"),
     "FairCooking/corns_plate": ([2.4, 0.3], "#ECEFF1", "FairCornsPlate"),
-    "FairCooking/backdrop": ([26.0, 10.0], "#000000", None),
+    "FairCooking/backdrop": ([26.0, 10.0], "#000000", "FairBackdrop"),
 }
 
 
@@ -395,7 +396,7 @@ def kitchen_scene():
                                                 box((26, 10), enabled=True)]),
             node("prints_menu", pos=(0, 15), children=[
                 node(f"Print_{i + 1}", pos=(-4.4 + 2.2 * i, 0),
-                     components=[sprite(f"FairCooking/{p}", 310), box((1.9, 0.7), enabled=True)])
+                     components=[sprite(f"FairCooking/{p}", 310), box((1.9, 0.7))])
                 for i, p in enumerate(PRINTS)])]),
     ]}
 
