@@ -325,6 +325,7 @@ void FairSorterController::DestroyTimer() {
 }
 
 void FairSorterController::OnTimeEnded() {
+    if (!_timeIsOver) eng::Log::Info("the time is over", kTag);
     _timeIsOver = true;
     DestroyTimer();
     if (_customerServed) {

@@ -746,6 +746,7 @@ void FairSorterCookingRemadeController::DestroyTimer() {
 }
 
 void FairSorterCookingRemadeController::OnTimeEnded() {
+    eng::Log::Info("the time is over in the kitchen", kTag);
     DestroyTimer();
     _timeIsOver = true;
     Progress();
