@@ -20,7 +20,16 @@
 namespace {
 
 constexpr float kDelta = 1.0f / 60.0f;
-constexpr const char* kGames[] = {"CafeFeeding", "BeachSorter", "FairFind", "BeachFeeding", "FairFeeding", "FairSorter"};
+// One game a line, in the chain's order.
+constexpr const char* kGames[] = {
+    "CafeFeeding",
+    "BeachSorter",
+    "FairFind",
+    "BeachFeeding",
+    "FairSorter",
+    "BeachFind",
+    "FairFeeding",
+};
 // Frames of idle play checked after the first second: long enough for the games' own timers
 // (clients arriving, orders, patience, hints) to fire.
 constexpr int kIdleFrames = 1200;
