@@ -192,16 +192,27 @@ TEST_F(FairSorterSceneTest, TapHandsTheCakeOverPaysAndBringsTheNextCustomerButNe
     EXPECT_TRUE(WaitForKitchen(3));
 }
 
-TEST_F(FairSorterSceneTest, AStoredAgeOutOfRangeStillHandsTheCakeOverByTap) {
-    // The game core reads the damaged value as the default age, and the stall taps for every age but
-    // five-plus.
-    h.ExpectError("stored age_rating is 9");
-    Open(Age::AGE_TWO_PLUS, 7, 9);
-    ASSERT_TRUE(WaitForKitchen());
-    ReturnFromKitchen("char_rabbit", SomeOrder(), 0);
-    h.Step(10);
-    ASSERT_TRUE(eng::testing::TapObject(h, Cake()));
-    EXPECT_EQ(controller->customersServed(), 1);
+// Every stored age but five-plus hands the cake over by a tap, as the hint shows: a damaged value, or
+// the "no rating" member, never leaves the waiting customer without its cake.
+class FairSorterAgeTest : public FairSorterTest {
+protected:
+    void TapDeliversWithStoredAge(int stored) {
+        Open(Age::AGE_TWO_PLUS, 7, stored);
+        ASSERT_TRUE(WaitForKitchen());
+        ReturnFromKitchen("char_rabbit", SomeOrder(), 0);
+        h.Step(10);
+        ASSERT_TRUE(eng::testing::TapObject(h, Cake()));
+        EXPECT_EQ(controller->customersServed(), 1);
+    }
+};
+
+TEST_F(FairSorterAgeTest, AStoredAgeOutOfRangeTaps) {
+    h.ExpectError("stored age_rating is 9");  // the game core reads it as the default age
+    TapDeliversWithStoredAge(9);
+}
+
+TEST_F(FairSorterAgeTest, TheNoRatingAgeTaps) {
+    TapDeliversWithStoredAge(static_cast<int>(Age::AGE_NO_RATING));
 }
 
 TEST_F(FairSorterSceneTest, DragDeliversOnlyOnTheWaitingCustomerAndSendsTheCakeBackOtherwise) {
