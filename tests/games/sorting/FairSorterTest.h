@@ -4,6 +4,7 @@
 // three buffer entries over as the kitchen does.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,14 +40,25 @@ protected:
     }
     ~FairSorterTest() override { eng::Log::Unsubscribe(logId_); }
 
-    // The order scene as the level selection opens it: after a blank launch scene, at an age.
-    void Open(Age age = Age::AGE_TWO_PLUS, unsigned seed = 7, int storedAge = -1) {
+    // A blank launch scene at a stored age, the random source seeded; with `leftSeconds`, a countdown
+    // of the game running with that much left (as the other scene of the pair leaves it).
+    void Launch(int storedAge, unsigned seed, std::optional<float> leftSeconds = std::nullopt) {
         eng::Rng().Seed(seed);
-        h.engine().Settings().SetInt(AgeController::AGE_PREFERENCES, storedAge >= 0 ? storedAge : static_cast<int>(age));
+        h.engine().Settings().SetInt(AgeController::AGE_PREFERENCES, storedAge);
         h.DefineScene("LevelSelection", {{"objects", nlohmann::json::array({{{"name", "Wheel"}}})}});
         h.DefineScene("Blank", {{"objects", nlohmann::json::array({{{"name", "Nothing"}}})}});
         h.Start("Blank");
         h.Step();
+        if (!leftSeconds) return;
+        TimeController* timer = TimeController::Instance();
+        timer->StartCount(FairSorterController::kGameSeconds);
+        h.Step();
+        timer->LeftTime(*leftSeconds);
+    }
+
+    // The order scene as the level selection opens it: after a blank launch scene, at an age.
+    void Open(Age age = Age::AGE_TWO_PLUS, unsigned seed = 7, int storedAge = -1) {
+        Launch(storedAge >= 0 ? storedAge : static_cast<int>(age), seed);
         h.LoadScene("FairSorter");
         h.Step();
         Bind();
@@ -86,16 +98,7 @@ protected:
     // A return straight from a blank scene with the countdown left at `leftSeconds`.
     void OpenReturn(Age age, const std::string& name, std::shared_ptr<FairSorterOrder> order, int served,
                     float leftSeconds, unsigned seed = 7) {
-        eng::Rng().Seed(seed);
-        h.engine().Settings().SetInt(AgeController::AGE_PREFERENCES, static_cast<int>(age));
-        h.DefineScene("LevelSelection", {{"objects", nlohmann::json::array({{{"name", "Wheel"}}})}});
-        h.DefineScene("Blank", {{"objects", nlohmann::json::array({{{"name", "Nothing"}}})}});
-        h.Start("Blank");
-        h.Step();
-        TimeController* timer = TimeController::Instance();
-        timer->StartCount(FairSorterController::kGameSeconds);
-        h.Step();
-        timer->LeftTime(leftSeconds);
+        Launch(static_cast<int>(age), seed, leftSeconds);
         ReturnFromKitchen(name, std::move(order), served);
     }
 
@@ -141,16 +144,7 @@ protected:
     // The kitchen opened with the three entries the stall hands over (none: an empty buffer).
     void OpenKitchen(Age age, std::shared_ptr<FairSorterOrder> order, const std::string& name = "char_cat_mom",
                      int served = 1, float leftSeconds = 120, unsigned seed = 7) {
-        eng::Rng().Seed(seed);
-        h.engine().Settings().SetInt(AgeController::AGE_PREFERENCES, static_cast<int>(age));
-        h.DefineScene("LevelSelection", {{"objects", nlohmann::json::array({{{"name", "Wheel"}}})}});
-        h.DefineScene("Blank", {{"objects", nlohmann::json::array({{{"name", "Nothing"}}})}});
-        h.Start("Blank");
-        h.Step();
-        TimeController* timer = TimeController::Instance();
-        timer->StartCount(FairSorterController::kGameSeconds);
-        h.Step();
-        timer->LeftTime(leftSeconds);
+        Launch(static_cast<int>(age), seed, leftSeconds);
         if (order) {
             BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER, name);
             BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER, std::move(order));
