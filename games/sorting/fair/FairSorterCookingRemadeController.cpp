@@ -268,13 +268,7 @@ void FairSorterCookingRemadeController::TakingCorn(eng::Collider2D* touched) {
     eng::GameObject* corn = _dragged.Get();
     if (!corn) return;
     if (mouseUp()) {
-        _dragged.Reset();
-        auto* own = corn->GetComponent<eng::Collider2D>();
-        if (own) own->SetEnabled(false);
-        eng::Collider2D* probed = TouchedColliderWorld();
-        if (own) own->SetEnabled(true);
-        SetOrder(corn, _startDraggableOrder);
-        eng::GameObject* dropped = probed ? &probed->gameObject() : nullptr;
+        eng::GameObject* dropped = Drop(*corn);
         // Only the current target takes the sponge: the table for the first layer, the last sponge after.
         if (dropped && dropped == target && CornTargetQualifies(dropped)) {
             if (FairCake::ContainsLower(corn->Name(), FairCake::CornName(NeededCornColour()))) {
@@ -288,6 +282,17 @@ void FairSorterCookingRemadeController::TakingCorn(eng::Collider2D* touched) {
         const eng::Vector2 d = GetMouseDeltaWorld();
         corn->transform().Translate({d.x, d.y, 0});
     }
+}
+
+eng::GameObject* FairSorterCookingRemadeController::Drop(eng::GameObject& dragged) {
+    // The object's own collider is off while the one under the finger is probed.
+    _dragged.Reset();
+    auto* own = dragged.GetComponent<eng::Collider2D>();
+    if (own) own->SetEnabled(false);
+    eng::Collider2D* probed = TouchedColliderWorld();
+    if (own) own->SetEnabled(true);
+    SetOrder(&dragged, _startDraggableOrder);
+    return probed ? &probed->gameObject() : nullptr;
 }
 
 void FairSorterCookingRemadeController::PlaceCorn(eng::GameObject& corn) {
@@ -472,13 +477,7 @@ void FairSorterCookingRemadeController::TakingIngredients(eng::Collider2D* touch
     eng::GameObject* copy = _dragged.Get();
     if (!copy) return;
     if (mouseUp()) {
-        _dragged.Reset();
-        auto* own = copy->GetComponent<eng::Collider2D>();
-        if (own) own->SetEnabled(false);
-        eng::Collider2D* probed = TouchedColliderWorld();
-        if (own) own->SetEnabled(true);
-        SetOrder(copy, _startDraggableOrder);
-        eng::GameObject* target = probed ? &probed->gameObject() : nullptr;
+        eng::GameObject* target = Drop(*copy);
         if (FruitMatches(*copy, target) && target == CurrentCorn())
             PlaceFruit(*copy, *target);
         else

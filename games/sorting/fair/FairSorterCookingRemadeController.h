@@ -116,6 +116,8 @@ private:
     bool CornTargetQualifies(const eng::GameObject* target) const;
     void PlaceCorn(eng::GameObject& corn);
     void SendBack(eng::GameObject& object, eng::Vector3 to, bool fadeAway);
+    // Lets go of the dragged object (its drawing order restored); what lies under the finger.
+    eng::GameObject* Drop(eng::GameObject& dragged);
     void ChoosingCream(eng::Collider2D* touched);
     void Drawing(eng::Collider2D* touched);
     void TakingIngredients(eng::Collider2D* touched);
