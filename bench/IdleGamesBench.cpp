@@ -27,6 +27,8 @@ constexpr const char* kGames[] = {
     "FairFind",
     "BeachFeeding",
     "FairSorter",
+    "ForestFind",
+    "CafeFind",
     "BeachFind",
     "FairFeeding",
 };
