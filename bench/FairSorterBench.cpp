@@ -91,7 +91,8 @@ struct StallWorld : FairWorld {
                 {FairSorterCorn::CORN_WHITE, I::INGREDIENT_KIWI, 6, FairSorterCream::CREAM_RED},
                 {FairSorterCorn::CORN_BLACK, I::INGREDIENT_CHERRY, 6, FairSorterCream::CREAM_PURPLE},
                 {FairSorterCorn::CORN_WHITE, I::INGREDIENT_BLUEBERRY, 6, FairSorterCream::CREAM_BLACK}},
-            CakeLayer<FairSorterPrint>(FairSorterCorn::CORN_BLACK, I::INGREDIENT_PINEAPPLE, 6, FairSorterPrint::Print_2));
+            CakeLayer<FairSorterPrint>(FairSorterCorn::CORN_BLACK, I::INGREDIENT_PINEAPPLE, 6,
+                                       FairSorterPrint::Print_2));
         BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER, std::string("char_cat_mom"));
         BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER, order);
         BufferController::AddTemporaryData(BufferKey::KEY_CUSTOMERS_SERVED, 1);
@@ -121,7 +122,8 @@ BENCHMARK(BM_FairCookingRubbingFrame)->Iterations(kRubFrames)->Unit(benchmark::k
 
 void BM_SteadyFairCookingFrameAllocations(benchmark::State& state) {
     KitchenWorld world(kRubFrom);
-    bench::CheckSteadyFrames(state, "a frame of the cake kitchen's rubbing allocated on the heap", [&] { world.Rub(); });
+    bench::CheckSteadyFrames(state, "a frame of the cake kitchen's rubbing allocated on the heap",
+                             [&] { world.Rub(); });
 }
 BENCHMARK(BM_SteadyFairCookingFrameAllocations)->Iterations(kRubFrames)->Unit(benchmark::kMicrosecond);
 
@@ -139,7 +141,8 @@ BENCHMARK(BM_FairSorterHandOverFrame)->Iterations(kHandOverFrames)->Unit(benchma
 
 void BM_SteadyFairSorterFrameAllocations(benchmark::State& state) {
     StallWorld world(kHandOverFrom);
-    bench::CheckSteadyFrames(state, "a frame of the fair stall's hand-over allocated on the heap", [&] { world.Frames(1); });
+    bench::CheckSteadyFrames(state, "a frame of the fair stall's hand-over allocated on the heap",
+                             [&] { world.Frames(1); });
 }
 BENCHMARK(BM_SteadyFairSorterFrameAllocations)->Iterations(kHandOverFrames)->Unit(benchmark::kMicrosecond);
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "audio/player/AudioPlayer.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/Engine.h"
 #include "engine/tween/RenderTweens.h"
 #include "engine/tween/Tweens.h"
 #include "framework/scenes/SceneLoader.h"
@@ -43,12 +43,12 @@ namespace {
 constexpr const char* kTag = "FairCooking";
 constexpr eng::Vector3 kTimerHidden{553, 220, 0};
 constexpr eng::Vector3 kTimerShown{553, -12, 0};
-constexpr float kStep = 0.5f;        // seconds: placing, returning and most fades
-constexpr float kFruitShow = 1;      // the placed fruit's own sprite fades in
-constexpr float kDrawHintPass = 3;   // one pass of the rubbing hint
+constexpr float kStep = 0.5f;       // seconds: placing, returning and most fades
+constexpr float kFruitShow = 1;     // the placed fruit's own sprite fades in
+constexpr float kDrawHintPass = 3;  // one pass of the rubbing hint
 constexpr float kDrawHintDelay = 3;
 constexpr float kPickHintPass = 2;
-constexpr float kFruitFollow = 10;   // share of the way to the finger per second of a frame
+constexpr float kFruitFollow = 10;  // share of the way to the finger per second of a frame
 constexpr float kFruitScale = 0.7991105f;
 constexpr eng::Vector3 kFruitOnCorn{0, 0.17f, 0};
 constexpr eng::Vector3 kPrintScale{1.25f, 1.35f, 1.85f};
@@ -89,9 +89,10 @@ std::shared_ptr<FairSorterOrder> FixedOrder() {
     using I = FairSorterIngredient;
     using C = FairSorterCorn;
     return std::make_shared<FairSorterOrder>(
-        std::vector<CakeLayer<FairSorterCream>>{{C::CORN_BLACK, I::INGREDIENT_RASPBERRY, 6, FairSorterCream::CREAM_BLACK},
-                                                {C::CORN_WHITE, I::INGREDIENT_STRAWBERRY, 6, FairSorterCream::CREAM_WHITE},
-                                                {C::CORN_BLACK, I::INGREDIENT_BLUEBERRY, 6, FairSorterCream::CREAM_PURPLE}},
+        std::vector<CakeLayer<FairSorterCream>>{
+            {C::CORN_BLACK, I::INGREDIENT_RASPBERRY, 6, FairSorterCream::CREAM_BLACK},
+            {C::CORN_WHITE, I::INGREDIENT_STRAWBERRY, 6, FairSorterCream::CREAM_WHITE},
+            {C::CORN_BLACK, I::INGREDIENT_BLUEBERRY, 6, FairSorterCream::CREAM_PURPLE}},
         CakeLayer<FairSorterPrint>(C::CORN_WHITE, I::INGREDIENT_PINEAPPLE, 6, FairSorterPrint::Print_1));
 }
 }  // namespace
@@ -115,15 +116,19 @@ void FairSorterCookingRemadeController::Progress() {
 }
 
 void FairSorterCookingRemadeController::Awake() {
-    if (_failPhrases.size() >= 2) _randFailPhrases.emplace(_failPhrases);
-    else eng::Log::Error("the kitchen needs two fail phrases or more", kTag);
+    if (_failPhrases.size() >= 2)
+        _randFailPhrases.emplace(_failPhrases);
+    else
+        eng::Log::Error("the kitchen needs two fail phrases or more", kTag);
     _sprites.blackCorn = FairCake::FindSprite(_blackCornSprite, kTag);
     _sprites.whiteCorn = FairCake::FindSprite(_whiteCornSprite, kTag);
     _sprites.prints = FairCake::FindSprites(_prints, kTag);
 
     // Read while the objects are created: the scene-loaded notice drops these entries.
-    _order = BufferController::GetTemporaryDataByKey<FairSorterOrder>(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER);
-    if (auto name = BufferController::GetTemporaryDataByKey<std::string>(BufferKey::KEY_FAIR_SORTER_CUSTOMER)) {
+    _order =
+        BufferController::GetTemporaryDataByKey<FairSorterOrder>(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER);
+    if (auto name =
+            BufferController::GetTemporaryDataByKey<std::string>(BufferKey::KEY_FAIR_SORTER_CUSTOMER)) {
         _customerName = *name;
         _hasCustomerName = true;
     }
@@ -203,7 +208,8 @@ eng::GameObject* FairSorterCookingRemadeController::NeededJar() const {
 }
 
 eng::GameObject* FairSorterCookingRemadeController::NeededPrint() const {
-    return _printsHolder ? _printsHolder->FindChild(Extensions::MemberName(_order->printLayer.creamChosen)) : nullptr;
+    return _printsHolder ? _printsHolder->FindChild(Extensions::MemberName(_order->printLayer.creamChosen))
+                         : nullptr;
 }
 
 PaintingAlpha* FairSorterCookingRemadeController::CurrentSurface() const {
@@ -225,13 +231,24 @@ eng::GameObject* FairSorterCookingRemadeController::BoardImage() const {
 void FairSorterCookingRemadeController::SUpdate() {
     eng::Collider2D* touched = mouseDown() ? TouchedColliderWorld() : nullptr;
     switch (_state) {
-        case FairCookingState::STATE_TAKING_CORN: TakingCorn(touched); break;
-        case FairCookingState::STATE_CHOOSING_CREAM_COLOR: ChoosingCream(touched); break;
+        case FairCookingState::STATE_TAKING_CORN:
+            TakingCorn(touched);
+            break;
+        case FairCookingState::STATE_CHOOSING_CREAM_COLOR:
+            ChoosingCream(touched);
+            break;
         case FairCookingState::STATE_DRAWING_CREAM:
-        case FairCookingState::STATE_DRAWING_PRINT: Drawing(touched); break;
-        case FairCookingState::STATE_TAKING_INGREDIENTS: TakingIngredients(touched); break;
-        case FairCookingState::STATE_CHOOSING_PRINT: ChoosingPrint(touched); break;
-        default: break;
+        case FairCookingState::STATE_DRAWING_PRINT:
+            Drawing(touched);
+            break;
+        case FairCookingState::STATE_TAKING_INGREDIENTS:
+            TakingIngredients(touched);
+            break;
+        case FairCookingState::STATE_CHOOSING_PRINT:
+            ChoosingPrint(touched);
+            break;
+        default:
+            break;
     }
     WatchIdleEnd();
 }
@@ -312,7 +329,8 @@ void FairSorterCookingRemadeController::PlaceCorn(eng::GameObject& corn) {
     corn.SetName(corn.Name() + "_TAKEN");
     _takenCorns.emplace_back(&corn);
     if (target) corn.transform().SetParent(&target->transform(), true);
-    const eng::Vector3 to = _currentLayer == 0 ? eng::Vector3{} : eng::Vector3{_layersOffset.x, _layersOffset.y, 0};
+    const eng::Vector3 to =
+        _currentLayer == 0 ? eng::Vector3{} : eng::Vector3{_layersOffset.x, _layersOffset.y, 0};
     Push(eng::tween::LocalMove(corn.transform(), to, kStep).SetLink(&corn));
     if (stack) UpdateCornColliders(*stack);
     EnableCollider(target, false);
@@ -339,7 +357,8 @@ void FairSorterCookingRemadeController::SendBack(eng::GameObject& object, eng::V
 void FairSorterCookingRemadeController::ChoosingCream(eng::Collider2D* touched) {
     if (!touched) return;
     eng::GameObject& jar = touched->gameObject();
-    const eng::GameObject* parent = jar.transform().Parent() ? &jar.transform().Parent()->gameObject() : nullptr;
+    const eng::GameObject* parent =
+        jar.transform().Parent() ? &jar.transform().Parent()->gameObject() : nullptr;
     if (!parent || !FairCake::Contains(parent->Name(), "Creams")) return;
     const auto cream = _order->creamLayers[static_cast<std::size_t>(_currentLayer)].creamChosen;
     if (!FairCake::ContainsLower(jar.Name(), FairCake::CreamName(cream))) {
@@ -367,8 +386,8 @@ void FairSorterCookingRemadeController::ChoosingCream(eng::Collider2D* touched) 
     Progress();
 }
 
-PaintingAlpha* FairSorterCookingRemadeController::MakeSurface(eng::GameObject& cream,
-                                                              void (FairSorterCookingRemadeController::*handler)()) {
+PaintingAlpha* FairSorterCookingRemadeController::MakeSurface(
+    eng::GameObject& cream, void (FairSorterCookingRemadeController::*handler)()) {
     cream.SetActive(true);
     cream.AddComponent<eng::PolygonCollider2D>();
     PaintingAlpha* surface = cream.AddComponent<PaintingAlpha>();
@@ -434,12 +453,14 @@ eng::GameObject* FairSorterCookingRemadeController::CopyPiece(eng::GameObject& b
     return copy;
 }
 
-bool FairSorterCookingRemadeController::FruitMatches(const eng::GameObject& piece, const eng::GameObject* target) const {
+bool FairSorterCookingRemadeController::FruitMatches(const eng::GameObject& piece,
+                                                     const eng::GameObject* target) const {
     const eng::Transform* box = piece.transform().Parent();
     if (!box || !target) return false;
     const auto fruit = _order->creamLayers[static_cast<std::size_t>(_currentLayer)].ingridient;
     return FairCake::ContainsLower(box->gameObject().Name(), FairCake::FruitName(fruit)) &&
-           FairCake::ContainsLower(target->Name(), "corn") && FairCake::ContainsLower(target->Name(), "_taken");
+           FairCake::ContainsLower(target->Name(), "corn") &&
+           FairCake::ContainsLower(target->Name(), "_taken");
 }
 
 void FairSorterCookingRemadeController::TakingIngredients(eng::Collider2D* touched) {
@@ -447,8 +468,8 @@ void FairSorterCookingRemadeController::TakingIngredients(eng::Collider2D* touch
         eng::GameObject& hit = touched->gameObject();
         // The box itself or its piece: either way the box's piece is copied.
         eng::GameObject* box = hit.FindChild("ingredientDraggable") ? &hit
-                               : hit.transform().Parent()            ? &hit.transform().Parent()->gameObject()
-                                                                     : nullptr;
+                               : hit.transform().Parent()           ? &hit.transform().Parent()->gameObject()
+                                                                    : nullptr;
         if (!box) return;
         HideFingerTutorial();
         eng::GameObject* copy = CopyPiece(*box);
@@ -497,7 +518,8 @@ void FairSorterCookingRemadeController::PlaceFruit(eng::GameObject& copy, eng::G
     copy.transform().SetParent(&target.transform(), true);
     if (eng::GameObject* own = FairCake::FruitOf(target, fruit)) {
         own->SetActive(true);
-        if (eng::SpriteRenderer* r = RendererOf(own)) Push(eng::tween::SpriteFade(*r, 1, kFruitShow).SetLink(own));
+        if (eng::SpriteRenderer* r = RendererOf(own))
+            Push(eng::tween::SpriteFade(*r, 1, kFruitShow).SetLink(own));
         own->transform().SetParent(&target.transform(), false);
         own->transform().SetLocalPosition(kFruitOnCorn);
         own->transform().SetLocalScale({kFruitScale, kFruitScale, kFruitScale});
@@ -539,7 +561,8 @@ void FairSorterCookingRemadeController::ChoosingPrint(eng::Collider2D* touched) 
         if (auto picture = GetCreamPrint(print); picture && r)
             r->SetSprite(std::move(picture));
         else
-            eng::Log::Error("no picture for " + std::string(FairCake::PrintName(print)) + "; the cream is rubbed on instead",
+            eng::Log::Error("no picture for " + std::string(FairCake::PrintName(print)) +
+                                "; the cream is rubbed on instead",
                             kTag);
         if (r) r->SetColor({1, 1, 1, 0});
         _lastSpriteOrder += 1;
@@ -559,10 +582,12 @@ void FairSorterCookingRemadeController::OnDrawingPrintFinishedHandler() {
             outline->SetActive(true);
             _lastSpriteOrder += 1;
             SetOrder(outline, _lastSpriteOrder);
-            if (eng::SpriteRenderer* r = RendererOf(outline)) Push(eng::tween::SpriteFade(*r, 1, kStep).SetLink(outline));
+            if (eng::SpriteRenderer* r = RendererOf(outline))
+                Push(eng::tween::SpriteFade(*r, 1, kStep).SetLink(outline));
         }
     // The three entries go back as they were read; the stall shows the same cake to the same customer.
-    if (_hasCustomerName) BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER, _customerName);
+    if (_hasCustomerName)
+        BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER, _customerName);
     BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER, _order);
     BufferController::AddTemporaryData(BufferKey::KEY_CUSTOMERS_SERVED, _customersServed);
     Speak("qv-45");
@@ -583,15 +608,17 @@ void FairSorterCookingRemadeController::PlayFail() {
 
 // ---- the board, the hints, the menus ----
 
-void FairSorterCookingRemadeController::ShowHint(std::shared_ptr<TutorialPrimitiveBase> hint, std::optional<float> delay) {
+void FairSorterCookingRemadeController::ShowHint(std::shared_ptr<TutorialPrimitiveBase> hint,
+                                                 std::optional<float> delay) {
     ShowFingerTutorial(std::move(hint), {}, delay);
 }
 
 void FairSorterCookingRemadeController::ShowPickHint(eng::GameObject* from) {
     if (!from) return;
     if (Drags() && _tableStarting) {
-        auto drag = std::make_shared<DragNDrop>(&from->transform(), &_tableStarting->transform(), kPickHintPass,
-                                                eng::PathType::CatmullRom, eng::PathMode::Full3D);
+        auto drag =
+            std::make_shared<DragNDrop>(&from->transform(), &_tableStarting->transform(), kPickHintPass,
+                                        eng::PathType::CatmullRom, eng::PathMode::Full3D);
         drag->SetLoops(-1, eng::LoopType::Restart);
         ShowHint(drag);
     } else {
@@ -614,8 +641,8 @@ void FairSorterCookingRemadeController::ShowElement() {
         case FairCookingState::STATE_TAKING_INGREDIENTS:
             ShowPickHint(NeededFruitBox());
             if (image)
-                if (eng::GameObject* fruit =
-                        FairCake::FruitOf(*image, _order->creamLayers[static_cast<std::size_t>(_currentLayer)].ingridient))
+                if (eng::GameObject* fruit = FairCake::FruitOf(
+                        *image, _order->creamLayers[static_cast<std::size_t>(_currentLayer)].ingridient))
                     if (eng::SpriteRenderer* r = RendererOf(fruit)) {
                         fruit->SetActive(true);
                         Push(eng::tween::SpriteFade(*r, 1, kStep).SetLink(fruit));
@@ -652,7 +679,8 @@ void FairSorterCookingRemadeController::ShowElement() {
             if (eng::GameObject* cream = image ? image->FindChild("Cream") : nullptr)
                 if (eng::SpriteRenderer* r = RendererOf(cream)) {
                     cream->SetActive(true);
-                    if (auto picture = GetCreamPrint(_order->printLayer.creamChosen)) r->SetSprite(std::move(picture));
+                    if (auto picture = GetCreamPrint(_order->printLayer.creamChosen))
+                        r->SetSprite(std::move(picture));
                     Push(eng::tween::SpriteFade(*r, 1, kStep).SetLink(cream));
                 }
             break;
@@ -687,7 +715,8 @@ void FairSorterCookingRemadeController::ShowPrintsMenu(bool show) {
         if (_printsBgCollider) _printsBgCollider->SetEnabled(true);
         if (bg) Push(eng::tween::SpriteColor(*bg, _activeBgColor, _dropFadeTime).SetLink(&bg->gameObject()));
         if (holder)
-            Push(eng::tween::LocalMove(holder->transform(), {_printsOnCamPos.x, _printsOnCamPos.y, 0}, _dropTime)
+            Push(eng::tween::LocalMove(holder->transform(), {_printsOnCamPos.x, _printsOnCamPos.y, 0},
+                                       _dropTime)
                      .SetEase(eng::Ease::Linear)
                      .SetLink(holder)
                      .OnComplete(eng::Delegate<>::Keyed(this, [this] {
@@ -721,7 +750,9 @@ void FairSorterCookingRemadeController::DrawCreamOutline(bool show) {
         Push(eng::tween::Scale(t, kOutlineGrown, kOutlineTime).SetEase(eng::Ease::OutQuart).SetLink(outline));
     } else {
         t.SetLocalScale(kOutlineGrown);
-        Push(eng::tween::Scale(t, eng::Vector3{0, 0, 0}, kOutlineTime).SetEase(eng::Ease::InQuad).SetLink(outline));
+        Push(eng::tween::Scale(t, eng::Vector3{0, 0, 0}, kOutlineTime)
+                 .SetEase(eng::Ease::InQuad)
+                 .SetLink(outline));
     }
 }
 
@@ -762,7 +793,8 @@ void FairSorterCookingRemadeController::WatchIdleEnd() {
     eng::Physics2D::SceneColliders(colliders);
     for (eng::Collider2D* c : colliders) c->SetEnabled(false);
     const int stars = MathExtensions::Normalize(_customersServed, 1, 3);
-    eng::Log::Info("the cake is left unfinished: the game ends with " + std::to_string(stars) + " stars", kTag);
+    eng::Log::Info("the cake is left unfinished: the game ends with " + std::to_string(stars) + " stars",
+                   kTag);
     PopUpController::Instance()->ShowPopUpMenu(stars, 0, 0);
 }
 

@@ -65,9 +65,10 @@ public:
     eng::Vector3 _helperOutPos{0, 7.5f, 0};
     float _dropHelperTime = 1, _jumpHelperTime = 1;
     std::vector<std::string> _failPhrases{"qv-72", "qv-47", "qv-48", "qv-49"};
-    eng::Ref<eng::GameObject> _creamsParent;       // jars named CREAM_RED ..., each with "Image_Outline"
-    eng::Ref<eng::GameObject> _ingridientsParent;  // boxes named INGREDIENT_KIWI ..., each with "ingredientDraggable"
-    eng::Ref<eng::GameObject> _tableStarting;      // its collider's name holds "table"
+    eng::Ref<eng::GameObject> _creamsParent;  // jars named CREAM_RED ..., each with "Image_Outline"
+    eng::Ref<eng::GameObject>
+        _ingridientsParent;  // boxes named INGREDIENT_KIWI ..., each with "ingredientDraggable"
+    eng::Ref<eng::GameObject> _tableStarting;  // its collider's name holds "table"
     eng::Ref<eng::GameObject> _whiteCornsParent, _blackCornsParent;
     std::vector<std::string> _prints;
     eng::Vector2 _layersOffset{0, 0.45f};  // a sponge's local position on the sponge below

@@ -55,6 +55,7 @@ TEST_P(FairCookingDrawTest, TheRubbingIsDrawnWithTheCakeTheStacksAndTheBoard) {
     ExpectManyColoursAndClean(image, file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FairCookingDrawTest, ::testing::Values(Screen{1280, 720}, Screen{780, 360}));
+INSTANTIATE_TEST_SUITE_P(Screens, FairCookingDrawTest,
+                         ::testing::Values(Screen{1280, 720}, Screen{780, 360}));
 
 }  // namespace

@@ -21,8 +21,8 @@ class FairCookingTest : public FairSorterTest {
 protected:
     // Clips played in order, those of the kitchen's speech steps only.
     std::vector<std::string> Speeches() {
-        static const std::set<std::string, std::less<>> watched{"qv-105", "qv-106", "qv-107", "qv-108", "qv-109",
-                                                   "qv-112", "qv-123", "qv-124", "qv-45"};
+        static const std::set<std::string, std::less<>> watched{
+            "qv-105", "qv-106", "qv-107", "qv-108", "qv-109", "qv-112", "qv-123", "qv-124", "qv-45"};
         std::vector<std::string> out;
         for (const eng::AudioCall& c : eng::AudioSystem::Find()->Headless().Calls())
             if (c.kind == eng::AudioCallKind::Play && watched.count(c.clip)) out.emplace_back(c.clip);
@@ -42,14 +42,18 @@ TEST_F(FairCookingTest, TapsBuildTheOrderedCakeAndTheSameOrderGoesBackToTheStall
     ASSERT_EQ(kitchen->TakenCorns().size(), 4u);
     for (int i = 0; i < 4; ++i) {
         eng::GameObject* corn = kitchen->TakenCorns()[static_cast<std::size_t>(i)].Get();
-        const FairSorterCorn want = i < 3 ? order->creamLayers[static_cast<std::size_t>(i)].corn : order->printLayer.corn;
+        const FairSorterCorn want =
+            i < 3 ? order->creamLayers[static_cast<std::size_t>(i)].corn : order->printLayer.corn;
         EXPECT_TRUE(FairCake::ContainsLower(corn->Name(), FairCake::CornName(want))) << corn->Name();
         EXPECT_EQ(corn->transform().Parent(),
                   i == 0 ? &h.Find("cake_table")->transform() : &kitchen->TakenCorns()[i - 1]->transform());
     }
     // The entries written back are the very objects read.
-    EXPECT_EQ(BufferController::GetTemporaryDataByKey<FairSorterOrder>(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER), order);
-    EXPECT_EQ(*BufferController::GetTemporaryDataByKey<std::string>(BufferKey::KEY_FAIR_SORTER_CUSTOMER), "char_cat_mom");
+    EXPECT_EQ(
+        BufferController::GetTemporaryDataByKey<FairSorterOrder>(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER),
+        order);
+    EXPECT_EQ(*BufferController::GetTemporaryDataByKey<std::string>(BufferKey::KEY_FAIR_SORTER_CUSTOMER),
+              "char_cat_mom");
     EXPECT_EQ(*BufferController::GetTemporaryDataByKey<int>(BufferKey::KEY_CUSTOMERS_SERVED), 1);
     // 3 s later, even with the game paused, the stall, where the same customer waits for this cake.
     h.engine().Time().SetTimeScale(0);
@@ -98,7 +102,8 @@ TEST_F(FairCookingTest, RubbingPaintsRealPixelsAndFinishesAtItsShare) {
     // Filled: every pixel opaque, the surface off.
     const auto& texture = surface->PaintedTexture();
     for (int y = 0; y < texture->Height(); y += 5)
-        for (int x = 0; x < texture->Width(); x += 7) ASSERT_EQ(texture->GetPixel32(x, y).a, 255) << x << "," << y;
+        for (int x = 0; x < texture->Width(); x += 7)
+            ASSERT_EQ(texture->GetPixel32(x, y).a, 255) << x << "," << y;
     EXPECT_FALSE(surface->GetComponent<eng::Collider2D>()->Enabled());
 }
 
@@ -131,7 +136,8 @@ TEST_F(FairCookingTest, FailPhrasesNeverRepeatTwiceInARow) {
     ASSERT_TRUE(BuildLayer(false));
     ASSERT_TRUE(BuildLayer(false));
     ASSERT_TRUE(Tap(kitchen->NeededCorn()));
-    ASSERT_TRUE(WaitFor([&] { return kitchen->NeededPrint()->transform().Parent()->LocalPosition().y < 0; }, 2));
+    ASSERT_TRUE(
+        WaitFor([&] { return kitchen->NeededPrint()->transform().Parent()->LocalPosition().y < 0; }, 2));
     h.Step();
     for (int i = 0; i < 8; ++i) {
         ASSERT_TRUE(Tap(h.Find("prints_layer/prints_menu/Print_1")));  // the order wants Print_4
@@ -246,8 +252,9 @@ TEST_F(FairCookingTest, AnEmptyBufferBuildsTheFixedOrder) {
     OpenKitchen(Age::AGE_TWO_PLUS, nullptr, "", 0, 90);
     const auto& order = *kitchen->Order();
     ASSERT_EQ(order.creamLayers.size(), 3u);
-    EXPECT_EQ(order.creamLayers[0], (CakeLayer<FairSorterCream>{FairSorterCorn::CORN_BLACK, I::INGREDIENT_RASPBERRY, 6,
-                                                                FairSorterCream::CREAM_BLACK}));
+    EXPECT_EQ(order.creamLayers[0],
+              (CakeLayer<FairSorterCream>{FairSorterCorn::CORN_BLACK, I::INGREDIENT_RASPBERRY, 6,
+                                          FairSorterCream::CREAM_BLACK}));
     EXPECT_EQ(order.creamLayers[2].creamChosen, FairSorterCream::CREAM_PURPLE);
     EXPECT_EQ(order.printLayer.creamChosen, FairSorterPrint::Print_1);
     EXPECT_NEAR(TimeController::Instance()->LeftTime(), 90, 0.5f);
@@ -274,13 +281,20 @@ TEST_F(FairCookingTest, APrintWithoutAPictureIsStillRubbedOn) {
     h.ExpectError("no picture for print_4");
     OpenKitchen(Age::AGE_TWO_PLUS, SomeOrder());
     ASSERT_TRUE(BuildCake(false));
-    EXPECT_EQ(kitchen->TakenCorns().back()->FindChild("Cream")->GetComponent<eng::SpriteRenderer>()->GetSprite()->Name(),
+    EXPECT_EQ(kitchen->TakenCorns()
+                  .back()
+                  ->FindChild("Cream")
+                  ->GetComponent<eng::SpriteRenderer>()
+                  ->GetSprite()
+                  ->Name(),
               "FairCooking/cream");
 }
 
 TEST_F(FairCookingTest, TheEarlierControllerTakesOnlyAListOfTexts) {
-    h.DefineScene("EarlierKitchen",
-                  {{"objects", {{{"name", "SceneController"}, {"components", {{{"type", "FairSorterCookingController"}}}}}}}});
+    h.DefineScene(
+        "EarlierKitchen",
+        {{"objects",
+          {{{"name", "SceneController"}, {"components", {{{"type", "FairSorterCookingController"}}}}}}}});
     h.DefineScene("Blank", {{"objects", nlohmann::json::array({{{"name", "Nothing"}}})}});
     h.Start("Blank");
     h.Step();
@@ -293,9 +307,11 @@ TEST_F(FairCookingTest, TheEarlierControllerTakesOnlyAListOfTexts) {
     ASSERT_NE(earlier, nullptr);
     EXPECT_EQ(earlier->Order(), list);
     // Written back when it starts: the name and a copy of the list, no count.
-    EXPECT_EQ(*BufferController::GetTemporaryDataByKey<std::vector<std::string>>(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER),
+    EXPECT_EQ(*BufferController::GetTemporaryDataByKey<std::vector<std::string>>(
+                  BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER),
               list);
-    EXPECT_EQ(*BufferController::GetTemporaryDataByKey<std::string>(BufferKey::KEY_FAIR_SORTER_CUSTOMER), "char_rabbit");
+    EXPECT_EQ(*BufferController::GetTemporaryDataByKey<std::string>(BufferKey::KEY_FAIR_SORTER_CUSTOMER),
+              "char_rabbit");
 
     // An order record under the key is no list: the fixed order is used.
     BufferController::RemoveTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER);

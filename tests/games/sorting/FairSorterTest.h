@@ -106,9 +106,10 @@ protected:
         using I = FairSorterIngredient;
         using C = FairSorterCorn;
         return std::make_shared<FairSorterOrder>(
-            std::vector<CakeLayer<FairSorterCream>>{{C::CORN_WHITE, I::INGREDIENT_KIWI, 6, FairSorterCream::CREAM_RED},
-                                                    {C::CORN_BLACK, I::INGREDIENT_CHERRY, 6, FairSorterCream::CREAM_PURPLE},
-                                                    {C::CORN_WHITE, I::INGREDIENT_BLUEBERRY, 6, FairSorterCream::CREAM_BLACK}},
+            std::vector<CakeLayer<FairSorterCream>>{
+                {C::CORN_WHITE, I::INGREDIENT_KIWI, 6, FairSorterCream::CREAM_RED},
+                {C::CORN_BLACK, I::INGREDIENT_CHERRY, 6, FairSorterCream::CREAM_PURPLE},
+                {C::CORN_WHITE, I::INGREDIENT_BLUEBERRY, 6, FairSorterCream::CREAM_BLACK}},
             CakeLayer<FairSorterPrint>(C::CORN_BLACK, I::INGREDIENT_PINEAPPLE, 6, FairSorterPrint::Print_4));
     }
 
@@ -142,8 +143,9 @@ protected:
     // ---- the kitchen ----
 
     // The kitchen opened with the three entries the stall hands over (none: an empty buffer).
-    void OpenKitchen(Age age, std::shared_ptr<FairSorterOrder> order, const std::string& name = "char_cat_mom",
-                     int served = 1, float leftSeconds = 120, unsigned seed = 7) {
+    void OpenKitchen(Age age, std::shared_ptr<FairSorterOrder> order,
+                     const std::string& name = "char_cat_mom", int served = 1, float leftSeconds = 120,
+                     unsigned seed = 7) {
         Launch(static_cast<int>(age), seed, leftSeconds);
         if (order) {
             BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER, name);
@@ -199,7 +201,9 @@ protected:
         if (drag ? !DragOnto(kitchen->NeededCorn(), target) : !Tap(kitchen->NeededCorn())) return false;
         h.Step(35);
         if (kitchen->State() == Step::STATE_CHOOSING_PRINT) {
-            if (!WaitFor([&] { return kitchen->NeededPrint()->transform().Parent()->LocalPosition().y < 0; }, 2)) return false;
+            if (!WaitFor([&] { return kitchen->NeededPrint()->transform().Parent()->LocalPosition().y < 0; },
+                         2))
+                return false;
             h.Step();
             if (!Tap(kitchen->NeededPrint())) return false;
             if (!WaitForStep(Step::STATE_DRAWING_PRINT, 1) || !Rub()) return false;
