@@ -128,12 +128,6 @@ protected:
     }
     static bool PopUpShown() { return PopUpController::IsShowing(); }
 
-    int Plays(std::string_view clip) {
-        int n = 0;
-        for (const eng::AudioCall& c : eng::AudioSystem::Find()->Headless().Calls())
-            if (c.kind == eng::AudioCallKind::Play && c.clip == clip) ++n;
-        return n;
-    }
     bool Logged(const std::string& part) const {
         for (const std::string& l : logs)
             if (l.find(part) != std::string::npos) return true;
