@@ -28,6 +28,7 @@ constexpr const char* kGames[] = {
     "CircusSorter",
     "CafeCooking",  // the cafe pizza game's kitchen: its delivery scene leaves for it by itself
     "BeachFeeding",
+    "FairSorter",
     "ForestFind",
     "CafeFind",
     "BeachFind",
