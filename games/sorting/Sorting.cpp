@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "games/sorting/beach/BeachSorterController.h"
+#include "games/sorting/forest/ForestSorter.h"
 
 namespace Quillo {
 
@@ -11,6 +12,7 @@ void RegisterSortingTypes(eng::Registry& registry) {
         .Field("_seller", &BeachSorterController::_seller)
         .Field("_bar", &BeachSorterController::_bar)
         .Field("_points", &BeachSorterController::_points);
+    RegisterForestSorterTypes(registry);
 }
 
 void SetupSorting(eng::Engine& engine) {
