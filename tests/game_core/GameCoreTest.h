@@ -38,7 +38,8 @@ inline void DefineBuiltGameStandIns(eng::testing::Harness& h) {
            {"components",
             {{{"type", "StubGameController"},
               {"fields", {{"countSeconds", 3}, {"stars", 3}, {"reward", 3}, {"payForScene", true}}}}}}}}}};
-    for (const char* built : {"CafeFeeding", "BeachSorter", "FairFind", "ForestFeeding", "BeachFeeding", "CircusFeeding"})
+    for (const char* built : {"CafeFeeding", "BeachSorter", "FairFind", "ForestFeeding", "BeachFeeding", "CircusFeeding",
+                              "ForestSorter"})
         h.DefineScene(built, standIn);
 }
 
