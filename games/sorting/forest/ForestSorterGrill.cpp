@@ -242,6 +242,7 @@ void ForestSorterGrill::ShowFinger(std::shared_ptr<Quillo_Tutorials::TutorialPri
     if (_finger) _finger->Stop();
     _finger = std::make_unique<Quillo_Tutorials::FingerTutorial>(std::move(primitive));
     _finger->Play();
+    eng::Log::Info("ForestSorter: the finger shows the next step", kTag);
     if (Quillo_Tutorials::Finger* finger = _finger->FingerTransform()) finger->transform().SetLocalScale({scale, scale, 1});
 }
 
