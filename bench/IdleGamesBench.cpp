@@ -19,7 +19,7 @@
 namespace {
 
 constexpr float kDelta = 1.0f / 60.0f;
-constexpr const char* kGames[] = {"CafeFeeding", "BeachSorter", "FairFind", "BeachFeeding"};
+constexpr const char* kGames[] = {"CafeFeeding", "BeachSorter", "FairFind", "BeachFeeding", "ForestSorter"};
 // Frames of idle play checked after the first second: long enough for the games' own timers
 // (clients arriving, orders, patience, hints) to fire.
 constexpr int kIdleFrames = 1200;
