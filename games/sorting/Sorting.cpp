@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "games/sorting/beach/BeachSorterController.h"
+#include "games/sorting/fair/FairSorting.h"
+#include "games/sorting/paint/PaintingAlpha.h"
 #include "games/sorting/forest/ForestSorter.h"
 
 namespace Quillo {
@@ -12,6 +14,8 @@ void RegisterSortingTypes(eng::Registry& registry) {
         .Field("_seller", &BeachSorterController::_seller)
         .Field("_bar", &BeachSorterController::_bar)
         .Field("_points", &BeachSorterController::_points);
+    RegisterFairSortingTypes(registry);
+    RegisterPaintingTypes(registry);
     RegisterForestSorterTypes(registry);
 }
 

@@ -39,7 +39,7 @@ inline void DefineBuiltGameStandIns(eng::testing::Harness& h) {
             {{{"type", "StubGameController"},
               {"fields", {{"countSeconds", 3}, {"stars", 3}, {"reward", 3}, {"payForScene", true}}}}}}}}}};
     for (const char* built : {"CafeFeeding", "BeachSorter", "FairFind", "ForestFeeding", "BeachFeeding", "CircusFeeding",
-                              "ForestSorter"})
+                              "FairSorter", "ForestSorter"})
         h.DefineScene(built, standIn);
 }
 

@@ -362,7 +362,9 @@ void BaseFinderController::RunFindChain(eng::Collider2D* touched, FindTypes& typ
             const auto arrived = eng::Delegate<>::Keyed(
                 this,
                 [this, &types, waiting] {
-                    if (--*waiting == 0) FoundAllTest(types);
+                    if (--*waiting > 0) return;
+                    OnFindSignal();
+                    FoundAllTest(types);
                 },
                 this);
             if (flight.IsActive()) {
@@ -373,7 +375,9 @@ void BaseFinderController::RunFindChain(eng::Collider2D* touched, FindTypes& typ
                 ++*waiting;
                 signal.OnComplete(arrived);
             }
-            if (*waiting == 0) FoundAllTest(types);
+            if (*waiting > 0) return;
+            OnFindSignal();
+            FoundAllTest(types);
         },
         this));
 }

@@ -142,6 +142,9 @@ protected:
     // Raises AllElementsFoundEvent when every type is found and more than kMinTimeShareLeft of the
     // countdown is left.
     void FoundAllTest(const FindTypes& types);
+    // A game's own step at the end of each chain, once the flight has landed and its signal has
+    // come, just before the found-all test; nothing by default.
+    virtual void OnFindSignal() {}
 
 private:
     static void Place(FindTypes& types, float radius, bool fixedCounts);

@@ -25,6 +25,13 @@ public:
     using BaseFinderController::FoundAllTest;
     using BaseFinderController::RunFindChain;
     void Update() override {}
+    // What the game's own step at the end of a chain saw.
+    int signals = 0;
+    bool landedAtSignal = false;
+    void OnFindSignal() override {
+        ++signals;
+        landedAtSignal = CurrentObject() && !CurrentObject()->ActiveSelf();
+    }
 };
 
 using Finder = BaseFinderController;
@@ -249,6 +256,25 @@ TEST_F(FinderCoreTest, TheDefaultFlightPunchesThenMovesToTheLogoAndSignalsASecon
     h.StepSeconds(move + 0.1f);
     EXPECT_FALSE(hat->ActiveSelf());
     EXPECT_TRUE(hats.ItemIsFound);
+}
+
+// The chain ends with the game's own step once both the landing and the signal have come (the
+// signal a second after the landing here), then the found-all test.
+TEST_F(FinderCoreTest, TheChainRunsTheGamesStepOnceAfterTheLandingAndItsSignal) {
+    Open();
+    Type("Hats", 1, ItemsToFind::BEACH_HAT);
+    h.Find("Hats")->Child(0)->SetActive(true);
+    int ends = 0;
+    finder->AllElementsFoundEvent += eng::Delegate<>([&] { ++ends; });
+    finder->RunFindChain(ColliderOf("Hats", 0), finder->types, 100);
+    h.StepSeconds(0.5f);
+    EXPECT_EQ(finder->signals, 0);
+    h.StepSeconds(1.0f);
+    EXPECT_EQ(finder->signals, 1);
+    EXPECT_TRUE(finder->landedAtSignal);
+    EXPECT_EQ(ends, 1);
+    h.StepSeconds(2);
+    EXPECT_EQ(finder->signals, 1);
 }
 
 // The last object landing wins only while some of the time is left: at the very end the time over
