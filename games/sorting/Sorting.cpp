@@ -3,8 +3,8 @@
 #include "engine/Engine.h"
 #include "games/sorting/beach/BeachSorterController.h"
 #include "games/sorting/fair/FairSorting.h"
-#include "games/sorting/paint/PaintingAlpha.h"
 #include "games/sorting/forest/ForestSorter.h"
+#include "games/sorting/paint/PaintingAlpha.h"
 
 namespace Quillo {
 
