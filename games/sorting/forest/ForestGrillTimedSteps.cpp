@@ -32,7 +32,12 @@ void SetPolygonOf(eng::GameObject* object, bool enabled) {
     if (auto* polygon = object ? object->GetComponent<eng::PolygonCollider2D>() : nullptr) polygon->SetEnabled(enabled);
 }
 void PlayCap(eng::Animator* cap, std::string_view state) {
-    if (cap) cap->Play(state);
+    if (!cap) return;
+    cap->Play(state);
+    // The lid's closed look, with the roast dial, shows while it is down, in place of the open lid.
+    const bool closing = state == "Grill_close";
+    if (eng::GameObject* closed = cap->gameObject().FindChild("grillcapclosed")) closed->SetActive(closing);
+    if (auto* open = cap->gameObject().GetComponent<eng::SpriteRenderer>()) open->SetEnabled(!closing);
 }
 }  // namespace
 

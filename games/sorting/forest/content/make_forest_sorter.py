@@ -120,12 +120,15 @@ def grill():
                     components=[sprite("ForestSorterBottle" + s.title(), 120),
                                 {"type": "CircleCollider2D", "enabled": False, "fields": {"radius": 0.45}}])
                for i, s in enumerate(SAUCES)]
+    # The lid stands open (its own picture) until it is closed over the skewer: then its closed look,
+    # with the roast dial, shows instead.
     cap = node("grillcap", pos=(0, 1.0), components=[
-        sprite("ForestSorterLid", 116), animator("ForestSorterGrillCap"),
-        {"type": "BoxCollider2D", "enabled": False, "fields": {"size": [3.4, 1.1]}}], children=[
-        node("grillcapclosed", children=[
-            node("dial", pos=(0, 0.05), components=[sprite("ForestSorterDial", 117)]),
-            node("indicatorarrow", pos=(0, 0.05), components=[sprite("ForestSorterNeedle", 118)]),
+        sprite("ForestSorterLidOpen", 114), animator("ForestSorterGrillCap"),
+        {"type": "BoxCollider2D", "enabled": False, "fields": {"size": [3.4, 1.4], "offset": [0, 0.2]}}], children=[
+        node("grillcapclosed", active=False, children=[
+            node("closed_lid", components=[sprite("ForestSorterLid", 117)]),
+            node("dial", pos=(0, 0.05), components=[sprite("ForestSorterDial", 118)]),
+            node("indicatorarrow", pos=(0, 0.05), components=[sprite("ForestSorterNeedle", 119)]),
             particles("littlesmoke", (0, 0.6), "#CFD8DCB0", size=0.15),
         ])])
     return node("grill", pos=GRILL, components=[sprite("ForestSorterGrill", 115)], children=[
@@ -404,6 +407,10 @@ SPRITES = {
     "ForestSorterLid": ((3.4, 1.1), "#546E7A", (170, 55),
                         '<path d="M4 52 Q4 6 85 6 Q166 6 166 52 Z" fill="#607D8B" stroke="#212121" stroke-width="3"/>'
                         '<rect x="70" y="0" width="30" height="10" rx="4" fill="#37474F"/>'),
+    "ForestSorterLidOpen": ((3.4, 1.6), "#546E7A", (170, 80),
+                            '<path d="M14 78 L30 8 Q90 -6 150 8 L160 78 Z" fill="#607D8B" stroke="#212121" stroke-width="3"/>'
+                            '<path d="M40 60 L50 18 Q90 10 130 18 L138 60 Z" fill="#455A64"/>'
+                            '<rect x="70" y="0" width="30" height="9" rx="4" fill="#37474F"/>'),
     "ForestSorterDial": ((0.6, 0.6), "#ECEFF1", (60, 60),
                          '<circle cx="30" cy="30" r="27" fill="#ECEFF1" stroke="#263238" stroke-width="3"/>'
                          '<path d="M30 30 L30 6 A24 24 0 0 1 52 38 Z" fill="#FFCC80"/>'),
