@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -240,6 +241,18 @@ TEST_F(ForestSorterTest, AnOrderIsThreadedRoastedSaucedAndHandedOverByTap) {
     }
     ASSERT_TRUE(h.StepUntil([&] { return !g->FoodGoingToSkewer(); }, 3 * kSecond));
     Thread(*g);
+    // A long piece sits between the two slot points it takes.
+    for (int i = 0; i < g->Skewer()->ChildCount(); ++i) {
+        eng::GameObject* p = g->Skewer()->Child(i);
+        if (p->Name() != "2sausage" || !p->ActiveSelf()) continue;
+        float best = 1e9f;
+        for (int k = 1; k < 4; ++k) {
+            const float mid = (g->Skewer()->FindChild("ingredientpoint" + std::to_string(k))->transform().Position().x +
+                               g->Skewer()->FindChild("ingredientpoint" + std::to_string(k + 1))->transform().Position().x) / 2;
+            best = std::min(best, std::abs(p->transform().Position().x - mid));
+        }
+        EXPECT_LT(best, 1e-3f);
+    }
     // Each piece sits on its slot point; a long one between two, so the points taken match the order.
     std::size_t slots = 0;
     for (std::size_t i = 1; i < order.size(); ++i) slots += order[i][0] == '2' ? 2 : 1;
@@ -271,6 +284,8 @@ TEST_F(ForestSorterTest, AnOrderIsThreadedRoastedSaucedAndHandedOverByTap) {
 
     Sauce(*g);
     EXPECT_TRUE(g->Customer().collider()->Enabled());
+    // Before the first barbecue counts, the rubbing is shown by a finger dragging along the skewer.
+    EXPECT_GE(h.log().Count("the finger shows the next step"), 1u);
     EXPECT_EQ(Plays("qv-83"), 1);
     HandOver(*g, false);
     EXPECT_EQ(controller->GetSuccessfulBarbecueCount(), 1);
@@ -290,6 +305,45 @@ TEST_F(ForestSorterTest, AnOrderIsThreadedRoastedSaucedAndHandedOverByTap) {
     // The counter place is free under its own name: the next customer is on the way.
     EXPECT_NE(controller->CurrentGrill(), nullptr);
     EXPECT_NE(Obj("stand/points")->Child(1)->Name().find("Final_point"), std::string::npos);
+}
+
+TEST_F(ForestSorterTest, BirdsSingEveryEightOrNineSecondsUntilTheTimeIsOver) {
+    Open();
+    h.StepSeconds(5.2f);
+    const auto ambient = [&] { return Plays("Ptizu") + Plays("datel"); };
+    ASSERT_EQ(ambient(), 1);
+    h.StepSeconds(7.7f);
+    EXPECT_EQ(ambient(), 1);
+    h.StepSeconds(1.2f);
+    EXPECT_EQ(ambient(), 2);
+    EndTheCountdown();
+    h.StepSeconds(2);
+    const int atTheEnd = ambient();
+    h.StepSeconds(20);
+    EXPECT_EQ(ambient(), atTheEnd);
+}
+
+// Fewer diners than seats: each diner sits once, the last seat stays free.
+TEST_F(ForestSorterTest, EachDinerIsSeatedOnce) {
+    OpenEdited([](nlohmann::json& doc) {
+        for (auto& o : doc["objects"])
+            if (o.value("name", "") == "SceneController")
+                for (auto& c : o["components"])
+                    if (c["type"] == "SorterBgCustomersController") c["fields"]["_backgroundCustomers"].erase(3);
+    });
+    auto* diners = h.Find("SceneController")->GetComponent<SorterBgCustomersController>();
+    ASSERT_EQ(diners->ActiveBgCustomers().size(), 3u);
+    std::set<const SorterBgCustomer*> seated;
+    for (const auto& d : diners->ActiveBgCustomers()) seated.insert(d.Get());
+    EXPECT_EQ(seated.size(), 3u);
+    EXPECT_EQ(Obj("back/table_right")->Child(1)->Name(), "seat_right");
+    // A seated clip lifts the plate from the table into the paw and puts it back.
+    SorterBgCustomer* d = diners->ActiveBgCustomers()[0].Get();
+    d->TakeFoodFromTray();
+    EXPECT_FALSE(d->foodToEat()->ActiveSelf());
+    EXPECT_EQ(d->stuffInHand()->GetSprite(), d->foodToEat()->GetComponent<eng::SpriteRenderer>()->GetSprite());
+    d->PutFoodBackToTray();
+    EXPECT_TRUE(d->foodToEat()->ActiveSelf());
 }
 
 TEST(ForestSorterStars, StarsAndCoinsByBarbecues) {
