@@ -7,6 +7,7 @@
 #include "games/feeding/beach/BeachController.h"
 #include "games/feeding/beach/BeachIcebox.h"
 #include "games/feeding/circus/CircusFeedingController.h"
+#include "games/feeding/fair/FairFeeding.h"
 #include "games/feeding/forest/ForestFeeding.h"
 
 namespace Quillo {
@@ -63,6 +64,7 @@ void RegisterFeedingTypes(eng::Registry& registry) {
     RegisterCircusFeedingTypes(registry);
     RegisterBeachFeedingTypes(registry);
     RegisterForestFeedingTypes(registry);
+    RegisterFairFeedingTypes(registry);
 }
 
 void RegisterBeachFeedingTypes(eng::Registry& registry) {
