@@ -422,8 +422,9 @@ TEST_F(ForestSorterTest, IdleHintsPointAtTheNextStep) {
     EXPECT_TRUE(AudioPlayer::Instance()->IsSpeechPlaying("qv-126"));
 }
 
-// The end kills only the scene's own tweens: the music playlist keeps moving on to its next song.
-TEST_F(ForestSorterTest, TheMusicGoesOnAfterTheEnd) {
+// The end stops only the scene: its own tweens and circle colliders. The music playlist keeps moving
+// on to its next song, and what is kept across scenes keeps its tweens and its taps.
+TEST_F(ForestSorterTest, TheEndStopsOnlyTheSceneAndTheMusicGoesOn) {
     Open();
     AudioManager* music = AudioManager::Instance();
     ASSERT_NE(music, nullptr);
@@ -432,13 +433,18 @@ TEST_F(ForestSorterTest, TheMusicGoesOnAfterTheEnd) {
     eng::GameObject* kept = eng::GameObject::Create("KeptAcrossScenes");
     kept->MarkPersistent();
     const eng::Tween slide = eng::tween::MoveX(kept->transform(), 5, 50).SetLink(kept);
+    auto* keptTap = kept->AddComponent<eng::CircleCollider2D>();
     ForestSorterGrill* g = GrillIn(Grill::STATE_INGREDIENTS_SELECTION);
     ASSERT_NE(g, nullptr);
     EndTheCountdown();
     Prepare(*g);
     HandOver(*g, false);
+    eng::Collider2D* bottle = Obj("stand/grill/ingredients/sauces/mayo")->GetComponent<eng::Collider2D>();
+    bottle->SetEnabled(true);
     ASSERT_TRUE(h.StepUntil([] { return PopUpController::IsShowing(); }, 10 * kSecond));
     EXPECT_TRUE(slide.IsActive());
+    EXPECT_TRUE(keptTap->Enabled());
+    EXPECT_FALSE(bottle->Enabled());
     h.StepSeconds(AudioManager::kMusicSwitchDelay);
     EXPECT_NE(music->currentPlayingIndex(), song);
 }
