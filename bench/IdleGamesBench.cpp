@@ -26,6 +26,7 @@ constexpr const char* kGames[] = {
     "BeachSorter",
     "FairFind",
     "BeachFeeding",
+    "ForestFind",
     "CafeFind",
     "BeachFind",
     "FairFeeding",

@@ -7,6 +7,7 @@
 #include "games/finding/beach/BeachFindTypes.h"
 #include "games/finding/cafe/CafeFind.h"
 #include "games/finding/fair/FairFindController.h"
+#include "games/finding/forest/ForestFind.h"
 
 namespace Quillo {
 
@@ -27,6 +28,7 @@ void RegisterFindingTypes(eng::Registry& registry) {
         .Field("walkSpeed", &FairFindController::walkSpeed);
     RegisterBeachFindTypes(registry);
     RegisterCafeFindTypes(registry);
+    RegisterForestFindTypes(registry);
 }
 
 void SetupFinding(eng::Engine& engine) {
