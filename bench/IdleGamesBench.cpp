@@ -30,6 +30,7 @@ constexpr const char* kGames[] = {
     "CafeFind",
     "BeachFind",
     "FairFeeding",
+    "CircusFind",
     "ForestSorter",
 };
 // Frames of idle play checked after the first second: long enough for the games' own timers
