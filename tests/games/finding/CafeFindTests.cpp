@@ -404,7 +404,9 @@ TEST_P(CafeFindLateThingTest, AThingArrivingAfterThePatienceRanOutGoesBackToTheS
     eng::GameObject* thing = Wanted(0);
     const eng::Vector2 place = Where(thing);
     Give(thing);
-    if (GetParam() == Age::AGE_FIVE_PLUS) ASSERT_TRUE(controller->thingClientReached) << "handed over in time";
+    if (GetParam() == Age::AGE_FIVE_PLUS) {
+        ASSERT_TRUE(controller->thingClientReached) << "handed over in time";
+    }
     ASSERT_TRUE(h.StepUntil([&] { return h.log().Contains("is back on the shelf"); }, 2 * kSecond));
     EXPECT_TRUE(thing->ActiveSelf());
     EXPECT_TRUE(Near(Where(thing), place));
