@@ -254,9 +254,12 @@ TEST_F(BeachFindTest, TheEndRunsOnceAndStopsTapsBirdsHintsAndTheCupid) {
     const auto birds = Plays("Ptizu"), taps = Plays("sand_tap");
     const auto cupidStart = beach->lastCupidStart();
     Tap(Toy(0));
-    // Until the pop-up leaves: long enough for a bird, a hint and a cupid had the game gone on.
-    for (int frame = 0; frame < 60 * 14 && h.ActiveSceneName() == "BeachFind"; ++frame) {
+    // Until the pop-up leaves with the scene: long enough for a bird, a hint and a cupid had the game
+    // gone on.
+    const eng::Ref<Beach> game(beach);
+    for (int frame = 0; frame < 60 * 14; ++frame) {
         h.Step();
+        if (!game) break;
         if (frame == 60 * 2) {
             EXPECT_NEAR(Panel().y, 70, 1e-3);
         }
