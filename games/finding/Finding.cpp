@@ -6,7 +6,9 @@
 #include "engine/ui/RectTransform.h"
 #include "games/finding/beach/BeachFindTypes.h"
 #include "games/finding/circus/CircusFindTypes.h"
+#include "games/finding/cafe/CafeFind.h"
 #include "games/finding/fair/FairFindController.h"
+#include "games/finding/forest/ForestFind.h"
 
 namespace Quillo {
 
@@ -27,6 +29,8 @@ void RegisterFindingTypes(eng::Registry& registry) {
         .Field("walkSpeed", &FairFindController::walkSpeed);
     RegisterBeachFindTypes(registry);
     RegisterCircusFindTypes(registry);
+    RegisterCafeFindTypes(registry);
+    RegisterForestFindTypes(registry);
 }
 
 void SetupFinding(eng::Engine& engine) {
