@@ -342,7 +342,7 @@ TEST_F(BeachFindTest, TheBusiestMomentIsDrawnWithSkySeaSandAndToys) {
     EXPECT_GT(sky.b, sky.r + 40) << "the sky is blue";
     const SDL_Color sand = PixelAt(image.get(), 160, 176);
     EXPECT_GT(sand.r, sand.b + 40) << "the sand is sandy";
-    EXPECT_GT(finding_test::ColourCount(image.get()), 30u);
+    EXPECT_GT(DistinctColours(image.get()), 30u);
 }
 
 }  // namespace

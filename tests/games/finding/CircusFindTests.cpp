@@ -298,7 +298,7 @@ TEST_F(CircusFindTest, TheBusiestMomentIsDrawnWithSkyWheelPackagesAndBin) {
     EXPECT_GT(sky.b, sky.r + 60) << "the sky is blue";
     const SDL_Color grass = PixelAt(image.get(), 318, 170);
     EXPECT_GT(grass.g, grass.b + 20) << "the ground is green";
-    EXPECT_GT(finding_test::ColourCount(image.get()), 30u);
+    EXPECT_GT(DistinctColours(image.get()), 30u);
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #pragma once
 // A finding game's frame as a child sees it: the window (opened offscreen, small) drawn and shown once,
-// saved and read back, with a count of its distinct colours.
+// saved and read back.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/testing/Harness.h"
@@ -45,18 +44,6 @@ inline Image DrawnFrame(eng::DesktopWindow& window, eng::testing::Harness& h, co
     std::filesystem::remove(file);
     if (!image) ADD_FAILURE() << IMG_GetError();
     return image;
-}
-
-// Distinct colours at 4 bits a channel on every other pixel: a few for a cleared screen, dozens for
-// a drawn scene.
-inline std::size_t ColourCount(SDL_Surface* image) {
-    std::set<Uint32> colours;
-    for (int y = 0; y < image->h; y += 2)
-        for (int x = 0; x < image->w; x += 2) {
-            const SDL_Color c = PixelAt(image, x, y);
-            colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
-        }
-    return colours.size();
 }
 
 }  // namespace finding_test
