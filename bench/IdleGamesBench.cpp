@@ -25,6 +25,7 @@ constexpr const char* kGames[] = {
     "CafeFeeding",
     "BeachSorter",
     "FairFind",
+    "CircusSorter",
     "BeachFeeding",
     "ForestFind",
     "CafeFind",

@@ -5,8 +5,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "games/finding/beach/BeachFindTypes.h"
-#include "games/finding/circus/CircusFindTypes.h"
 #include "games/finding/cafe/CafeFind.h"
+#include "games/finding/circus/CircusFindTypes.h"
 #include "games/finding/fair/FairFindController.h"
 #include "games/finding/forest/ForestFind.h"
 
@@ -28,9 +28,9 @@ void RegisterFindingTypes(eng::Registry& registry) {
         .Field("_mojitoSodaLogo", &FairFindController::_mojitoSodaLogo)
         .Field("walkSpeed", &FairFindController::walkSpeed);
     RegisterBeachFindTypes(registry);
-    RegisterCircusFindTypes(registry);
     RegisterCafeFindTypes(registry);
     RegisterForestFindTypes(registry);
+    RegisterCircusFindTypes(registry);
 }
 
 void SetupFinding(eng::Engine& engine) {
