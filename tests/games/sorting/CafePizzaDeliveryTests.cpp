@@ -157,3 +157,26 @@ TEST_F(CafeDeliveryTest, TimeOverWithCoinsOnTheTableEndsAtTheLastCoinAndHidesThe
 }
 
 }  // namespace
+
+namespace {
+
+// A later client who has announced its order while a coin still lies on the table waits for it: the
+// game goes to the kitchen when that coin reaches the wallet.
+TEST_F(CafeDeliveryTest, TheNextClientGoesToTheKitchenOnlyOnceTheTableIsEmpty) {
+    Return(Age::AGE_FIVE_PLUS, "pizza_0");
+    ASSERT_TRUE(Deliver(false));
+    ASSERT_TRUE(WaitFor([] { return MoneyController::Instance()->CoinsOnTable().empty(); }, 6));
+    ASSERT_TRUE(WaitFor([] { return sorter()->startCoockingScene; }, 20));
+    EXPECT_EQ(Settings::spawnClientName, "char_raccoon_dad");
+    // A coin onto the table just as the pizza is named (five-plus: it lies there until tapped).
+    MoneyController::Instance()->PutCoinOnTable(WaitingClient()->transform().Position(), {-0.12f, -0.5f, 0}, 1,
+                                                nullptr, 0.1f, "Characters", -9, false);
+    ASSERT_TRUE(WaitFor([] { return sorter()->waitForCoinsCollected; }, 5));
+    h.StepSeconds(3);
+    EXPECT_TRUE(In("CafeSorter"));
+    ASSERT_FALSE(MoneyController::Instance()->CoinsOnTable().empty());
+    MoneyController::Instance()->TakeAllCoins();
+    EXPECT_TRUE(WaitScene("CafeCooking", 5));
+}
+
+}  // namespace

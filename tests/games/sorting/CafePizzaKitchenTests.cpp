@@ -2,6 +2,8 @@
 // a wrong ingredient, a pizza group with too few pieces, and a kitchen entered with the time over.
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "audio/player/AudioPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/Collider2D.h"
@@ -221,6 +223,26 @@ TEST_F(CafeKitchenTest, WithoutAnOrderOrDoughTheKitchenLogsAndGoesOn) {
     h.StepSeconds(1.5f);
     EXPECT_TRUE(h.log().Contains("no dough piece to show"));
     EXPECT_EQ(kitchen()->state(), State::MOVE_INGREDIENT_STATE);
+}
+
+}  // namespace
+
+namespace {
+
+// A brush named in the scene without pixels: the wipe says so and still works with a square brush.
+TEST_F(CafeKitchenTest, AWipeWithoutItsBrushPictureStillRevealsTheSauce) {
+    h.ExpectError("the brush \"NoSuchBrush\" has no pixels");
+    std::ifstream file(eng::testing::ProjectAssetsDir() / "scenes" / "CafeCooking.json");
+    nlohmann::json doc = nlohmann::json::parse(file);
+    for (auto& object : doc["objects"])
+        if (object.value("name", "") == "MaskCam")
+            for (auto& c : object["components"])
+                if (c["type"] == "MaskCamera") c["fields"]["_eraserMaterial"] = "NoSuchBrush";
+    h.DefineScene("CafeCooking", doc);
+    Enter(Age::AGE_TWO_PLUS, "pizza_2");
+    ToIngredients();
+    EXPECT_TRUE(h.log().Contains("the brush \"NoSuchBrush\" has no pixels"));
+    EXPECT_TRUE(mask()->imageShown());
 }
 
 }  // namespace
