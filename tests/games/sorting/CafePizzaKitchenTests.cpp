@@ -1,5 +1,6 @@
 // The pizza kitchen's parts on the shipped scene: the sauce wipe's mask, the rolling, the refusals of
-// a wrong ingredient, a pizza group with too few pieces, and a kitchen entered with the time over.
+// a wrong ingredient, a pizza group with too few pieces, a kitchen entered with the time over, and
+// one opened without an order, its dough or its brush picture.
 #include <gmock/gmock.h>
 
 #include <fstream>
@@ -157,7 +158,8 @@ TEST_P(CafeRefusalTest, AWrongIngredientIsRefusedWithTheRightVoiceAndLeavesNoCop
         // Both tomatoes placed, the tomato again is used up: "qv-73".
         for (int i = 0; i < 2; ++i) {
             ASSERT_TRUE(Offer("tomato", c.tap));
-            ASSERT_TRUE(WaitFor([&] { return kitchen()->alreadyUsed().size() == static_cast<std::size_t>(i + 1); }, 3));
+            ASSERT_TRUE(WaitFor(
+                [&] { return kitchen()->alreadyUsed().size() == static_cast<std::size_t>(i + 1); }, 3));
         }
         EXPECT_THAT(kitchen()->alreadyUsed(), ::testing::ElementsAre("tomato_1", "tomato_2"));
         ASSERT_TRUE(WaitFor([] { return kitchen()->state() == State::MOVE_INGREDIENT_STATE; }, 2));
@@ -203,10 +205,6 @@ TEST_F(CafeKitchenTest, EnteredWithTheTimeOverTheTimerLeavesAndTheCookingGoesOn)
     EXPECT_EQ(sorter()->spawner()->activeClient(), nullptr);
 }
 
-}  // namespace
-
-namespace {
-
 // Opened without an order (not through the delivery scene), the kitchen says so and makes the first
 // pizza; with no dough piece at all, its hint is skipped with a content error instead of a draw from
 // an empty range.
@@ -224,10 +222,6 @@ TEST_F(CafeKitchenTest, WithoutAnOrderOrDoughTheKitchenLogsAndGoesOn) {
     EXPECT_TRUE(h.log().Contains("no dough piece to show"));
     EXPECT_EQ(kitchen()->state(), State::MOVE_INGREDIENT_STATE);
 }
-
-}  // namespace
-
-namespace {
 
 // A brush named in the scene without pixels: the wipe says so and still works with a square brush.
 TEST_F(CafeKitchenTest, AWipeWithoutItsBrushPictureStillRevealsTheSauce) {
