@@ -31,6 +31,7 @@ constexpr const char* kGames[] = {
     "CafeFind",
     "BeachFind",
     "FairFeeding",
+    "CircusFind",
 };
 // Frames of idle play checked after the first second: long enough for the games' own timers
 // (clients arriving, orders, patience, hints) to fire.

@@ -5,6 +5,8 @@
 #include "engine/ui/RectTransform.h"
 #include "games/finding/forest/Bush.h"
 #include "games/finding/forest/ForestFindItem.h"
+#include "games/finding/forest/ForestPart.h"
+#include "games/finding/forest/MainForestFinder.h"
 #include "games/finding/forest/NewForestFindController.h"
 #include "games/finding/forest/NewForestPart.h"
 
@@ -33,6 +35,15 @@ void RegisterForestFindTypes(eng::Registry& registry) {
         .Field("_barriesContainer", &Bush::_barriesContainer)
         .Field("_littleBarries", &Bush::_littleBarries)
         .Method("FillFlower", &Bush::FillFlower);
+    // The earlier controller and its parts, which no shipped scene uses.
+    registry.Add<MainForestFinder>("MainForestFinder")
+        .Field("ForestParts", &MainForestFinder::ForestParts)
+        .Field("_allFoodToFind", &MainForestFinder::_allFoodToFind)
+        .Field("_startForestPart", &MainForestFinder::_startForestPart);
+    registry.Add<ForestPart>("ForestPart")
+        .Field("_mushrooms", &ForestPart::_mushrooms)
+        .Field("_barries", &ForestPart::_barries)
+        .Method("FillFindObjectsPools", &ForestPart::FillFindObjectsPools);
 }
 
 }  // namespace Quillo

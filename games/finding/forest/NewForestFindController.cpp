@@ -36,25 +36,12 @@ namespace {
 constexpr const char* kTag = "ForestFind";
 constexpr eng::Vector3 kTimerHidden{553, 220, 0};
 constexpr eng::Vector3 kTimerShown{553, -12, 0};
-constexpr float kTimerSlide = 1;  // seconds
 constexpr eng::Vector2 kPanelShown{0, 0};
-constexpr eng::Vector2 kPanelHidden{-56, 115};
-constexpr float kPanelSlide = 1.5f;
 constexpr float kFocusDelay = 1;
 constexpr float kPanDelay = 0.2f;
-constexpr float kPanBack = 3;  // world units left of the search point where the pan ends
-constexpr float kEndDuration = 1;
-constexpr float kEndCameraSize = 5;
-constexpr float kEndCameraHeight = 0;
 constexpr float kAmbientVolume = 0.3f;
 constexpr float kTapVolume = 0.5f;
-constexpr float kPunchShare = 1.2f;
-constexpr int kFlightSortingRaise = 15;
-constexpr float kWhooshDelay = 0.5f;
-constexpr float kWhooshVolume = 0.7f;
-constexpr int kCheckMarkChild = 1;
 constexpr float kStarShare = 0.3f;
-constexpr const char* kWhoosh = "Zvyk zaleta";
 constexpr std::string_view kSpritesFolder = "Game/ForestFindSprites/";
 constexpr std::string_view kSheet = "Game/ForestFindSprites/ff_objects 1";
 
@@ -91,17 +78,6 @@ double Now() {
     return eng::Time().Time();
 }
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-bool IsForest(ItemsToFind type) {
-    return ItemsToFindName(type).find("FOREST") != std::string_view::npos;
-}
-
 void FillPartOf(eng::GameObject& part) {
     if (auto* p = part.GetComponent<NewForestPart>()) {
         p->SetBushFlowers();
@@ -131,7 +107,7 @@ void NewForestFindController::Awake() {
     OnStateChangedEvent.Add(eng::Bind(this, &NewForestFindController::OnStateChangedHandler));
     strip_.Init(ForestParts, _startForestPart.Get(), &FillPartOf, &ClearPartOf);
     strip_.CreateStartingForestParts(false);
-    GetFindingTypes();
+    GetFindingTypes(false);
 }
 
 void NewForestFindController::LoadSprites() {
@@ -149,7 +125,7 @@ void NewForestFindController::LoadSprites() {
         const int slot = Slot(row.type);
         const std::string_view member = ItemsToFindName(row.type);
         _itemSprite[slot] =
-            find(std::string(kSpritesFolder) + "forest_" + Lower(member.substr(member.find('_') + 1)));
+            find(std::string(kSpritesFolder) + "forest_" + LowerName(member.substr(member.find('_') + 1)));
         _itemsScale[slot] = row.scale;
         _itemColliderRadius[slot] = row.radius;
         if (row.inBush) {
@@ -199,32 +175,6 @@ void NewForestFindController::SetColliderPosition(eng::Vector3 point) {
     if (eng::GameObject* trigger = _fallingCollider.Get()) trigger->transform().SetPosition(point);
 }
 
-void NewForestFindController::GetFindingTypes() {
-    // Seven distinct forest types, uniform among the fifteen, in the order drawn: each draw is
-    // uniform among the types not drawn yet, which needs no retries.
-    std::vector<ItemsToFind> left;
-    for (const FlowerRow& row : kFlowers) left.push_back(row.type);
-    std::sort(left.begin(), left.end());
-    eng::RectTransform* panel = _allFoodToFind.Get();
-    while (static_cast<int>(_foodToFind.size()) < kTypesToFind && !left.empty()) {
-        const auto pick =
-            static_cast<std::size_t>(eng::Rng().RangeExclusive(0, static_cast<int>(left.size())));
-        const ItemsToFind type = left[pick];
-        left.erase(left.begin() + static_cast<std::ptrdiff_t>(pick));
-        if (!IsForest(type)) continue;
-        const std::string logoName = Lower(ItemsToFindName(type)) + "logo";
-        eng::GameObject* logo = nullptr;
-        if (panel)
-            for (int i = 0; i < panel->gameObject().ChildCount() && !logo; ++i)
-                if (panel->gameObject().Child(i)->Name() == logoName) logo = panel->gameObject().Child(i);
-        if (logo)
-            logo->SetActive(true);
-        else
-            eng::Log::Error("ForestFind: no logo " + logoName + " on the search panel", kTag);
-        InitFindItemType(_foodToFind, nullptr, 1, 0, type, logo, nullptr);
-    }
-}
-
 void NewForestFindController::Start() {
     _lastRandomSoundTime = Now();
     eng::tween::DelayedCall(kFocusDelay, eng::Bind(this, &NewForestFindController::FocusOnFindingPlace),
@@ -242,61 +192,17 @@ eng::Vector3 NewForestFindController::GetFindingCameraPosition(float aspect) {
 }
 
 void NewForestFindController::FocusOnFindingPlace() {
-    eng::Camera* camera = eng::Camera::Main();
-    if (!camera) {
-        eng::Log::Error("ForestFind: no main camera to move; the search opens at once", kTag);
-        OnFocused();
-        return;
-    }
-    const float aspect = camera->Aspect();
-    focusSize_ = GetFindingFocusSize(aspect);
-    const eng::Vector3 point = GetFindingCameraPosition(aspect);
-    MoveToStartPos(point).OnComplete(eng::Delegate<>::Keyed(
-        this,
-        [this, point] {
-            eng::Camera* cam = eng::Camera::Main();
-            const float length = AudioPlayer::Instance()->PlaySpeech("cv_qv-53");
-            if (!cam) {
-                OnFocused();
-                return;
-            }
-            eng::Sequence zoom = eng::tween::NewSequence();
-            zoom.Append(eng::tween::CameraSize(*cam, focusSize_, length / 2).SetEase(eng::Ease::Linear))
-                .Join(eng::tween::Move(cam->transform(), point, length / 2).SetEase(eng::Ease::Linear))
-                .SetLink(&gameObject())
-                .OnComplete(eng::Bind(this, &NewForestFindController::OnFocused));
-        },
-        this));
-}
-
-eng::Tween NewForestFindController::MoveToStartPos(eng::Vector3 point) {
-    eng::Camera* camera = eng::Camera::Main();
-    const float length = AudioPlayer::Instance()->PlaySpeech("cv_qv-52");
-    const float pan = length + kPanDelay;
-    eng::tween::DelayedCall(
-        pan,
-        eng::Delegate<>::Keyed(
-            this,
-            [this] {
-                if (eng::RectTransform* panel = _allFoodToFind.Get())
-                    eng::tween::AnchorPosition(*panel, kPanelShown, kPanelSlide).SetLink(&gameObject());
-            },
-            this),
-        eng::TimeMode::Unscaled)
-        .SetLink(&gameObject());
-    return eng::tween::MoveX(camera->transform(), point.x - kPanBack, pan)
-        .SetEase(eng::Ease::Linear)
-        .SetLink(&gameObject());
-}
-
-void NewForestFindController::OnFocused() {
-    eng::Log::Info("ForestFind: the search opens", kTag);
-    _isReadyToFind = true;
-    TimeController* timer = TimeController::Instance();
-    timer->ShowTimer(kTimerShown, kTimerSlide);
-    timer->TimeIsOverEvent.Add(eng::Bind(this, &NewForestFindController::AllElementsFoundHandler));
-    subscribedToTime_ = true;
-    timer->StartCount(kCountSeconds);
+    const eng::Camera* camera = eng::Camera::Main();
+    const float aspect = camera ? camera->Aspect() : 16.0f / 9;
+    Focus(GetFindingFocusSize(aspect), GetFindingCameraPosition(aspect),
+          {.panLine = "cv_qv-52",
+           .zoomLine = "cv_qv-53",
+           .voices = {.asSpeech = true},
+           .panExtra = kPanDelay,
+           .panelLead = 0,
+           .panelShown = kPanelShown,
+           .timerShown = kTimerShown,
+           .countSeconds = kCountSeconds});
 }
 
 void NewForestFindController::Update() {
@@ -305,10 +211,8 @@ void NewForestFindController::Update() {
     if (!_isReadyToFind) return;
     MoveCamera();
     strip_.PartsMover(Quillo::GetScreen::left(), kRecycleMargin);
-    bool released = false;
-    eng::Collider2D* pressed = PressedCollider(released);
+    eng::Collider2D* pressed = TakePress();
     if (!pressed) return;
-    _dragCollider = pressed;
     eng::GameObject& object = pressed->gameObject();
     const std::string& name = object.Name();
     if (name.find("FOREST") != std::string::npos) {
@@ -379,114 +283,20 @@ eng::Tween NewForestFindController::TouchController(eng::Collider2D* touched, Fi
         }
     if (wanted) {
         FindItemObject* type = GetFindTypeByEnum(name, types);
-        if (type && type->targetFindingCount > 0 && type->currentFindingCount < type->targetFindingCount) {
-            _currentTypeFindingObject = type;
-            _currentFindingObject = &object;
-            return eng::tween::DelayedCall(0, {}, eng::TimeMode::Unscaled).SetLink(&gameObject());
-        }
+        if (type && type->targetFindingCount > 0 && type->currentFindingCount < type->targetFindingCount)
+            return Take(*type, object);
     }
-    Refuse(object, wanted != nullptr);
+    Refuse(object, wanted != nullptr, true, {.asSpeech = true});
     return {};
 }
 
-void NewForestFindController::Refuse(eng::GameObject& flower, bool wantedType) {
-    auto* collider = flower.GetComponent<eng::CircleCollider2D>();
-    if (collider) collider->SetEnabled(false);
-    eng::Transform& t = flower.transform();
-    const eng::Vector3 s = t.LocalScale();
-    eng::tween::PunchScale(t, {kPunchShare * s.x, kPunchShare * s.y, 1}, kPunchDuration,
-                           {.vibrato = 0, .elasticity = 0})
-        .SetEase(eng::Ease::Linear)
-        .SetLink(&flower)
-        .OnComplete(eng::Delegate<>::Keyed(
-            this,
-            [ref = eng::Ref<eng::CircleCollider2D>(collider)] {
-                if (eng::CircleCollider2D* c = ref.Get()) c->SetEnabled(true);
-            },
-            &flower));
-    AudioPlayer* audio = AudioPlayer::Instance();
-    if (audio->IsSpeechPlaying()) return;
-    int voice = 0;
-    if (wantedType) {
-        Extensions::RandomList<int> voices{47, 117};
-        voice = voices.Get();
-    } else {
-        Extensions::RandomList<int> voices{47, 48, 49};
-        voice = voices.Get();
-    }
-    audio->PlaySpeech("qv-" + std::to_string(voice));
-}
-
 eng::Tween NewForestFindController::FindingItemObject(float speed) {
-    const std::optional<TakeOff> takeOff = TakeOffCurrent(speed);
-    if (!takeOff) return {};
-    auto [type, flower, target, flightTime] = *takeOff;
-    eng::Transform& t = flower->transform();
-    const eng::Vector3 startLocalPosition = t.LocalPosition();
-    auto* sprite = flower->GetComponent<eng::SpriteRenderer>();
-    if (sprite) sprite->SetSortingOrder(sprite->SortingOrder() + kFlightSortingRaise);
-    eng::Transform* startParent = t.Parent();
-    // Under its logo the flower flies with the panel, which follows the drifting camera.
-    eng::GameObject* logo = type->itemLogoTarget.Get();
-    if (logo) t.SetParent(&logo->transform(), true);
-    const eng::Vector3 scale = t.LocalScale();
-    if (sprite) sprite->SetSortingLayerName("Canvas");
-
-    AudioPlayer* audio = AudioPlayer::Instance();
-    if (!audio->IsSpeechPlaying()) {
-        Extensions::RandomList<int> praise{44, 45, 46, 52};
-        audio->PlaySpeech("qv-" + std::to_string(praise.Get()));
-    }
-    eng::tween::DelayedCall(
-        kWhooshDelay,
-        eng::Delegate<>::Keyed(
-            this, [] { AudioPlayer::Instance()->Play(kWhoosh, 0, kWhooshVolume, false); }, this),
-        eng::TimeMode::Unscaled)
-        .SetLink(&gameObject());
-    eng::Sequence flight = eng::tween::NewSequence();
-    flight
-        .Append(eng::tween::PunchScale(t, {kPunchShare * scale.x, kPunchShare * scale.y, 1}, kPunchDuration,
-                                       {.vibrato = 0, .elasticity = 0}))
-        .Append(logo ? eng::tween::LocalMove(t, {0, 0, 0}, flightTime)
-                     : eng::tween::Move(t, target, flightTime))
-        .SetEase(eng::Ease::Linear)
-        .SetLink(&gameObject())
-        .OnComplete(eng::Delegate<>::Keyed(
-            this,
-            [this, type, ref = eng::Ref<eng::GameObject>(flower),
-             parent = eng::Ref<eng::Transform>(startParent),
-             startLocalPosition] { OnObjectTaken(type, ref.Get(), parent.Get(), startLocalPosition); },
-            this));
-    flightTween_ = flight;
-    return eng::tween::DelayedCall(flightTime + kPunchDuration, {}, eng::TimeMode::Unscaled)
-        .SetLink(&gameObject());
+    return FlyToLogo(speed, {.asSpeech = true}, true);
 }
 
 void NewForestFindController::OnObjectTaken(FindItemObject* type, eng::GameObject* flower,
                                             eng::Transform* startParent, eng::Vector3 startLocalPosition) {
-    if (!type) return;
-    ++_foundObjectsCount;
-    type->decrementTargetCount();
-    type->decrementCurrentCount();
-    type->UpdateObjectsCount();
-    if (flower) {
-        flower->SetActive(false);
-        eng::Transform& t = flower->transform();
-        // Back onto its stem, or where it lay on the ground; hidden until its part is cleared.
-        t.SetParent(startParent, true);
-        t.SetLocalPosition(startLocalPosition);
-        if (auto* sprite = flower->GetComponent<eng::SpriteRenderer>()) {
-            sprite->SetSortingOrder(sprite->SortingOrder() - kFlightSortingRaise);
-            sprite->SetSortingLayerName("Default");
-        }
-    }
-    if (type->targetFindingCount > 0) return;
-    AudioPlayer::Instance()->Play("galochka", 0, 1, false);
-    type->ItemIsFound = true;
-    eng::GameObject* logo = type->itemLogoTarget.Get();
-    if (!logo) return;
-    if (auto* image = logo->GetComponent<eng::Image>()) image->SetAlpha(0);
-    if (eng::GameObject* check = logo->Child(kCheckMarkChild)) check->SetActive(true);
+    Arrive(type, flower, startParent, startLocalPosition, true, false);
 }
 
 int NewForestFindController::SetStarsCount(int found, int types) {
@@ -496,49 +306,13 @@ int NewForestFindController::SetStarsCount(int found, int types) {
 }
 
 void NewForestFindController::AllElementsFoundHandler() {
-    // The last flower's landing and time over can both come: the game ends, is recorded and pays once.
     if (_winThisGame) return;
     AudioPlayer::Instance()->PlaySpeech("cv_qv-57");
-    _winThisGame = true;
-    std::vector<eng::Collider2D*> colliders;
-    eng::Physics2D::SceneColliders(colliders);
-    for (eng::Collider2D* collider : colliders)
-        if (collider->Kind() == eng::ColliderKind::Circle) collider->SetEnabled(false);
-    TimeController* timer = TimeController::Instance();
-    timer->StopCount();
-    timer->HideTimer(kTimerHidden, kEndDuration);
-    eng::Camera* camera = eng::Camera::Main();
-    eng::Sequence end = eng::tween::NewSequence();
-    if (eng::RectTransform* panel = _allFoodToFind.Get())
-        end.Append(eng::tween::AnchorPosition(*panel, kPanelHidden, kEndDuration));
-    else
-        end.AppendInterval(kEndDuration);
-    if (camera)
-        end.Join(eng::tween::CameraSize(*camera, kEndCameraSize, kEndDuration).SetEase(eng::Ease::Linear))
-            .Join(eng::tween::MoveY(camera->transform(), kEndCameraHeight, kEndDuration)
-                      .SetEase(eng::Ease::Linear));
-    end.SetLink(&gameObject())
-        .OnComplete(eng::Delegate<>::Keyed(
-            this,
-            [this] {
-                const int stars = SetStarsCount(_foundObjectsCount, kTypesToFind);
-                eng::Log::Info("ForestFind: " + std::to_string(_foundObjectsCount) + " of " +
-                                   std::to_string(kTypesToFind) + " found, " + std::to_string(stars) +
-                                   " stars",
-                               kTag);
-                MoneyController::Instance()->ShowMoneyWindow();
-                PopUpController::Instance()->ShowPopUpMenu(stars, _foundObjectsCount, kEndCameraHeight);
-            },
-            this));
+    EndGame(kTimerHidden, true, &SetStarsCount);
 }
 
 void NewForestFindController::OnDestroy() {
     if (MoneyController* wallet = MoneyController::InstanceIfMade()) wallet->DeactivateMoneyController();
-    if (PopUpController* popUp = PopUpController::InstanceIfMade()) popUp->DeactivatePopUpMenu();
-    if (TimeController* timer = TimeController::InstanceIfMade()) {
-        if (subscribedToTime_)
-            timer->TimeIsOverEvent.Remove(eng::Bind(this, &NewForestFindController::AllElementsFoundHandler));
-        timer->DeactivateTimer();
-    }
+    LeaveScene();
     BaseFinderController::OnDestroy();
 }

@@ -16,8 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
-#include "games/finding/core/BaseFinderController.h"
-#include "games/finding/forest/ForestStrip.h"
+#include "games/finding/forest/ForestFinderBase.h"
 
 namespace eng {
 class Collider2D;
@@ -28,14 +27,11 @@ class Transform;
 
 class ForestFindItem;
 
-class NewForestFindController : public BaseFinderController {
+class NewForestFindController : public ForestFinderBase {
 public:
     // Scene data, held as handles.
     eng::Ref<eng::GameObject> _fallingCollider;                // the landing trigger of dropped flowers
     std::vector<eng::Ref<ForestFindItem>> _allFindContainers;  // every slot of every part
-    std::vector<eng::Ref<eng::GameObject>> ForestParts;        // the pool: parts not placed now
-    eng::Ref<eng::RectTransform> _allFoodToFind;               // the search panel
-    eng::Ref<eng::GameObject> _startForestPart;                // the fixed first segment
 
     void Awake() override;
     void Start() override;
@@ -44,10 +40,10 @@ public:
 
     eng::Tween TouchController(eng::Collider2D* touched, FindTypes& types, bool unused) override;
     eng::Tween FindingItemObject(float speed) override;
-    using BaseFinderController::OnObjectTaken;
+    using ForestFinderBase::OnObjectTaken;
     // The arrival of a flown flower: hidden, back under its parent at its place.
     void OnObjectTaken(FindItemObject* type, eng::GameObject* flower, eng::Transform* startParent,
-                       eng::Vector3 startLocalPosition);
+                       eng::Vector3 startLocalPosition) override;
 
     // What the slots and bushes read; forest types only (others give none and log).
     const std::shared_ptr<eng::Sprite>& GetItemSprite(ItemsToFind type) const;
@@ -66,19 +62,12 @@ public:
     // found / types / 0.3 to the nearest integer (ties to even), kept within 1..3.
     static int SetStarsCount(int found, int types);
 
-    // The end of the game, for both finding everything and time over; runs once.
-    void AllElementsFoundHandler();
+    void AllElementsFoundHandler() override;
 
-    const FindTypes& foodToFind() const { return _foodToFind; }
-    const ForestStrip& strip() const { return strip_; }
-    int foundObjectsCount() const { return _foundObjectsCount; }
-    bool isReadyToFind() const { return _isReadyToFind; }
-    bool winThisGame() const { return _winThisGame; }
     // Game time of the next ambient call, seconds.
     double nextRandomSoundTime() const { return _lastRandomSoundTime + _randomSoundDelta; }
 
     static constexpr int kCountSeconds = 70;
-    static constexpr int kTypesToFind = 7;
     static constexpr float kDriftSpeed = 0.4f;     // world units per second, scaled
     static constexpr float kFoundMovingSpeed = 7;  // world units per second
     static constexpr float kPunchDuration = 0.5f;  // seconds
@@ -89,19 +78,14 @@ private:
     static int Slot(ItemsToFind type);
 
     void LoadSprites();
-    void GetFindingTypes();
     void OnStateChangedHandler(FinderStates state);
     void FocusOnFindingPlace();
-    eng::Tween MoveToStartPos(eng::Vector3 point);
-    void OnFocused();
     void MoveCamera();
     void PlayRandomSound();
     void TouchOwl(eng::GameObject& owl);
-    void Refuse(eng::GameObject& flower, bool wantedType);
     void FillPart(eng::GameObject& part);
     void ClearPart(eng::GameObject& part);
 
-    FindTypes _foodToFind;
     std::vector<ItemsToFind> _bushFlowers;
     std::vector<ItemsToFind> _steamFlowers;
     std::vector<std::shared_ptr<eng::Sprite>> _resourcesBerrySprites;
@@ -110,13 +94,6 @@ private:
     std::array<std::shared_ptr<eng::Sprite>, kForestTypes> _steamSprites{};
     std::array<float, kForestTypes> _itemsScale{};
     std::array<float, kForestTypes> _itemColliderRadius{};
-    ForestStrip strip_;
-    eng::Ref<eng::Collider2D> _dragCollider;
     double _lastRandomSoundTime = 0;  // game time, seconds
     float _randomSoundDelta = 0;      // seconds
-    float focusSize_ = 4;
-    int _foundObjectsCount = 0;
-    bool _isReadyToFind = false;
-    bool _winThisGame = false;
-    bool subscribedToTime_ = false;
 };

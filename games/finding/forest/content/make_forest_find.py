@@ -18,10 +18,13 @@ import math
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "feeding", "content"))
-import make_cafe_feeding as cafe  # noqa: E402  the cafe's scene helpers: node, sprite, animator, write
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "feeding", "content"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "feeding", "forest", "content"))
+import make_cafe_feeding as cafe  # noqa: E402  the cafe's scene helpers: sprite, animator, write
 from make_cafe_feeding import animator, write  # noqa: E402
 from make_cafe_sprites import SVG  # noqa: E402
+from make_forest_feeding import node  # noqa: E402  the cafe's node with a rotation and a tag
 
 FOLDER = "Game/ForestFindSprites/"
 PART_WIDTH = 24
@@ -42,16 +45,6 @@ BUSH_PICTURES = ["blueberries_bush", "rubus_crataegus_bush", "ribes_bush", "cham
 BUSH_ORDER = 5
 LITTLE_ORDER = 6
 SLOT_ORDER = 10
-
-
-def node(name, pos=None, scale=None, rot=None, components=None, children=None, active=True, tag=None):
-    """The cafe's scene node, with a z rotation (degrees) and a tag when given."""
-    n = cafe.node(name, pos=pos, scale=scale, components=components, children=children, active=active)
-    if tag:
-        n["tag"] = tag
-    if rot is not None:
-        n["rotation"] = rot
-    return n
 
 
 def sprite(name, order=0, layer=None, color=None):
