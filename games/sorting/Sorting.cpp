@@ -2,8 +2,11 @@
 
 #include "engine/Engine.h"
 #include "games/sorting/beach/BeachSorterController.h"
+#include "games/sorting/circus/CicrusSorterCookingController.h"
+#include "games/sorting/circus/CircusSorterController.h"
 #include "games/sorting/cafe/CafePizza.h"
 #include "games/sorting/fair/FairSorting.h"
+#include "games/sorting/forest/ForestSorter.h"
 #include "games/sorting/paint/PaintingAlpha.h"
 
 namespace Quillo {
@@ -17,6 +20,9 @@ void RegisterSortingTypes(eng::Registry& registry) {
     RegisterCafePizzaTypes(registry);
     RegisterFairSortingTypes(registry);
     RegisterPaintingTypes(registry);
+    RegisterCircusSorterTypes(registry);
+    RegisterCircusCookingTypes(registry);
+    RegisterForestSorterTypes(registry);
 }
 
 void SetupSorting(eng::Engine& engine) {
