@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game_core/economy/CoinsController.h"
+#include "support/AudioCalls.h"
 #include "tests/games/sorting/CafePizzaTest.h"
 
 namespace {
@@ -27,9 +28,8 @@ protected:
     }
     // Seconds after the scene opened of each play of `clip`.
     std::vector<double> PlayTimes(std::string_view clip) const {
-        std::vector<double> out;
-        for (const eng::AudioCall& c : eng::AudioSystem::Find()->Headless().Calls())
-            if (c.kind == eng::AudioCallKind::Play && c.clip == clip) out.push_back(c.time - start);
+        std::vector<double> out = testsupport::PlayTimes(clip);
+        for (double& t : out) t -= start;
         return out;
     }
     bool Active(const std::string& path) const {

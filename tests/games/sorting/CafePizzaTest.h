@@ -148,11 +148,4 @@ protected:
             eng::testing::DragObject(h, box, Screen(WaitingClient()), 20);
         return WaitFor([] { return sorter()->packageTargetReached(); }, 2);
     }
-
-    int Plays(std::string_view clip) const {
-        int n = 0;
-        for (const eng::AudioCall& c : eng::AudioSystem::Find()->Headless().Calls())
-            if (c.kind == eng::AudioCallKind::Play && c.clip == clip) ++n;
-        return n;
-    }
 };
