@@ -25,6 +25,8 @@ constexpr const char* kGames[] = {
     "CafeFeeding",
     "BeachSorter",
     "FairFind",
+    "CircusSorter",
+    "CafeCooking",  // the cafe pizza game's kitchen: its delivery scene leaves for it by itself
     "BeachFeeding",
     "FairSorter",
     "ForestFind",

@@ -2,6 +2,9 @@
 
 #include "engine/Engine.h"
 #include "games/sorting/beach/BeachSorterController.h"
+#include "games/sorting/circus/CicrusSorterCookingController.h"
+#include "games/sorting/circus/CircusSorterController.h"
+#include "games/sorting/cafe/CafePizza.h"
 #include "games/sorting/fair/FairSorting.h"
 #include "games/sorting/paint/PaintingAlpha.h"
 
@@ -13,8 +16,11 @@ void RegisterSortingTypes(eng::Registry& registry) {
         .Field("_seller", &BeachSorterController::_seller)
         .Field("_bar", &BeachSorterController::_bar)
         .Field("_points", &BeachSorterController::_points);
+    RegisterCafePizzaTypes(registry);
     RegisterFairSortingTypes(registry);
     RegisterPaintingTypes(registry);
+    RegisterCircusSorterTypes(registry);
+    RegisterCircusCookingTypes(registry);
 }
 
 void SetupSorting(eng::Engine& engine) {
