@@ -34,6 +34,7 @@ constexpr const char* kGames[] = {
     "BeachFind",
     "FairFeeding",
     "CircusFind",
+    "ForestSorter",
 };
 // Frames of idle play checked after the first second: long enough for the games' own timers
 // (clients arriving, orders, patience, hints) to fire.

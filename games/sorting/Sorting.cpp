@@ -6,6 +6,7 @@
 #include "games/sorting/circus/CircusSorterController.h"
 #include "games/sorting/cafe/CafePizza.h"
 #include "games/sorting/fair/FairSorting.h"
+#include "games/sorting/forest/ForestSorter.h"
 #include "games/sorting/paint/PaintingAlpha.h"
 
 namespace Quillo {
@@ -21,6 +22,7 @@ void RegisterSortingTypes(eng::Registry& registry) {
     RegisterPaintingTypes(registry);
     RegisterCircusSorterTypes(registry);
     RegisterCircusCookingTypes(registry);
+    RegisterForestSorterTypes(registry);
 }
 
 void SetupSorting(eng::Engine& engine) {
