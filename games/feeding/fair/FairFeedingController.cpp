@@ -159,9 +159,9 @@ void FairFeedingController::OnTouchDown() {
         _trayStartPos = trayObject->transform().Position();
         _isDragable = false;
         if (eng::Collider2D* collider = _trayCollider.Get()) collider->SetEnabled(false);
-        eng::tween::Move(trayObject->transform(), {_chekingPos.x, _chekingPos.y, 0}, 0.6f)
-            .SetLink(trayObject)
-            .OnComplete(eng::Delegate<>::Keyed(this, [this] { CheckTrayPosition(); }, this));
+        _trayTapMove = eng::tween::Move(trayObject->transform(), {_chekingPos.x, _chekingPos.y, 0}, 0.6f)
+                           .SetLink(trayObject)
+                           .OnComplete(eng::Delegate<>::Keyed(this, [this] { CheckTrayPosition(); }, this));
         return;
     }
     if (!AgeController::IsAge(Age::AGE_FIVE_PLUS)) return;
@@ -484,6 +484,8 @@ void FairFeedingController::ResetClientServised() {
     _isDragable = false;
     ClearTray();
     currStateCafe = FairFeedingState::NONE;
+    // A tapped tray still sliding to the visitor stops, so that the reset's move alone places it.
+    _trayTapMove.Kill();
     if (eng::GameObject* trayObject = _trayPrefab.Get())
         eng::tween::Move(trayObject->transform(), kTrayResetPos, 0.5f).SetLink(trayObject);
 }

@@ -135,6 +135,7 @@ private:
     std::unique_ptr<Quillo_Tutorials::FingerTutorial> _finger;
     eng::Tween _delayFingerTween;
     eng::Tween _takeCoinsTween;
+    eng::Tween _trayTapMove;  // a two-plus tray sliding to the visitor
     bool _popupWasShown = false;
     bool _subscribed = false;
     int _starsShown = -1;

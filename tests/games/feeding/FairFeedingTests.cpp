@@ -295,6 +295,20 @@ TEST_F(FairFeedingTest, ATrayOfferedAtTheLastMomentIsRefused) {
     EXPECT_TRUE(controller->_orders.empty());
 }
 
+// The visitor gives up while a tapped tray slides to it: the tray ends at the stall's reset place.
+TEST_F(FairFeedingTest, AGiveUpWhileTheTappedTraySlidesPutsTheTrayBack) {
+    Open(0);
+    FairFeedingClient* v = WaitingVisitor();
+    ASSERT_NE(v, nullptr);
+    Fill(v, true, true);
+    HandOver(false);
+    v->_patienceAmount = 0;
+    h.StepSeconds(0.8f);
+    EXPECT_FALSE(v->decreseOff);
+    EXPECT_NEAR(TrayPos().x, 0.6f, 1e-3f);
+    EXPECT_NEAR(TrayPos().y, -2.53f, 1e-3f);
+}
+
 TEST_F(FairFeedingTest, ADraggedTrayAtTheLastMomentSlidesBack) {
     Open(1);
     FairFeedingClient* v = WaitingVisitor();
