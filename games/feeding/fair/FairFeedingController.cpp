@@ -19,6 +19,7 @@
 #include "game_core/tutorial/DragNDrop.h"
 #include "game_core/tutorial/FingerTutorial.h"
 #include "game_core/tutorial/Tap.h"
+#include "games/feeding/base/FeedingTypes.h"
 #include "games/feeding/fair/FairFeedingClient.h"
 #include "games/feeding/fair/FairFeedingSpawner.h"
 #include "games/feeding/fair/RandomClientsSpawner.h"
@@ -521,9 +522,7 @@ int FairFeedingController::CalculateStars() {
         sum += serveQuality.top();
         serveQuality.pop();
     }
-    const float q = n > 0 ? std::clamp(sum / static_cast<float>(n), 0.0f, 1.0f) : 0.0f;
-    const float share = std::clamp(static_cast<float>(n) / static_cast<float>(_maxCustomersToServe), 0.0f, 1.0f);
-    return std::clamp(static_cast<int>(q * share / 0.3f), 1, 3);
+    return Feeding::StarsFor(sum, n, _maxCustomersToServe);
 }
 
 void FairFeedingController::EndOfTheGame() {

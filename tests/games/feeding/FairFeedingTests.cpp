@@ -4,11 +4,8 @@
 // and its stars, and the faults mended on the way (a give-up mid-flight leaving the stall behind, an
 // empty pool of visitors).
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -523,25 +520,14 @@ TEST_P(FairFeedingDrawnTest, TheBusiestMomentIsDrawn) {
         h.Step();
     }
     window.Present();
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("quillo-fair-feeding-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
-    std::filesystem::remove(file);
-    ASSERT_TRUE(window.SaveScreenshot(file));
-    SDL_Surface* image = IMG_Load(file.string().c_str());
-    ASSERT_NE(image, nullptr) << IMG_GetError();
+    const Surface image = SavedFrame(window, "quillo-fair-feeding-" + std::to_string(width) + "x" + std::to_string(height));
+    ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->w, width);
     EXPECT_EQ(image->h, height);
-    std::set<std::uint32_t> colours;
-    for (int y = 0; y < image->h; y += 3)
-        for (int x = 0; x < image->w; x += 3) {
-            const SDL_Color c = PixelAt(image, x, y);
-            colours.insert(static_cast<std::uint32_t>(c.r) << 16 | c.g << 8 | c.b);
-        }
-    EXPECT_GT(colours.size(), 40u) << "the frame is nearly blank";
+    EXPECT_GT(DistinctColours(image.get(), 3), 40u) << "the frame is nearly blank";
     // The counter's wood at the bottom, in the middle between the cups and the lollipops.
-    const SDL_Color wood = PixelAt(image, width / 2, height - height / 20);
+    const SDL_Color wood = PixelAt(image.get(), width / 2, height - height / 20);
     EXPECT_GT(wood.r, wood.b);
-    SDL_FreeSurface(image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FairFeedingDrawnTest,

@@ -12,14 +12,13 @@ lollipops in a stand at the right, the tray in the middle at (0.6, -2.53). Visit
 passers-by walk behind them at y 1. Everything a child taps lies within a 4:3 tablet's view
 (x within +-6.6).
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
 import make_cafe_feeding as cafe  # noqa: E402  the cafe's scene helpers: node, sprite, box, animator, write
 from make_cafe_feeding import animator, box, node, sprite, write  # noqa: E402
-from make_cafe_sprites import SVG  # noqa: E402
+from make_cafe_sprites import sprite_library, write_library  # noqa: E402
 
 ES_SMALL = "\u0441"  # the Cyrillic letter in "staff_сontainer"
 COLOURS = {"red": "#E53935", "blue": "#1E88E5", "green": "#43A047", "yellow": "#FDD835"}
@@ -271,14 +270,4 @@ if __name__ == "__main__":
     write(os.path.join("assets", "scenes", "FairFeeding.json"), scene())
     for name, doc in ANIMATIONS.items():
         write(os.path.join("assets", "animations", name + ".json"), doc)
-    library = {}
-    for name, (size, colour, (w, h), body, *pivot) in SPRITES.items():
-        path = f"svg/FairFeeding{name[len('Fair'):]}.svg"
-        with open(os.path.join("assets", "sprites", path), "w", encoding="utf-8") as f:
-            f.write(SVG.format(w=w, h=h, body=body))
-        library[name] = {"size": list(size), "color": colour, "picture": path}
-        if pivot:
-            library[name]["pivot"] = list(pivot[0])
-    with open(os.path.join("assets", "sprites", "FairFeeding.json"), "w", encoding="utf-8") as f:
-        json.dump({"sprites": library}, f, indent=1)
-        f.write("\n")
+    write_library("FairFeeding.json", sprite_library(SPRITES, lambda name: f"svg/FairFeeding{name[len('Fair'):]}.svg"))
