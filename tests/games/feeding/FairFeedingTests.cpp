@@ -505,11 +505,7 @@ class FairFeedingDrawnTest : public FairFeedingTest, public ::testing::WithParam
 TEST_P(FairFeedingDrawnTest, TheBusiestMomentIsDrawn) {
     const auto [width, height] = GetParam();
     eng::DesktopWindow window;
-    eng::DesktopWindowDef def;
-    def.width = width;
-    def.height = height;
-    def.offscreen = true;
-    ASSERT_TRUE(window.Open(h.engine(), def)) << h.log().Dump();
+    ASSERT_TRUE(window.Open(h.engine(), {.width = width, .height = height, .offscreen = true})) << h.log().Dump();
     Open(1);
     RandomClientsSpawner* passersBy = h.Find("FairFeeding/Rand_ckients_on_background")->GetComponent<RandomClientsSpawner>();
     Serve(true, true, true);
