@@ -123,7 +123,7 @@ void FairFeedingController::InitStart() {
     destroyableTweens.reserve(64);
 
     _restPlaces.clear();
-    for (eng::GameObject* holder : {_candyCupPrefabs.Get(), _lollipopsContainer.Get()})
+    for (eng::GameObject* holder : {_candyCupPrefabs.Get(), _lollipopsContainer.Get(), _candyContainer.Get()})
         for (int i = 0; holder && i < holder->ChildCount(); ++i) {
             eng::GameObject* item = holder->Child(i);
             eng::GameObject* lift = ChildOf(item, 1);

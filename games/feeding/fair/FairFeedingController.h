@@ -90,7 +90,8 @@ protected:
     void OnTouchUp() override;
 
 private:
-    // Where a cup or a lollipop stands at rest, to put it back after a visitor gave up mid-flight.
+    // Where a jar, a cup or a lollipop stands at rest, to put it back after a visitor gave up in the
+    // middle of a pulse or a flight.
     struct RestPlace {
         eng::Ref<eng::GameObject> object;
         eng::Vector3 localPosition;

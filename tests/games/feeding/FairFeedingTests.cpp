@@ -387,6 +387,9 @@ TEST_F(FairFeedingTest, PatienceRunsOutInGameTime) {
     h.StepSeconds(0.2f);
     EXPECT_FALSE(v->IsWaiting());
     EXPECT_FALSE(controller->hasNextClient);
+    // The wished jar's pulse stops with its scale at rest.
+    EXPECT_FALSE(controller->helperTween().IsPlaying());
+    EXPECT_NEAR(Jar(ItemName(v->orderedCandies()))->transform().LocalScale().x, 0.71f, 1e-4f);
 }
 
 // A served visitor leaves once, and exactly one visitor comes after it; after the time nobody comes.
