@@ -271,6 +271,22 @@ TEST_F(FairFeedingTest, ATwoPlusTapElsewhereDoesNothingATapOnTheTraySlidesItOver
     EXPECT_TRUE(MoneyController::Instance()->CoinsOnTable().empty());
 }
 
+// A jar whose cup is missing from the scene: an error, and the shelves open again for another try
+// instead of a stall that waits for a pour that never comes.
+TEST_F(FairFeedingTest, AJarWithoutItsCupIsLoggedAndTheShelvesReopen) {
+    Open();
+    FairFeedingClient* v = WaitingVisitor();
+    ASSERT_NE(v, nullptr);
+    const std::string colour(ItemName(v->orderedCandies()));
+    controller->cups()->FindChild("cup_" + colour + "_0")->SetName("cup_gone_0");
+    h.ExpectError("no candy cup for the jar " + colour + "_jar_candies");
+    ASSERT_TRUE(eng::testing::TapObject(h, Jar(colour)));
+    EXPECT_EQ(controller->currStateCafe, State::STATE_CHOISE_ORDER);
+    EXPECT_TRUE(Touchable(Jar(colour)));
+    EXPECT_TRUE(Touchable(Lollipop("round")));
+    EXPECT_TRUE(controller->_orders.empty());
+}
+
 // A visitor out of patience takes no tray: a tapped tray waits at the visitor until the visitor gives
 // up, then the stall resets; a dragged tray slides back.
 TEST_F(FairFeedingTest, ATrayOfferedAtTheLastMomentIsRefused) {
