@@ -7,6 +7,9 @@
 #include <cstring>
 #include <new>
 
+#include <execinfo.h>
+#include <unistd.h>
+
 // glibc's own allocator under its internal names: our malloc family counts, then forwards to it, so
 // that memory from either side may be freed by the other (libc's free is left as it is).
 extern "C" {
@@ -40,8 +43,43 @@ bool IsOurCode(const void* caller) {
     return at >= __executable_start && at < etext;
 }
 
+std::atomic<bool> g_tracing{false};
+thread_local bool t_inTrace = false;
+
+// Return addresses of the allocating call stack as hex: offsets into this executable (as addr2line
+// takes them), or absolute and marked "~" when in a shared library.
+void Trace() {
+    if (!g_tracing.load(std::memory_order_relaxed) || t_inTrace) return;
+    t_inTrace = true;
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    char line[24 * 20 + 8];
+    std::size_t at = 0;
+    line[at++] = '@';
+    for (int i = 2; i < n; ++i) {
+        const char* f = static_cast<const char*>(frames[i]);
+        const bool ours = IsOurCode(f);
+        std::uintptr_t v = reinterpret_cast<std::uintptr_t>(f) - (ours ? reinterpret_cast<std::uintptr_t>(__executable_start) : 0);
+        line[at++] = ' ';
+        if (!ours) line[at++] = '~';
+        char hex[20];
+        int k = 0;
+        do {
+            hex[k++] = "0123456789abcdef"[v & 15];
+            v >>= 4;
+        } while (v);
+        line[at++] = '0';
+        line[at++] = 'x';
+        while (k) line[at++] = hex[--k];
+    }
+    line[at++] = '\n';
+    (void)!write(2, line, at);
+    t_inTrace = false;
+}
+
 void CountCaller(const void* caller, std::size_t size) {
     (IsOurCode(caller) ? g_ours : g_libraries).Add(size);
+    Trace();
 }
 
 bool ValidAlignment(std::size_t alignment) {
@@ -51,6 +89,7 @@ bool ValidAlignment(std::size_t alignment) {
 // Every operator new is ours: C++ containers, strings and our own objects.
 void* Allocate(std::size_t size, std::size_t alignment = 0) {
     g_ours.Add(size);
+    Trace();
     if (size == 0) size = 1;
     if (alignment > alignof(std::max_align_t)) return __libc_memalign(alignment, size);
     return __libc_malloc(size);
@@ -109,6 +148,14 @@ Allocations CountAllocations() {
 
 namespace {
 bool g_steadyFrameAllocated = false;
+}
+
+void TraceAllocations(bool on) {
+    if (on) {
+        void* warm[1];
+        backtrace(warm, 1);  // its first call loads the unwinder, which allocates
+    }
+    g_tracing.store(on, std::memory_order_relaxed);
 }
 
 void MarkSteadyFrameAllocated() {

@@ -33,6 +33,10 @@ inline std::uint64_t AllocationCount() {
     return CountAllocations().Count();
 }
 
+// While on, each allocation writes its call stack (return addresses, one line) to the error stream,
+// without allocating: `addr2line -f -C -e <binary>` names them. For finding what a frame allocates.
+void TraceAllocations(bool on);
+
 // Remembers that a steady frame allocated, so that RunBenchmarks fails the run.
 void MarkSteadyFrameAllocated();
 

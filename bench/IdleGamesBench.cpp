@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -19,7 +20,15 @@
 namespace {
 
 constexpr float kDelta = 1.0f / 60.0f;
-constexpr const char* kGames[] = {"CafeFeeding", "BeachSorter", "FairFind", "BeachFeeding", "FairFeeding"};
+// One game a line, in the chain's order.
+constexpr const char* kGames[] = {
+    "CafeFeeding",
+    "BeachSorter",
+    "FairFind",
+    "BeachFeeding",
+    "BeachFind",
+    "FairFeeding",
+};
 // Frames of idle play checked after the first second: long enough for the games' own timers
 // (clients arriving, orders, patience, hints) to fire.
 constexpr int kIdleFrames = 1200;
@@ -65,11 +74,16 @@ void BM_IdleGameAllocations(benchmark::State& state, const char* game) {
     if (!world.ready) state.SkipWithError("the game did not open");
     const bench::Allocations before = bench::CountAllocations();
     std::int64_t framesWith = 0;
+    // QUILLO_TRACE_ALLOCATIONS=1 writes each idle frame's allocating call stacks to the error stream.
+    bench::TraceAllocations(std::getenv("QUILLO_TRACE_ALLOCATIONS") != nullptr);
+    int frame = 0;
     for (auto _ : state) {
+        if (std::getenv("QUILLO_TRACE_ALLOCATIONS")) std::fprintf(stderr, "frame %d\n", ++frame);
         const std::uint64_t n = bench::AllocationCount();
         world.Frames(1);
         if (bench::AllocationCount() != n) ++framesWith;
     }
+    bench::TraceAllocations(false);
     const bench::Allocations made = bench::CountAllocations() - before;
     // Said on the error stream too, as a failed benchmark shows no counters.
     std::fprintf(stderr, "%s: %lld of %lld idle frames allocated (%llu allocations, %llu by libraries)\n", game,

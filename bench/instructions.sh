@@ -4,7 +4,9 @@
 #
 # 1. The game itself: the app headless with a fixed step opens a scene by name, lets it run past its
 #    first two seconds, then stays S frames; the script runs it twice (300 and 900 frames) and prints
-#    the difference over 600, so start-up and loading drop out.
+#    the difference over 600, so start-up and loading drop out. The idle wheel enters the chain's next
+#    game by itself after seven seconds, so LevelSelection's runs stay 100 and 300 frames; each run
+#    checks that its scene is still the active one at its end, so another scene's frames never count.
 # 2. Frame benches: each benchmark's measured loop alone (callgrind's counters are zeroed where the
 #    loop starts and dumped where it ends), over the iterations the benchmark reports.
 #
@@ -44,6 +46,7 @@ open scene $scene
 wait until scene $scene active within 600 frames
 wait 120 frames
 wait $frames frames
+expect scene $scene
 EOF
   rm -rf "$out.data"
   valgrind --tool=callgrind --callgrind-out-file="$out.cg" "$app" --headless --fixed-delta 0.0166667 \
@@ -55,8 +58,12 @@ EOF
 [ "${SCENES:-}" = none ] && scenes=()
 [ ${#scenes[@]} -gt 0 ] && echo "The game, headless at 1/60 s, a scene opened by name and past its first two seconds:"
 for scene in "${scenes[@]}"; do
-  short=$(scene_run "$scene" 300) && long=$(scene_run "$scene" 900) || continue
-  printf '  %-20s %10d instructions a frame\n' "$scene" $(( (long - short) / 600 ))
+  case "$scene" in
+    LevelSelection) s=100 l=300 ;;  # leaves by itself at seven seconds
+    *) s=300 l=900 ;;
+  esac
+  short=$(scene_run "$scene" $s) && long=$(scene_run "$scene" $l) || continue
+  printf '  %-20s %10d instructions a frame\n' "$scene" $(( (long - short) / (l - s) ))
 done
 
 echo "Frame benches (the measured loop only):"

@@ -65,9 +65,8 @@ int Renderer::SortingLayerRank() const {
     return layerRank_;
 }
 
-const std::shared_ptr<Texture2D>& Renderer::MaskTexture() const {
+const std::shared_ptr<Texture2D>& Renderer::CameraMaskTexture() const {
     static const std::shared_ptr<Texture2D> none;
-    if (material_.maskTexture || maskCamera.IsNone()) return material_.maskTexture;
     const Camera* camera = maskCamera.Get();
     return camera ? camera->targetTexture : none;
 }

@@ -48,7 +48,9 @@ public:
     // (scene data: a cover showing what a mask camera's post-render hook paints). Held as a handle.
     Ref<Camera> maskCamera;
     // The mask in use: the material's, else the mask camera's target; none for no mask.
-    const std::shared_ptr<Texture2D>& MaskTexture() const;
+    const std::shared_ptr<Texture2D>& MaskTexture() const {
+        return material_.maskTexture || maskCamera.IsNone() ? material_.maskTexture : CameraMaskTexture();
+    }
 
     int SortingLayerId() const {
         // Asked for every item of every frame: the layer is looked up again only when the name changed.
@@ -86,6 +88,7 @@ protected:
 
 private:
     int RefreshSortingLayer() const;
+    const std::shared_ptr<Texture2D>& CameraMaskTexture() const;
     friend class RenderModule;
     Material material_;
     // The sorting layer of `sortingLayer`, looked up again only when the name changed.

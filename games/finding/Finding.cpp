@@ -4,6 +4,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "games/finding/beach/BeachFindTypes.h"
 #include "games/finding/fair/FairFindController.h"
 
 namespace Quillo {
@@ -23,6 +24,7 @@ void RegisterFindingTypes(eng::Registry& registry) {
         .Field("_lemonSodaLogo", &FairFindController::_lemonSodaLogo)
         .Field("_mojitoSodaLogo", &FairFindController::_mojitoSodaLogo)
         .Field("walkSpeed", &FairFindController::walkSpeed);
+    RegisterBeachFindTypes(registry);
 }
 
 void SetupFinding(eng::Engine& engine) {

@@ -38,8 +38,12 @@ inline void DefineBuiltGameStandIns(eng::testing::Harness& h) {
            {"components",
             {{{"type", "StubGameController"},
               {"fields", {{"countSeconds", 3}, {"stars", 3}, {"reward", 3}, {"payForScene", true}}}}}}}}}};
-    for (const char* built : {"CafeFeeding", "BeachSorter", "FairFind", "ForestFeeding", "BeachFeeding", "CircusFeeding",
-                              "FairSorter", "FairFeeding"})
+    // Every game scene of the chain and the cooking scenes, built or not yet, so that a game landing
+    // changes nothing here.
+    for (const char* built : {"CafeFeeding", "BeachSorter", "FairFind", "CircusSorter", "ForestFeeding",
+                              "CafeSorter", "BeachFeeding", "FairSorter", "CircusFeeding", "ForestFind",
+                              "CafeFind", "BeachFind", "FairFeeding", "CircusFind", "ForestSorter",
+                              "CafeCooking", "CircusCooking", "FairCooking"})
         h.DefineScene(built, standIn);
 }
 

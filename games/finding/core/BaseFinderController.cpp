@@ -1,6 +1,7 @@
 #include "games/finding/core/BaseFinderController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,7 @@
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game_core/common/MathExtensions.h"
 #include "game_core/economy/TimeController.h"
 
 namespace {
@@ -35,6 +37,7 @@ constexpr float kPunchGrowth = 0.5f;
 constexpr float kLogoRise = 180;
 constexpr float kLogoRiseDuration = 0.8f;
 constexpr std::size_t kScenePrefixLength = 4;
+constexpr float kStarShare = 0.3f;
 
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -162,6 +165,12 @@ void BaseFinderController::Place(FindTypes& types, float radius, bool fixedCount
             }
         }
     }
+}
+
+int BaseFinderController::StarsByShare(int found, int types) {
+    if (types <= 0) return 1;
+    const float share = static_cast<float>(found) / static_cast<float>(types) / kStarShare;
+    return MathExtensions::Normalize(static_cast<int>(std::nearbyint(share)), 1, 3);
 }
 
 bool BaseFinderController::IsAllObjectsFound(const FindTypes& types) {

@@ -107,6 +107,10 @@ public:
     FindItemObject* CurrentType() const { return _currentTypeFindingObject; }
     eng::GameObject* CurrentObject() const { return _currentFindingObject.Get(); }
 
+    // The star rule of the games that count the types found: found / types / 0.3 in single precision,
+    // to the nearest integer (ties to even), kept within 1..3; 1 without types.
+    static int StarsByShare(int found, int types);
+
     // The share of the countdown that must be left for finding everything to end the game.
     static constexpr float kMinTimeShareLeft = 0.001f;
 

@@ -20,7 +20,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game_core/common/Extensions.h"
-#include "game_core/common/MathExtensions.h"
 #include "game_core/common/RandomList.h"
 #include "game_core/display/SpriteOrderAndLayerController.h"
 #include "game_core/economy/MoneyController.h"
@@ -51,7 +50,6 @@ constexpr float kWhooshDelay = 0.5f;
 constexpr float kWhooshVolume = 0.7f;
 constexpr int kCheckMarkChild = 1;
 constexpr int kTypesCount = 7;
-constexpr float kStarShare = 0.3f;
 
 const char* const kMurmur = "Tolpa v menu";
 const char* const kWhoosh = "Zvyk zaleta";
@@ -375,9 +373,7 @@ eng::Vector3 FairFindController::GetFindingCameraPosition(float /*aspect*/) {
 }
 
 int FairFindController::SetStarsCount(int found, int types) {
-    if (types <= 0) return 1;
-    const float share = static_cast<float>(found) / static_cast<float>(types) / kStarShare;
-    return MathExtensions::Normalize(static_cast<int>(std::nearbyint(share)), 1, 3);
+    return StarsByShare(found, types);
 }
 
 void FairFindController::AllElementsFoundHandler() {
