@@ -26,6 +26,8 @@ constexpr const char* kGames[] = {
     "BeachSorter",
     "FairFind",
     "BeachFeeding",
+    "ForestFind",
+    "CafeFind",
     "BeachFind",
     "FairFeeding",
 };

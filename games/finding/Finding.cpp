@@ -5,7 +5,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "games/finding/beach/BeachFindTypes.h"
+#include "games/finding/cafe/CafeFind.h"
 #include "games/finding/fair/FairFindController.h"
+#include "games/finding/forest/ForestFind.h"
 
 namespace Quillo {
 
@@ -25,6 +27,8 @@ void RegisterFindingTypes(eng::Registry& registry) {
         .Field("_mojitoSodaLogo", &FairFindController::_mojitoSodaLogo)
         .Field("walkSpeed", &FairFindController::walkSpeed);
     RegisterBeachFindTypes(registry);
+    RegisterCafeFindTypes(registry);
+    RegisterForestFindTypes(registry);
 }
 
 void SetupFinding(eng::Engine& engine) {

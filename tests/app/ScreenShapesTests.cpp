@@ -36,6 +36,10 @@ const char* const kShipped[] = {"MainMenu",     "LevelSelection", "CafeFeeding",
                                 "ForestSorter", "CafeCooking",    "CircusCooking", "FairCooking",
                                 "Jukebox",      "RateMeScene"};
 
+// Scenes whose camera drifts over a world wider than the screen: their tap targets scroll in and out
+// at the sides, so only the height is checked there.
+const char* const kScrolling[] = {"ForestFind"};
+
 struct ScreenBox {
     float left, bottom, right, top;
 };
@@ -65,12 +69,13 @@ protected:
         return b;
     }
     // Every tap target of the active scene that is partly off screen, named by its path.
-    std::vector<std::string> OffScreenTargets() {
+    std::vector<std::string> OffScreenTargets(bool scrolling = false) {
         std::vector<std::string> off;
         const float w = static_cast<float>(GetParam().width), ht = static_cast<float>(GetParam().height);
         const auto check = [&](const eng::GameObject& o, const ScreenBox& b) {
             constexpr float kSlack = 2;  // pixels of rounding
-            if (b.left < -kSlack || b.bottom < -kSlack || b.right > w + kSlack || b.top > ht + kSlack)
+            const bool sides = !scrolling && (b.left < -kSlack || b.right > w + kSlack);
+            if (sides || b.bottom < -kSlack || b.top > ht + kSlack)
                 off.push_back(PathOf(o) + " at x " + std::to_string(int(b.left)) + ".." +
                               std::to_string(int(b.right)) + ", y " + std::to_string(int(b.bottom)) + ".." +
                               std::to_string(int(b.top)));
@@ -79,7 +84,8 @@ protected:
         std::vector<eng::Collider2D*> colliders;
         h.engine().Scenes().FindComponents(colliders, eng::FindScope::IncludePersistent);
         for (const eng::Collider2D* c : colliders) {
-            if (!c->IsActiveAndEnabled() || !camera) continue;
+            // A trigger is never tapped: the point query skips it.
+            if (!c->IsActiveAndEnabled() || c->isTrigger || !camera) continue;
             const eng::Bounds b = c->GetBounds();
             const eng::Vector3 corners[2] = {b.Min(), b.Max()};
             check(c->gameObject(), Box(corners, 2, camera));
@@ -111,7 +117,10 @@ TEST_P(ScreenShapesTest, EveryShippedSceneKeepsItsTapTargetsOnScreen) {
         SCOPED_TRACE(scene);
         Open(scene);
         ASSERT_EQ(h.ActiveSceneName(), scene);
-        EXPECT_THAT(OffScreenTargets(), ::testing::IsEmpty());
+        const bool scrolling = std::find_if(std::begin(kScrolling), std::end(kScrolling), [&](const char* s) {
+                                   return std::string_view(s) == scene;
+                               }) != std::end(kScrolling);
+        EXPECT_THAT(OffScreenTargets(scrolling), ::testing::IsEmpty());
     }
 }
 

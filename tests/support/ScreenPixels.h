@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -45,14 +46,14 @@ inline Surface SavedFrame(eng::DesktopWindow& window, const std::string& name) {
     return image;
 }
 
-// How many distinct colours every `step`-th pixel of every `step`-th row holds: a nearly blank frame
-// has a handful.
-inline std::size_t DistinctColours(SDL_Surface* image, int step) {
-    std::set<std::uint32_t> colours;
+// How many different colours (4 bits a channel) the pixels on a grid of `step` pixels show: a drawn
+// scene shows many, a blank or single-coloured frame a few.
+inline std::size_t DistinctColours(SDL_Surface* image, int step = 2) {
+    std::set<Uint32> colours;
     for (int y = 0; y < image->h; y += step)
         for (int x = 0; x < image->w; x += step) {
             const SDL_Color c = PixelAt(image, x, y);
-            colours.insert(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
+            colours.insert(static_cast<Uint32>((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4)));
         }
     return colours.size();
 }
