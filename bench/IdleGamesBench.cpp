@@ -25,11 +25,13 @@ constexpr const char* kGames[] = {
     "CafeFeeding",
     "BeachSorter",
     "FairFind",
+    "CircusSorter",
     "BeachFeeding",
     "ForestFind",
     "CafeFind",
     "BeachFind",
     "FairFeeding",
+    "CircusFind",
 };
 // Frames of idle play checked after the first second: long enough for the games' own timers
 // (clients arriving, orders, patience, hints) to fire.

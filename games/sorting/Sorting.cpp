@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "games/sorting/beach/BeachSorterController.h"
+#include "games/sorting/circus/CicrusSorterCookingController.h"
+#include "games/sorting/circus/CircusSorterController.h"
 #include "games/sorting/fair/FairSorting.h"
 #include "games/sorting/paint/PaintingAlpha.h"
 
@@ -15,6 +17,8 @@ void RegisterSortingTypes(eng::Registry& registry) {
         .Field("_points", &BeachSorterController::_points);
     RegisterFairSortingTypes(registry);
     RegisterPaintingTypes(registry);
+    RegisterCircusSorterTypes(registry);
+    RegisterCircusCookingTypes(registry);
 }
 
 void SetupSorting(eng::Engine& engine) {
