@@ -25,11 +25,16 @@ constexpr const char* kGames[] = {
     "CafeFeeding",
     "BeachSorter",
     "FairFind",
+    "CircusSorter",
+    "CafeCooking",  // the cafe pizza game's kitchen: its delivery scene leaves for it by itself
     "BeachFeeding",
+    "FairSorter",
     "ForestFind",
     "CafeFind",
     "BeachFind",
     "FairFeeding",
+    "CircusFind",
+    "ForestSorter",
 };
 // Frames of idle play checked after the first second: long enough for the games' own timers
 // (clients arriving, orders, patience, hints) to fire.

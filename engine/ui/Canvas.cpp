@@ -68,11 +68,20 @@ void Canvas::UpdateLayout() {
     t.SetLocalScale({unitsPerPixel * scale, unitsPerPixel * scale, 1});
 }
 
+namespace {
+// A canvas in the world may name no camera (a world-space one need not): it reads the screen through
+// the default view then, rather than through a camera that is not there.
+CanvasCameraInfo CameraOf(const Canvas& root) {
+    const GameObject* camera = root.worldCamera.Get();
+    return camera ? CanvasCameraInfo::Get(*camera) : CanvasCameraInfo{};
+}
+}  // namespace
+
 Vector3 Canvas::ScreenToWorld(Vector2 screen) const {
     const Canvas* root = const_cast<Canvas*>(this)->RootCanvas();
     if (root->IsOverlay()) return {screen.x, screen.y, 0};
     const ApplicationFacts& f = Engine::Current().App().facts;
-    const CanvasCameraInfo cam = CanvasCameraInfo::Get(*root->worldCamera.Get());
+    const CanvasCameraInfo cam = CameraOf(*root);
     const float h = static_cast<float>(f.screenHeight), w = static_cast<float>(f.screenWidth);
     const float upp = h > 0 ? cam.orthographicSize * 2 / h : 1;
     return {cam.position.x + (screen.x - w / 2) * upp, cam.position.y + (screen.y - h / 2) * upp,
@@ -83,7 +92,7 @@ Vector2 Canvas::WorldToScreen(Vector3 world) const {
     const Canvas* root = const_cast<Canvas*>(this)->RootCanvas();
     if (root->IsOverlay()) return {world.x, world.y};
     const ApplicationFacts& f = Engine::Current().App().facts;
-    const CanvasCameraInfo cam = CanvasCameraInfo::Get(*root->worldCamera.Get());
+    const CanvasCameraInfo cam = CameraOf(*root);
     const float h = static_cast<float>(f.screenHeight), w = static_cast<float>(f.screenWidth);
     const float upp = h > 0 ? cam.orthographicSize * 2 / h : 1;
     return {(world.x - cam.position.x) / upp + w / 2, (world.y - cam.position.y) / upp + h / 2};

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "games/finding/beach/BeachFindTypes.h"
 #include "games/finding/cafe/CafeFind.h"
+#include "games/finding/circus/CircusFindTypes.h"
 #include "games/finding/fair/FairFindController.h"
 #include "games/finding/forest/ForestFind.h"
 
@@ -29,6 +30,7 @@ void RegisterFindingTypes(eng::Registry& registry) {
     RegisterBeachFindTypes(registry);
     RegisterCafeFindTypes(registry);
     RegisterForestFindTypes(registry);
+    RegisterCircusFindTypes(registry);
 }
 
 void SetupFinding(eng::Engine& engine) {

@@ -196,14 +196,19 @@ def scene():
         node("servicedClients"),
     ])
     return {"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
-            {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": "#4E342EFF",
-                                          "clearFlags": "SolidColor"}},
-            {"type": "AudioListener"}]},
+        main_camera("#4E342EFF"),
         {"template": "BackButton"},
         node("SceneController", components=[{"type": "ClientsFeedingController"}, {"type": "TutorialController"}]),
         cafe,
     ]}
+
+
+def main_camera(background):
+    """The scene's main camera: orthographic size 5 at (0, 0, -10), cleared to `background`."""
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+        {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": background,
+                                      "clearFlags": "SolidColor"}},
+        {"type": "AudioListener"}]}
 
 
 def controller(states, default, triggers, lengths, loops=()):

@@ -149,18 +149,24 @@ for i in range(4):
 for i, (drink, cup) in enumerate(COFFEE_LOOKS):
     SPRITES[f"coffee_images_{i + 4}"] = ((2.6, 2.6), cup, (100, 100), coffee(drink, cup, COFFEE_TOPS[i]))
 
-if __name__ == "__main__":
+def write_sprites(sprites, library_name, pivots=None):
+    """Writes each picture as assets/sprites/svg/<name>.svg and their library as
+    assets/sprites/<library_name>.json; `pivots` sets a pivot by name after the pictures' own."""
     library = {}
-    for name, (size, colour, (w, h), body, *pivot) in SPRITES.items():
+    for name, (size, colour, (w, h), body, *pivot) in sprites.items():
         path = f"svg/{name}.svg"
         with open(os.path.join("assets", "sprites", path), "w", encoding="utf-8") as f:
             f.write(SVG.format(w=w, h=h, body=body))
         library[name] = {"size": list(size), "color": colour, "picture": path}
         if pivot:
             library[name]["pivot"] = list(pivot[0])
-    # The machines slide in by their left edge.
-    library["CafeDessertMachine"]["pivot"] = [0, 0.5]
-    library["CafeCoffeeMachine"]["pivot"] = [0.05, 0.5]
-    with open(os.path.join("assets", "sprites", "CafeFeeding.json"), "w", encoding="utf-8") as f:
+    for name, pivot in (pivots or {}).items():
+        library[name]["pivot"] = pivot
+    with open(os.path.join("assets", "sprites", library_name + ".json"), "w", encoding="utf-8") as f:
         json.dump({"sprites": library}, f, indent=1)
         f.write("\n")
+
+
+if __name__ == "__main__":
+    # The machines slide in by their left edge.
+    write_sprites(SPRITES, "CafeFeeding", {"CafeDessertMachine": [0, 0.5], "CafeCoffeeMachine": [0.05, 0.5]})

@@ -45,7 +45,8 @@ std::shared_ptr<FairSorterOrder> DebugOrder() {
         std::vector<CakeLayer<FairSorterCream>>{
             {FairSorterCorn::CORN_BLACK, I::INGREDIENT_RASPBERRY, 6, FairSorterCream::CREAM_BLACK},
             {FairSorterCorn::CORN_BLACK, I::INGREDIENT_STRAWBERRY, 6, FairSorterCream::CREAM_WHITE}},
-        CakeLayer<FairSorterPrint>(FairSorterCorn::CORN_WHITE, I::INGREDIENT_PINEAPPLE, 6, FairSorterPrint::Print_1));
+        CakeLayer<FairSorterPrint>(FairSorterCorn::CORN_WHITE, I::INGREDIENT_PINEAPPLE, 6,
+                                   FairSorterPrint::Print_1));
 }
 }  // namespace
 
@@ -72,7 +73,8 @@ void FairSorterController::Awake() {
     // Read while the objects are created: the scene-loaded notice drops these entries.
     if (auto name = BufferController::GetTemporaryDataByKey<std::string>(BufferKey::KEY_FAIR_SORTER_CUSTOMER))
         _customerName = *name;
-    _order = BufferController::GetTemporaryDataByKey<FairSorterOrder>(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER);
+    _order =
+        BufferController::GetTemporaryDataByKey<FairSorterOrder>(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER);
     if (auto served = BufferController::GetTemporaryDataByKey<int>(BufferKey::KEY_CUSTOMERS_SERVED))
         _customersServed = std::max(0, *served);
     if (_isOnDebug) {
@@ -105,7 +107,8 @@ void FairSorterController::Start() {
         _endPoint = points->FindChild("End_point");
     }
     if (!_startPoint || !_finalPoint || !_endPoint)
-        eng::Log::Error("the stall needs \"Start_point\", \"Final_point\" and \"End_point\" under its points", kTag);
+        eng::Log::Error("the stall needs \"Start_point\", \"Final_point\" and \"End_point\" under its points",
+                        kTag);
     if (eng::GameObject* figures = _customers.Get())
         for (int i = 0; i < figures->ChildCount(); ++i)
             _allCustomers.push_back(std::make_unique<FairSorterCustomer>(*figures->Child(i), *this));
@@ -133,7 +136,8 @@ void FairSorterController::Start() {
             if (_plate) _plate->SetActive(true);
             _customer.erase(it);
             eng::tween::DelayedCall(
-                kReturnSpeechDelay, [] { AudioPlayer::Instance()->PlaySpeech("qv-114"); }, eng::TimeMode::Unscaled)
+                kReturnSpeechDelay, [] { AudioPlayer::Instance()->PlaySpeech("qv-114"); },
+                eng::TimeMode::Unscaled)
                 .SetLink(&gameObject());
             eng::Log::Info(_customerName + " is back at the counter for its cake", kTag);
         }
@@ -147,7 +151,8 @@ bool FairSorterController::IsFinalPointAvailable() const {
 }
 
 void FairSorterController::SUpdate() {
-    if (_finalPoint && IsFinalPointAvailable() && !_timeIsOver && !_gameOver && _randomCustomer) CallCustomer();
+    if (_finalPoint && IsFinalPointAvailable() && !_timeIsOver && !_gameOver && _randomCustomer)
+        CallCustomer();
 
     eng::Collider2D* touched = mouseDown() ? TouchedColliderWorld() : nullptr;
     if (Drags())
@@ -217,8 +222,8 @@ FairSorterCustomer* FairSorterController::CustomerOf(const eng::Collider2D* coll
     if (!collider || !FairCake::ContainsLower(collider->gameObject().Name(), "char")) return nullptr;
     for (const auto& c : _allCustomers) {
         const eng::GameObject* figure = c->Figure();
-        if (figure && (&collider->gameObject() == figure ||
-                       collider->transform().IsChildOf(&figure->transform())))
+        if (figure &&
+            (&collider->gameObject() == figure || collider->transform().IsChildOf(&figure->transform())))
             return c.get();
     }
     return nullptr;
@@ -281,8 +286,9 @@ void FairSorterController::CallCupidon() {
                                          [this, start, end] {
                                              if (!_cupidController) return;
                                              _cupidController->MakeLoveShot(
-                                                 start, end, _shootTarget ? &_shootTarget->transform() : nullptr,
-                                                 -100, "Canvas", eng::Vector3{0, 0, 35}, 3.5f,
+                                                 start, end,
+                                                 _shootTarget ? &_shootTarget->transform() : nullptr, -100,
+                                                 "Canvas", eng::Vector3{0, 0, 35}, 3.5f,
                                                  LumoCupidController::ParticleType::RED_SHOT_PARTICLE,
                                                  LumoCupidController::ShotDirrection::TOP);
                                          }),
@@ -325,6 +331,7 @@ void FairSorterController::DestroyTimer() {
 }
 
 void FairSorterController::OnTimeEnded() {
+    if (!_timeIsOver) eng::Log::Info("the time is over", kTag);
     _timeIsOver = true;
     DestroyTimer();
     if (_customerServed) {
@@ -361,8 +368,8 @@ void FairSorterController::GameOver() {
     for (eng::Collider2D* c : colliders) c->SetEnabled(false);
     MoneyController::Instance()->ShowMoneyWindow();
     const int stars = MathExtensions::Normalize(_customersServed, 1, 3);
-    eng::Log::Info("the game ends with " + std::to_string(stars) + " stars, " + std::to_string(_customersServed) +
-                       " cakes served",
+    eng::Log::Info("the game ends with " + std::to_string(stars) + " stars, " +
+                       std::to_string(_customersServed) + " cakes served",
                    kTag);
     PopUpController::Instance()->ShowPopUpMenu(stars, 0, 0);
 }

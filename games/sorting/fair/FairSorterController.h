@@ -30,8 +30,8 @@ class GameObject;
 class FairSorterController : public BaseSceneController {
 public:
     static constexpr int kGameSeconds = 180;
-    static constexpr float kDragFollow = 0.5f;   // share of the way to the finger each frame
-    static constexpr float kDropBackSpeed = 8;   // world units a second
+    static constexpr float kDragFollow = 0.5f;  // share of the way to the finger each frame
+    static constexpr float kDropBackSpeed = 8;  // world units a second
     // After the time is over, a cake left at the counter this long (game time) ends the game unserved.
     static constexpr float kGiveUpAfter = 10;
     static constexpr const char* kHandPath = "character/Telo/Ruka_2/stuff_ctrlr";

@@ -18,19 +18,19 @@ eng::EnumNames<FairSorterCookingController::FairCookingSceneStates>::Get() {
 }
 
 const std::vector<std::string>& FairSorterCookingController::FixedOrder() {
-    static const std::vector<std::string> order{"WHITE_CORN", "PURPLE_CREAM",  "RASPBERRIES_INGREDIENT",
-                                                "WHITE_CORN", "BLACK_CREAM",   "CHERRY_INGREDIENT",
-                                                "WHITE_CORN", "Print_3_CREAM", "KIWI_INGREDIENT",
-                                                "ROSE"};
+    static const std::vector<std::string> order{
+        "WHITE_CORN",        "PURPLE_CREAM", "RASPBERRIES_INGREDIENT", "WHITE_CORN",      "BLACK_CREAM",
+        "CHERRY_INGREDIENT", "WHITE_CORN",   "Print_3_CREAM",          "KIWI_INGREDIENT", "ROSE"};
     return order;
 }
 
 void FairSorterCookingController::Awake() {
     // A typed read: an order record (or anything else) under the key is no list, so no order.
-    const auto list =
-        BufferController::GetTemporaryDataByKey<std::vector<std::string>>(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER);
+    const auto list = BufferController::GetTemporaryDataByKey<std::vector<std::string>>(
+        BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER);
     _order = list ? *list : FixedOrder();
-    if (auto name = BufferController::GetTemporaryDataByKey<std::string>(BufferKey::KEY_FAIR_SORTER_CUSTOMER)) {
+    if (auto name =
+            BufferController::GetTemporaryDataByKey<std::string>(BufferKey::KEY_FAIR_SORTER_CUSTOMER)) {
         _customerName = *name;
         _hasName = true;
     }
@@ -38,5 +38,6 @@ void FairSorterCookingController::Awake() {
 
 void FairSorterCookingController::Start() {
     if (_hasName) BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER, _customerName);
-    BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER, std::vector<std::string>(_order));
+    BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER,
+                                       std::vector<std::string>(_order));
 }

@@ -44,5 +44,7 @@ private:
 
 template <>
 struct eng::EnumNames<FairSorterCookingController::FairCookingSceneStates> {
-    static const std::vector<std::pair<FairSorterCookingController::FairCookingSceneStates, std::string_view>>& Get();
+    static const std::vector<
+        std::pair<FairSorterCookingController::FairCookingSceneStates, std::string_view>>&
+    Get();
 };

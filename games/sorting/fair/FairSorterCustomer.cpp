@@ -171,7 +171,8 @@ void FairSorterCustomer::ReceiveOrder() {
                         if (!_endPoint) return;
                         MoveToPoint(_customer->transform().Position(), _endPoint->transform().Position(),
                                     _customer->transform(), kWalkSpeed)
-                            .OnComplete(eng::Delegate<>::Keyed(this, [this] { State(S::STATE_RESET_CUSTOMER); }));
+                            .OnComplete(
+                                eng::Delegate<>::Keyed(this, [this] { State(S::STATE_RESET_CUSTOMER); }));
                         Later(kCounterFreeAfter, eng::Delegate<>::Keyed(this, [this] { FreeCounter(); }));
                     }));
           }));
@@ -197,7 +198,8 @@ std::shared_ptr<FairSorterOrder> FairSorterCustomer::ChoiseFood() {
         fruit = Extensions::GetRandomEnum<FairSorterIngredient>();
     }
     auto order = std::make_shared<FairSorterOrder>(
-        std::move(layers), CakeLayer<FairSorterPrint>(corn, fruit, FairCake::kIngredientsCount, Prints().Get()));
+        std::move(layers),
+        CakeLayer<FairSorterPrint>(corn, fruit, FairCake::kIngredientsCount, Prints().Get()));
     BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER, order);
     eng::Log::Info(GetCustomerName() + " orders a cake: " + FairCake::Describe(*order), kTag);
     return order;
@@ -224,8 +226,8 @@ void FairSorterCustomer::CloudStep(int bubble, float time) {
         _cloudSequence.Join(eng::tween::SpriteFade(*sprite, 1, time));
     _cloudSequence.SetUnscaled().SetLink(b);
     if (bubble > 0)
-        _cloudSequence.OnComplete(
-            eng::Delegate<>::Keyed(this, [this, bubble, time] { CloudStep(bubble - 1, time); }, nullptr, 1));
+        _cloudSequence.OnComplete(eng::Delegate<>::Keyed(
+            this, [this, bubble, time] { CloudStep(bubble - 1, time); }, nullptr, 1));
     Push(_cloudSequence);
 }
 
@@ -258,13 +260,16 @@ void FairSorterCustomer::HideCloud() {
             _cloudSequence.Join(eng::tween::SpriteFade(*sprite, 0, kFades[i]));
     }
     // Back to the scene's sizes; the bubbles stay transparent.
-    _cloudSequence.AppendCallback(eng::Delegate<>::Keyed(this, [this, n] {
-        for (int i = 0; i < n; ++i) {
-            eng::Transform& t = _cloud->Child(i)->transform();
-            const eng::Vector3 s = t.LocalScale();
-            t.SetLocalScale({s.x * 3, s.y * 3, s.z});
-        }
-    }, nullptr, 2));
+    _cloudSequence.AppendCallback(eng::Delegate<>::Keyed(
+        this,
+        [this, n] {
+            for (int i = 0; i < n; ++i) {
+                eng::Transform& t = _cloud->Child(i)->transform();
+                const eng::Vector3 s = t.LocalScale();
+                t.SetLocalScale({s.x * 3, s.y * 3, s.z});
+            }
+        },
+        nullptr, 2));
     _cloudSequence.SetUnscaled().SetLink(_cloud.Get());
     Push(_cloudSequence);
 }

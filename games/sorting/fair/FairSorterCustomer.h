@@ -24,8 +24,8 @@ class Transform;
 
 class FairSorterCustomer {
 public:
-    static constexpr float kWalkSpeed = 4;      // world units a second
-    static constexpr float kToCooking = 2.2f;   // seconds of game time from the order to the kitchen
+    static constexpr float kWalkSpeed = 4;     // world units a second
+    static constexpr float kToCooking = 2.2f;  // seconds of game time from the order to the kitchen
     static constexpr const char* kEmployed = "_employed";
 
     // `customer` is the figure (held as a handle); its bubble starts hidden.
@@ -50,7 +50,8 @@ public:
     // A move of the figure to the counter over `time` seconds (the default ease).
     eng::Tween MoveToFinalPoint(float time);
     // Puts `transformObject` at `fromPoint` and moves it straight to `toPoint` at `speed` (linear).
-    eng::Tween MoveToPoint(eng::Vector3 fromPoint, eng::Vector3 toPoint, eng::Transform& transformObject, float speed);
+    eng::Tween MoveToPoint(eng::Vector3 fromPoint, eng::Vector3 toPoint, eng::Transform& transformObject,
+                           float speed);
 
     // The bubble: shown bubble by bubble, each over `time`; hidden after 1.2 s.
     void ShowCloud(float time);

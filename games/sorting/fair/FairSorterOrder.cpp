@@ -16,12 +16,16 @@ const std::vector<std::pair<FairSorterCorn, std::string_view>>& eng::EnumNames<F
     return names;
 }
 
-const std::vector<std::pair<FairSorterIngredient, std::string_view>>& eng::EnumNames<FairSorterIngredient>::Get() {
+const std::vector<std::pair<FairSorterIngredient, std::string_view>>&
+eng::EnumNames<FairSorterIngredient>::Get() {
     using I = FairSorterIngredient;
     static const std::vector<std::pair<I, std::string_view>> names{
-        {I::INGREDIENT_RASPBERRY, "INGREDIENT_RASPBERRY"},   {I::INGREDIENT_BLUEBERRY, "INGREDIENT_BLUEBERRY"},
-        {I::INGREDIENT_CHERRY, "INGREDIENT_CHERRY"},         {I::INGREDIENT_STRAWBERRY, "INGREDIENT_STRAWBERRY"},
-        {I::INGREDIENT_KIWI, "INGREDIENT_KIWI"},             {I::INGREDIENT_PINEAPPLE, "INGREDIENT_PINEAPPLE"}};
+        {I::INGREDIENT_RASPBERRY, "INGREDIENT_RASPBERRY"},
+        {I::INGREDIENT_BLUEBERRY, "INGREDIENT_BLUEBERRY"},
+        {I::INGREDIENT_CHERRY, "INGREDIENT_CHERRY"},
+        {I::INGREDIENT_STRAWBERRY, "INGREDIENT_STRAWBERRY"},
+        {I::INGREDIENT_KIWI, "INGREDIENT_KIWI"},
+        {I::INGREDIENT_PINEAPPLE, "INGREDIENT_PINEAPPLE"}};
     return names;
 }
 
@@ -36,9 +40,11 @@ const std::vector<std::pair<FairSorterCream, std::string_view>>& eng::EnumNames<
 
 const std::vector<std::pair<FairSorterPrint, std::string_view>>& eng::EnumNames<FairSorterPrint>::Get() {
     using P = FairSorterPrint;
-    static const std::vector<std::pair<P, std::string_view>> names{
-        {P::Print_1, "Print_1"}, {P::Print_2, "Print_2"}, {P::Print_3, "Print_3"}, {P::Print_4, "Print_4"},
-        {P::Print_5, "Print_5"}};
+    static const std::vector<std::pair<P, std::string_view>> names{{P::Print_1, "Print_1"},
+                                                                   {P::Print_2, "Print_2"},
+                                                                   {P::Print_3, "Print_3"},
+                                                                   {P::Print_4, "Print_4"},
+                                                                   {P::Print_5, "Print_5"}};
     return names;
 }
 
@@ -57,7 +63,8 @@ std::string_view CornName(FairSorterCorn corn) {
     return Pick(corn, names);
 }
 std::string_view FruitName(FairSorterIngredient ingredient) {
-    static constexpr std::string_view names[] = {"raspberry", "blueberry", "cherry", "strawberry", "kiwi", "pineapple"};
+    static constexpr std::string_view names[] = {"raspberry",  "blueberry", "cherry",
+                                                 "strawberry", "kiwi",      "pineapple"};
     return Pick(ingredient, names);
 }
 std::string_view CreamName(FairSorterCream cream) {
@@ -118,7 +125,8 @@ std::shared_ptr<eng::Sprite> FindSprite(const std::string& name, std::string_vie
     return sprite;
 }
 
-std::vector<std::shared_ptr<eng::Sprite>> FindSprites(const std::vector<std::string>& names, std::string_view tag) {
+std::vector<std::shared_ptr<eng::Sprite>> FindSprites(const std::vector<std::string>& names,
+                                                      std::string_view tag) {
     std::vector<std::shared_ptr<eng::Sprite>> out;
     for (const std::string& name : names)
         if (auto sprite = FindSprite(name, tag)) out.push_back(std::move(sprite));
@@ -129,7 +137,8 @@ eng::GameObject* FruitOf(eng::GameObject& layer, FairSorterIngredient ingredient
     eng::GameObject* ingredients = layer.FindChild("Ingredients");
     const std::string_view fruit = FruitName(ingredient);
     if (!ingredients || fruit.empty()) return nullptr;
-    eng::Transform* t = Extensions::Extensions::FindByNamePartToLowerInChildren(ingredients->transform(), fruit);
+    eng::Transform* t =
+        Extensions::Extensions::FindByNamePartToLowerInChildren(ingredients->transform(), fruit);
     return t ? &t->gameObject() : nullptr;
 }
 

@@ -36,7 +36,10 @@ enum class FairSorterPrint { Print_1 = 0, Print_2 = 1, Print_3 = 2, Print_4 = 3,
 template <class T>
 struct CakeLayer {
     CakeLayer(FairSorterCorn corn_, FairSorterIngredient ingridient_, int ingridientsCount_, T creamChosen_)
-        : corn(corn_), ingridient(ingridient_), ingridientsCount(ingridientsCount_), creamChosen(creamChosen_) {}
+        : corn(corn_),
+          ingridient(ingridient_),
+          ingridientsCount(ingridientsCount_),
+          creamChosen(creamChosen_) {}
 
     FairSorterCorn corn;
     // The top layer has one too; nothing shows or checks it there.
@@ -49,7 +52,8 @@ struct CakeLayer {
 
 class FairSorterOrder {
 public:
-    FairSorterOrder(std::vector<CakeLayer<FairSorterCream>> creamLayers_, CakeLayer<FairSorterPrint> printLayer_)
+    FairSorterOrder(std::vector<CakeLayer<FairSorterCream>> creamLayers_,
+                    CakeLayer<FairSorterPrint> printLayer_)
         : creamLayers(std::move(creamLayers_)), printLayer(printLayer_) {}
 
     std::vector<CakeLayer<FairSorterCream>> creamLayers;  // bottom first
@@ -87,7 +91,8 @@ struct CakeSprites {
 };
 
 // The sprites named in `names` (an unknown name logs an error and is left out).
-std::vector<std::shared_ptr<eng::Sprite>> FindSprites(const std::vector<std::string>& names, std::string_view tag);
+std::vector<std::shared_ptr<eng::Sprite>> FindSprites(const std::vector<std::string>& names,
+                                                      std::string_view tag);
 std::shared_ptr<eng::Sprite> FindSprite(const std::string& name, std::string_view tag);
 
 // Dresses a cake object from an order: child i shows cream layer i (its sponge, its fruit under

@@ -3,6 +3,7 @@
 #include "engine/reflect/Registry.h"
 #include "games/sorting/fair/FairSorterController.h"
 #include "games/sorting/fair/FairSorterCookingController.h"
+#include "games/sorting/fair/FairSorterCookingRemadeController.h"
 
 namespace Quillo {
 
@@ -22,6 +23,30 @@ void RegisterFairSortingTypes(eng::Registry& registry) {
         .Field("_leoPapaAnimator", &FairSorterController::_leoPapaAnimator)
         .Field("_pumaMamaAnimator", &FairSorterController::_pumaMamaAnimator);
     registry.Add<FairSorterCookingController>("FairSorterCookingController");
+    using Kitchen = FairSorterCookingRemadeController;
+    registry.Add<Kitchen>("FairSorterCookingRemadeController")
+        .Field("_printsBg", &Kitchen::_printsBg)
+        .Field("_printsHolder", &Kitchen::_printsHolder)
+        .Field("_dropTime", &Kitchen::_dropTime)
+        .Field("_activeBgColor", &Kitchen::_activeBgColor)
+        .Field("_printsOnCamPos", &Kitchen::_printsOnCamPos)
+        .Field("_jumpTime", &Kitchen::_jumpTime)
+        .Field("_inactiveBgColor", &Kitchen::_inactiveBgColor)
+        .Field("_printsOutPos", &Kitchen::_printsOutPos)
+        .Field("_helperTable", &Kitchen::_helperTable)
+        .Field("_blackCornSprite", &Kitchen::_blackCornSprite)
+        .Field("_whiteCornSprite", &Kitchen::_whiteCornSprite)
+        .Field("_helperOnCamPos", &Kitchen::_helperOnCamPos)
+        .Field("_helperOutPos", &Kitchen::_helperOutPos)
+        .Field("_failPhrases", &Kitchen::_failPhrases)
+        .Field("_creamsParent", &Kitchen::_creamsParent)
+        .Field("_ingridientsParent", &Kitchen::_ingridientsParent)
+        .Field("_tableStarting", &Kitchen::_tableStarting)
+        .Field("_whiteCornsParent", &Kitchen::_whiteCornsParent)
+        .Field("_blackCornsParent", &Kitchen::_blackCornsParent)
+        .Field("_prints", &Kitchen::_prints)
+        .Field("_layersOffset", &Kitchen::_layersOffset)
+        .Field("_draggableOverlayingOrder", &Kitchen::_draggableOverlayingOrder);
 }
 
 }  // namespace Quillo

@@ -328,6 +328,25 @@ TEST_F(UiTest, ACameraCanvasIsDrawnByItsCameraAmongTheSpritesByItsLayer) {
     EXPECT_NE(eng::Rendering().OverlayList().IndexOfObject(logo->GetHandle()), -1);
 }
 
+// A world-space canvas names no camera of its own: a tap over the screen looks through it without one.
+TEST_F(UiTest, AWorldCanvasWithoutACameraIsTappedThroughTheDefaultView) {
+    eng::GameObject* board = eng::GameObject::Create("Board");
+    board->AddComponent<eng::RectTransform>()->sizeDelta = {100, 100};
+    auto* canvas = board->AddComponent<eng::Canvas>();
+    canvas->renderMode = eng::CanvasRenderMode::WorldSpace;
+    board->transform().SetLocalScale({0.01f, 0.01f, 1});
+    eng::GameObject* sign = eng::GameObject::Create("Sign");
+    sign->SetParent(board);
+    sign->AddComponent<eng::RectTransform>()->sizeDelta = {100, 100};
+    sign->AddComponent<eng::Image>();
+    h.Step();
+    const eng::Vector3 world = canvas->ScreenToWorld({400, 300});
+    EXPECT_NEAR(world.x, 0, 1e-4);
+    EXPECT_NEAR(world.y, 0, 1e-4);
+    EXPECT_NEAR(canvas->WorldToScreen({0, 0, 0}).x, 400, 1e-3);
+    Tap({400, 300});
+}
+
 // Runs as "text[styles]": b, i, a colour as #RRGGBBAA, a size.
 std::string DescribeRuns(std::string_view text) {
     std::vector<eng::TextRun> runs;

@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -59,13 +58,7 @@ TEST_F(CafeFindDrawTest, TheBusiestMomentIsDrawnWithTheShelfTheClientAndItsCloud
     ExpectPixelNear(image, 333, 97, 0xD7, 0xCC, 0xC8, 8);
     const SDL_Color wood = PixelAt(image, 150, 330);
     EXPECT_GT(wood.r, wood.b + 15) << "the counter is brown";
-    std::set<Uint32> colours;
-    for (int y = 0; y < image->h; y += 2)
-        for (int x = 0; x < image->w; x += 2) {
-            const SDL_Color c = PixelAt(image, x, y);
-            colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
-        }
-    EXPECT_GT(colours.size(), 60u);
+    EXPECT_GT(DistinctColours(image), 60u);
     SDL_FreeSurface(image);
     eng::testing::Release(h, {from.x - 60, from.y - 20});
     std::filesystem::remove(file);

@@ -46,7 +46,8 @@ TEST_F(FairSorterSceneTest, FreshStartCallsACustomerWhoOrdersAndSendsTheGameToTh
     EXPECT_FALSE(Cake()->ActiveInHierarchy());
     EXPECT_FALSE(controller->IsFinalPointAvailable());
     EXPECT_GE(Plays("qv-104"), 1);
-    const auto name = BufferController::GetTemporaryDataByKey<std::string>(BufferKey::KEY_FAIR_SORTER_CUSTOMER);
+    const auto name =
+        BufferController::GetTemporaryDataByKey<std::string>(BufferKey::KEY_FAIR_SORTER_CUSTOMER);
     ASSERT_NE(name, nullptr);
     FairSorterCustomer* walking = nullptr;
     for (const auto& c : controller->Customers())
@@ -61,8 +62,15 @@ TEST_F(FairSorterSceneTest, FreshStartCallsACustomerWhoOrdersAndSendsTheGameToTh
     ASSERT_EQ(order->creamLayers.size(), 3u);
     for (const auto& layer : order->creamLayers) EXPECT_EQ(layer.ingridientsCount, 6);
     // The buffer holds the very order the customer shows.
-    EXPECT_EQ(BufferController::GetTemporaryDataByKey<FairSorterOrder>(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER),
-              order);
+    EXPECT_EQ(
+        BufferController::GetTemporaryDataByKey<FairSorterOrder>(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER),
+        order);
+    // Nobody waits for a cake on a first visit: a touchable cake would be handed to no one.
+    eng::GameObject* cake = Cake();
+    cake->transform().Parent()->gameObject().SetActive(true);
+    ASSERT_TRUE(eng::testing::TapObject(h, cake));
+    EXPECT_EQ(controller->customersServed(), 0);
+    cake->transform().Parent()->gameObject().SetActive(false);
     // 2.2 s of game time after the order (not before), the kitchen.
     h.Step(2 * kSecond);
     EXPECT_EQ(h.ActiveSceneName(), "FairSorter");
@@ -101,7 +109,8 @@ TEST_F(FairSorterSceneTest, ACustomerCannotTakeATakenCounter) {
         if (c->State() == Visit::STATE_CUSTOMER_IS_READY_TO_START) idle = c.get();
     ASSERT_NE(idle, nullptr);
     try {
-        idle->StartCustomer(h.Find("points/Start_point"), controller->FinalPoint(), h.Find("points/End_point"));
+        idle->StartCustomer(h.Find("points/Start_point"), controller->FinalPoint(),
+                            h.Find("points/End_point"));
         FAIL() << "a taken counter was taken again";
     } catch (const std::logic_error& e) {
         EXPECT_STREQ(e.what(), "Point already employed");
@@ -112,7 +121,8 @@ TEST_F(FairSorterSceneTest, ReturnPutsTheSameCustomerAtTheCounterWithItsCakeOnTh
     Open();
     auto order = WaitForOrder();
     ASSERT_NE(order, nullptr);
-    const std::string name = *BufferController::GetTemporaryDataByKey<std::string>(BufferKey::KEY_FAIR_SORTER_CUSTOMER);
+    const std::string name =
+        *BufferController::GetTemporaryDataByKey<std::string>(BufferKey::KEY_FAIR_SORTER_CUSTOMER);
     ASSERT_TRUE(WaitForKitchen());
     const int voiceBefore = Plays("qv-114");
     ReturnFromKitchen(name, order, 0);
@@ -122,7 +132,8 @@ TEST_F(FairSorterSceneTest, ReturnPutsTheSameCustomerAtTheCounterWithItsCakeOnTh
     EXPECT_EQ(waiting->GetCustomerName(), name);
     EXPECT_EQ(waiting->State(), Visit::STATE_WAITING_ORDER);
     EXPECT_EQ(waiting->Order(), order);
-    EXPECT_NEAR((waiting->Figure()->transform().Position() - controller->FinalPoint()->transform().Position()).Length(),
+    EXPECT_NEAR((waiting->Figure()->transform().Position() - controller->FinalPoint()->transform().Position())
+                    .Length(),
                 0, 1e-3);
     // The plate's cake is the order: sponges, fruit, cream colours and the print's picture.
     eng::GameObject* cake = Cake();
@@ -131,8 +142,9 @@ TEST_F(FairSorterSceneTest, ReturnPutsTheSameCustomerAtTheCounterWithItsCakeOnTh
         const auto& layer = order->creamLayers[static_cast<std::size_t>(i)];
         eng::GameObject* part = cake->Child(i);
         EXPECT_TRUE(part->ActiveSelf());
-        EXPECT_EQ(part->GetComponent<eng::SpriteRenderer>()->GetSprite()->Name(),
-                  layer.corn == FairSorterCorn::CORN_WHITE ? "FairSorter/sponge_white" : "FairSorter/sponge_black");
+        EXPECT_EQ(
+            part->GetComponent<eng::SpriteRenderer>()->GetSprite()->Name(),
+            layer.corn == FairSorterCorn::CORN_WHITE ? "FairSorter/sponge_white" : "FairSorter/sponge_black");
         eng::GameObject* fruit = FairCake::FruitOf(*part, layer.ingridient);
         ASSERT_NE(fruit, nullptr);
         EXPECT_TRUE(fruit->ActiveSelf());
@@ -165,7 +177,8 @@ TEST_F(FairSorterSceneTest, TapHandsTheCakeOverPaysAndBringsTheNextCustomerButNe
     ASSERT_TRUE(eng::testing::TapObject(h, cake));
     EXPECT_EQ(waiting->State(), Visit::STATE_CUSTOMER_RECEIVE_ORDER);
     EXPECT_EQ(controller->customersServed(), 1);
-    EXPECT_EQ(cake->transform().Parent(), &waiting->Figure()->FindChild(FairSorterController::kHandPath)->transform());
+    EXPECT_EQ(cake->transform().Parent(),
+              &waiting->Figure()->FindChild(FairSorterController::kHandPath)->transform());
     EXPECT_FALSE(cake->GetComponent<eng::Collider2D>()->Enabled());
     // 5 to 7 coins reach the wallet.
     ASSERT_TRUE(WaitFor([] { return CoinsController::GetCoins() >= 5; }, 4));
@@ -174,8 +187,12 @@ TEST_F(FairSorterSceneTest, TapHandsTheCakeOverPaysAndBringsTheNextCustomerButNe
     EXPECT_LE(CoinsController::GetCoins(), 7);
     EXPECT_GE(Plays("angels_appear"), 1) << "the cupid flies in after the hand-over";
     // The counter frees 1 s into the walk off; the next customer is one of the others.
-    ASSERT_TRUE(WaitFor([&] { return !controller->IsFinalPointAvailable() && waiting->State() != Visit::STATE_WAITING_ORDER &&
-                                     Logged(" comes to the counter"); }, 8));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return !controller->IsFinalPointAvailable() && waiting->State() != Visit::STATE_WAITING_ORDER &&
+                   Logged(" comes to the counter");
+        },
+        8));
     for (const auto& c : controller->Customers()) {
         if (c->State() == Visit::STATE_MOVING_TO_FINAL_POINT) {
             EXPECT_NE(c.get(), waiting);
@@ -184,24 +201,37 @@ TEST_F(FairSorterSceneTest, TapHandsTheCakeOverPaysAndBringsTheNextCustomerButNe
     EXPECT_FALSE(Logged("char_cat_mom comes to the counter"));
     // The next order takes the count of cakes to the kitchen.
     std::shared_ptr<int> served;
-    ASSERT_TRUE(WaitFor([&] {
-        served = BufferController::GetTemporaryDataByKey<int>(BufferKey::KEY_CUSTOMERS_SERVED);
-        return served != nullptr;
-    }, 12));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            served = BufferController::GetTemporaryDataByKey<int>(BufferKey::KEY_CUSTOMERS_SERVED);
+            return served != nullptr;
+        },
+        12));
     EXPECT_EQ(*served, 1);
     EXPECT_TRUE(WaitForKitchen(3));
 }
 
-TEST_F(FairSorterSceneTest, AStoredAgeOutOfRangeStillHandsTheCakeOverByTap) {
-    // The game core reads the damaged value as the default age, and the stall taps for every age but
-    // five-plus.
-    h.ExpectError("stored age_rating is 9");
-    Open(Age::AGE_TWO_PLUS, 7, 9);
-    ASSERT_TRUE(WaitForKitchen());
-    ReturnFromKitchen("char_rabbit", SomeOrder(), 0);
-    h.Step(10);
-    ASSERT_TRUE(eng::testing::TapObject(h, Cake()));
-    EXPECT_EQ(controller->customersServed(), 1);
+// Every stored age but five-plus hands the cake over by a tap, as the hint shows: a damaged value, or
+// the "no rating" member, never leaves the waiting customer without its cake.
+class FairSorterAgeTest : public FairSorterTest {
+protected:
+    void TapDeliversWithStoredAge(int stored) {
+        Open(Age::AGE_TWO_PLUS, 7, stored);
+        ASSERT_TRUE(WaitForKitchen());
+        ReturnFromKitchen("char_rabbit", SomeOrder(), 0);
+        h.Step(10);
+        ASSERT_TRUE(eng::testing::TapObject(h, Cake()));
+        EXPECT_EQ(controller->customersServed(), 1);
+    }
+};
+
+TEST_F(FairSorterAgeTest, AStoredAgeOutOfRangeTaps) {
+    h.ExpectError("stored age_rating is 9");  // the game core reads it as the default age
+    TapDeliversWithStoredAge(9);
+}
+
+TEST_F(FairSorterAgeTest, TheNoRatingAgeTaps) {
+    TapDeliversWithStoredAge(static_cast<int>(Age::AGE_NO_RATING));
 }
 
 TEST_F(FairSorterSceneTest, DragDeliversOnlyOnTheWaitingCustomerAndSendsTheCakeBackOtherwise) {

@@ -5,14 +5,13 @@
 The shelf layouts, the cloud store and the three clients are regular, so they are generated. Run from
 the repository root after a change; the output is committed.
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "feeding", "content"))
 # The cafe's scene helpers and picture frame: the same node, sprite, box, animator, controller and writer.
-from make_cafe_feeding import ES_SMALL, animator, box, controller, node, sprite, write  # noqa: E402
-from make_cafe_sprites import SVG  # noqa: E402
+from make_cafe_feeding import ES_SMALL, animator, box, controller, main_camera, node, sprite, write  # noqa: E402
+from make_cafe_sprites import write_sprites  # noqa: E402
 
 # The things a cloud can ask for, by object name, with the sprite the hands know them by. There are 17
 # names for an 18-thing store (three clients draw from the first 14 of a store that loses two to each),
@@ -79,10 +78,7 @@ def scene():
             client("char_rabbit", "CafeRabbit", (-2, -1.5))]),
     ])
     return {"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
-            {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": "#4E342EFF",
-                                          "clearFlags": "SolidColor"}},
-            {"type": "AudioListener"}]},
+        main_camera("#4E342EFF"),
         {"template": "BackButton"},
         node("SceneController", components=[{"type": "CafeFindController"}, {"type": "TutorialController"}]),
         cafe,
@@ -207,22 +203,8 @@ for _name, _body in thing_pictures().items():
     SPRITES[_name] = ((1.0, 1.0), "#FFFFFF", (100, 100), _body)
 
 
-def write_sprites():
-    library = {}
-    for name, (size, colour, (w, h), body, *pivot) in SPRITES.items():
-        path = f"svg/{name}.svg"
-        with open(os.path.join("assets", "sprites", path), "w", encoding="utf-8") as f:
-            f.write(SVG.format(w=w, h=h, body=body))
-        library[name] = {"size": list(size), "color": colour, "picture": path}
-        if pivot:
-            library[name]["pivot"] = list(pivot[0])
-    with open(os.path.join("assets", "sprites", "CafeFind.json"), "w", encoding="utf-8") as f:
-        json.dump({"sprites": library}, f, indent=1)
-        f.write("\n")
-
-
 if __name__ == "__main__":
     write(os.path.join("assets", "scenes", "CafeFind.json"), scene())
     for name, doc in ANIMATIONS.items():
         write(os.path.join("assets", "animations", name + ".json"), doc)
-    write_sprites()
+    write_sprites(SPRITES, "CafeFind")

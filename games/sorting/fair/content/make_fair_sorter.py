@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the fair cake stall scene (assets/scenes/FairSorter.json), its sprites (assets/sprites/FairSorter.json
-with SVG pictures of our own, shared with the cake kitchen) and its animation controllers.
+"""Writes the fair cake game's two scenes: the stall (assets/scenes/FairSorter.json) and the cake kitchen
+(assets/scenes/FairCooking.json), their sprites (assets/sprites/FairSorter.json with SVG pictures of our own)
+and their animation controllers.
 
 Run from the repository root after a change; the output is committed.
 """
@@ -256,6 +257,150 @@ def scene():
     ]}
 
 
+# ---- the cake kitchen ----
+
+CREAMS = {"CREAM_RED": "#923131", "CREAM_PURPLE": "#BB99DD", "CREAM_WHITE": "#F8E8BE", "CREAM_BLACK": "#492817"}
+K_LAYER = 0.6  # a kitchen sponge's height
+
+
+def jar_svg(colour):
+    return ('<rect x="14" y="30" width="72" height="84" rx="12" fill="#E3F2FD" stroke="#546E7A" stroke-width="4"/>'
+            f'<rect x="18" y="52" width="64" height="58" rx="8" fill="{colour}"/>'
+            f'<path d="M18 56 Q34 44 50 56 T82 56" fill="{colour}"/>'
+            '<rect x="8" y="14" width="84" height="18" rx="6" fill="#8D6E63" stroke="#4E342E" stroke-width="3"/>'
+            '<rect x="30" y="70" width="10" height="30" rx="5" fill="#FFFFFF" opacity="0.4"/>')
+
+
+def fruit_box_svg(kind):
+    return ('<path d="M6 40 L94 40 L84 86 L16 86 Z" fill="#FFCC80" stroke="#8D6E63" stroke-width="4"/>'
+            '<path d="M10 52 L90 52 M13 66 L87 66" stroke="#D7A86E" stroke-width="3"/>'
+            f'<g transform="translate(12 0) scale(1.05)">{fruit_svg(kind)}</g>'
+            f'<g transform="translate(46 2) scale(1.05)">{fruit_svg(kind)}</g>')
+
+
+KITCHEN_PICTURES = {
+    **{f"FairJar{n.split('_')[1].capitalize()}": (100, 120, jar_svg(c)) for n, c in CREAMS.items()},
+    "FairJarOutline": (120, 140, '<rect x="6" y="6" width="108" height="128" rx="18" fill="none" stroke="#FFEB3B" '
+                                 'stroke-width="10"/>'),
+    **{f"FairBox{f.capitalize()}": (100, 90, fruit_box_svg(f)) for f in FRUITS},
+    "FairKitchenWall": (2600, 1000, '<rect x="0" y="0" width="2600" height="1000" fill="#FFF3E0"/>'
+                                    + "".join(f'<rect x="{x}" y="0" width="100" height="1000" fill="#FFE0B2"/>'
+                                              for x in range(0, 2600, 200))
+                                    + '<rect x="0" y="760" width="2600" height="240" fill="#BCAAA4"/>'),
+    "FairKitchenTable": (500, 160, '<rect x="0" y="0" width="500" height="40" rx="10" fill="#A1887F" stroke="#5D4037" '
+                                   'stroke-width="5"/><rect x="40" y="40" width="30" height="120" fill="#8D6E63"/>'
+                                   '<rect x="430" y="40" width="30" height="120" fill="#8D6E63"/>'
+                                   '<rect x="60" y="8" width="380" height="24" rx="8" fill="#FFFFFF" opacity="0.5"/>'),
+    "FairBoard": (340, 220, '<rect x="4" y="4" width="332" height="212" rx="16" fill="#37474F" stroke="#8D6E63" '
+                            'stroke-width="8"/><rect x="20" y="20" width="300" height="180" rx="8" fill="#455A64"/>'),
+    "FairBackdrop": (260, 100, '<rect x="0" y="0" width="260" height="100" fill="#000000"/>'),
+    "FairCornsPlate": (240, 30, '<ellipse cx="120" cy="15" rx="116" ry="12" fill="#ECEFF1" stroke="#78909C" stroke-width="3"/>'),
+}
+
+KITCHEN_SPRITES = {
+    "FairCooking/sponge_black": ([2.0, K_LAYER], "#6D4C41", "FairCakeSpongeBlack"),
+    "FairCooking/sponge_white": ([2.0, K_LAYER], "#FFE0B2", "FairCakeSpongeWhite"),
+    "FairCooking/cream": ([2.0, 0.3], "#FFFFFF", "FairCakeCream", True),
+    "FairCooking/cream_outline": ([2.6, 1.1], "#FF7043", "FairCakeOutline"),
+    **{f"FairCooking/{p}": ([1.9, 0.7], "#FFF3E0", f"FairCakePrint{i + 1}", True) for i, p in enumerate(PRINTS)},
+    **{f"FairCooking/{n.lower()}": ([1.0, 1.2], c, f"FairJar{n.split('_')[1].capitalize()}") for n, c in CREAMS.items()},
+    "FairCooking/jar_outline": ([1.2, 1.4], "#FFEB3B", "FairJarOutline"),
+    **{f"FairCooking/box_{f}": ([1.0, 0.9], "#FFCC80", f"FairBox{f.capitalize()}") for f in FRUITS},
+    **{f"FairCooking/{f}": ([0.5, 0.5], "#E91E63", f"FairCake{f.capitalize()}") for f in FRUITS},
+    "FairCooking/wall": ([26.0, 10.0], "#FFF3E0", "FairKitchenWall"),
+    "FairCooking/table": ([5.0, 1.6], "#A1887F", "FairKitchenTable"),
+    "FairCooking/board": ([3.4, 2.2], "#37474F", "FairBoard"),
+    "FairCooking/corns_plate": ([2.4, 0.3], "#ECEFF1", "FairCornsPlate"),
+    "FairCooking/backdrop": ([26.0, 10.0], "#000000", "FairBackdrop"),
+}
+
+
+def transparent(order):
+    return sprite(None, order, color="#FFFFFF00")
+
+
+def faded(name, order):
+    return sprite(name, order, color="#FFFFFF00")
+
+
+def kitchen_sponge(name, colour, pos, order):
+    fruits = node("Ingredients", pos=(0, 0.17), children=[
+        node(f, components=[faded("FairCooking/" + f, order + 1)]) for f in FRUITS])
+    return node(name, pos=pos, components=[sprite("FairCooking/sponge_" + colour, order), box((2.0, K_LAYER))],
+                children=[fruits,
+                          node("Cream", pos=(0, 0.3), components=[faded("FairCooking/cream", order + 1)]),
+                          node("CreamOutline", pos=(0, 0.45), components=[faded("FairCooking/cream_outline", order + 1)])])
+
+
+def stack(name, colour, x):
+    # Child 0 is the sponge on top, the only one that can be picked.
+    return node(name, pos=(x, -3.55), children=[
+        kitchen_sponge(f"corn_{colour}_{i + 1}", colour, (0, (3 - i) * 0.62 + 0.3), 13 - i) for i in range(4)])
+
+
+def board():
+    images = node("Images", pos=(0, -0.75), children=[
+        node(f"image_{i}", pos=(0, 0.3 * i), scale=0.5, components=[faded("FairCooking/sponge_white", 52 + 3 * i)], children=[
+            node("Ingredients", pos=(0, 0.17), children=[
+                node(f, active=False, components=[faded("FairCooking/" + f, 54 + 3 * i)]) for f in FRUITS]),
+            node("Cream", pos=(0, 0.3), components=[faded("FairCooking/cream", 53 + 3 * i)]),
+            node("CreamOutline", pos=(0, 0.45), components=[faded("FairCooking/cream_outline", 64)])])
+        for i in range(4)])
+    return node("recipe_board", pos=(0, 7.5), components=[sprite("FairCooking/board", 50)], children=[images])
+
+
+def kitchen_scene():
+    jars = [(-0.65, 0.75), (0.65, 0.75), (-0.65, -0.75), (0.65, -0.75)]
+    boxes = [(-1.1, 0.55), (0, 0.55), (1.1, 0.55), (-1.1, -0.55), (0, -0.55), (1.1, -0.55)]
+    fields = {
+        "_printsBg": {"path": "prints_layer/prints_backdrop"},
+        "_printsHolder": {"path": "prints_layer/prints_menu"},
+        "_helperTable": {"path": "recipe_board"},
+        "_blackCornSprite": "FairCooking/sponge_black",
+        "_whiteCornSprite": "FairCooking/sponge_white",
+        "_creamsParent": {"path": "Creams"},
+        "_ingridientsParent": {"path": "fruit_boxes"},
+        "_tableStarting": {"path": "cake_table"},
+        "_whiteCornsParent": {"path": "white_corns"},
+        "_blackCornsParent": {"path": "black_corns"},
+        "_prints": [f"FairCooking/{p}" for p in PRINTS],
+        "_layersOffset": [0, K_LAYER],
+    }
+    return {"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+            {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": "#FFF3E0FF",
+                                          "clearFlags": "SolidColor"}},
+            {"type": "AudioListener"}]},
+        {"template": "BackButton"},
+        node("SceneController", components=[{"type": "FairSorterCookingRemadeController", "fields": fields}]),
+        node("kitchen_wall", components=[sprite("FairCooking/wall", -100)]),
+        # The cake is built from the table's middle up; a sponge dropped near it lands there.
+        node("cake_table", pos=(0.4, -2.9), components=[box((3.6, 1.6), (0, 0.1), enabled=True)], children=[
+            node("table_img", pos=(0, -1.1), components=[sprite("FairCooking/table", 2)])]),
+        node("corns_plates", children=[node("plate_white", pos=(-5.4, -3.6), components=[sprite("FairCooking/corns_plate", 5)]),
+                                       node("plate_black", pos=(-3.1, -3.6), components=[sprite("FairCooking/corns_plate", 5)])]),
+        stack("white_corns", "white", -5.4),
+        stack("black_corns", "black", -3.1),
+        node("Creams", pos=(4.7, 0.8), children=[
+            node(n, pos=p, components=[sprite("FairCooking/" + n.lower(), 20), box((1.0, 1.2), enabled=True)], children=[
+                node("Image_Outline", scale=[0, 0, 1], components=[sprite("FairCooking/jar_outline", 19)])])
+            for n, p in zip(CREAMS, jars)]),
+        node("fruit_boxes", pos=(4.7, -2.75), children=[
+            node("INGREDIENT_" + f.upper(), pos=p, components=[sprite("FairCooking/box_" + f, 20), box((1.0, 0.9), enabled=True)],
+                 children=[node("ingredientDraggable", pos=(0, 0.2), active=False,
+                                components=[sprite("FairCooking/" + f, 21), box((0.5, 0.5), enabled=True)])])
+            for f, p in zip(FRUITS, boxes)]),
+        board(),
+        node("prints_layer", children=[
+            node("prints_backdrop", components=[sprite("FairCooking/backdrop", 300, color="#00000000"),
+                                                box((26, 10), enabled=True)]),
+            node("prints_menu", pos=(0, 15), children=[
+                node(f"Print_{i + 1}", pos=(-4.4 + 2.2 * i, 0),
+                     components=[sprite(f"FairCooking/{p}", 310), box((1.9, 0.7))])
+                for i, p in enumerate(PRINTS)])]),
+    ]}
+
+
 def controller(states, default, clips, triggers):
     return {
         "clips": [{"name": s, "length": clips[s][0], **({"loop": True} if clips[s][1] else {})} for s in states],
@@ -279,7 +424,9 @@ ANIMATIONS = {
 
 def sprite_entry(entry):
     size, color, picture = entry[:3]
-    out = {"size": size, "color": color, "picture": f"svg/{picture}.svg"}
+    out = {"size": size, "color": color}
+    if picture:
+        out["picture"] = f"svg/{picture}.svg"
     if len(entry) > 3 and entry[3]:
         out["readable"] = True
     return out
@@ -288,13 +435,14 @@ def sprite_entry(entry):
 def write_shared():
     for name, doc in ANIMATIONS.items():
         write(os.path.join("assets", "animations", name + ".json"), doc)
-    for name, (w, h, body) in PICTURES.items():
+    for name, (w, h, body) in {**PICTURES, **KITCHEN_PICTURES}.items():
         with open(os.path.join("assets", "sprites", "svg", name + ".svg"), "w", encoding="utf-8") as f:
             f.write(SVG.format(w=w, h=h, body=body))
     write(os.path.join("assets", "sprites", "FairSorter.json"),
-          {"sprites": {n: sprite_entry(e) for n, e in SPRITES.items()}})
+          {"sprites": {n: sprite_entry(e) for n, e in {**SPRITES, **KITCHEN_SPRITES}.items()}})
 
 
 if __name__ == "__main__":
     write(os.path.join("assets", "scenes", "FairSorter.json"), scene())
+    write(os.path.join("assets", "scenes", "FairCooking.json"), kitchen_scene())
     write_shared()
