@@ -31,12 +31,14 @@ struct CafeFindWorld : bench::GameWorld {
         Until([&] { return controller->currStateCafeFind == AnimalCafeFindState::STATE_CHOICE_CLIENT; });
         auto* client = controller->spawner()->activeClient.Get();
         Tap(&client->gameObject());
-        Until([&] { return controller->currStateCafeFind == AnimalCafeFindState::STATE_MOVE_THING_TO_CLIENT; });
+        Until(
+            [&] { return controller->currStateCafeFind == AnimalCafeFindState::STATE_MOVE_THING_TO_CLIENT; });
         client->patienceDecrease(Pastelle::Spawners::CafeFindClientsSpawner::_minPatienceValue);
         // The first thing dragged onto the client and handed over; its coin lands on the counter.
         Drag(Shelf(0), client->character()->transform().Position());
         Until([&] { return client->receivedThings() == 1; });
-        Until([&] { return controller->currStateCafeFind == AnimalCafeFindState::STATE_MOVE_THING_TO_CLIENT; });
+        Until(
+            [&] { return controller->currStateCafeFind == AnimalCafeFindState::STATE_MOVE_THING_TO_CLIENT; });
         Frames(90);
         // The second one picked up and held.
         start = Screen(Shelf(0)->transform().Position());
@@ -100,7 +102,8 @@ BENCHMARK(BM_CafeFindFrame)->Iterations(120)->Unit(benchmark::kMicrosecond);
 void BM_SteadyCafeFindFrameAllocations(benchmark::State& state) {
     CafeFindWorld world;
     if (!world.ready) state.SkipWithError(kNotReady);
-    bench::CheckSteadyFrames(state, "a frame of the cafe lost and found allocated on the heap", [&] { world.Frame(); });
+    bench::CheckSteadyFrames(state, "a frame of the cafe lost and found allocated on the heap",
+                             [&] { world.Frame(); });
 }
 BENCHMARK(BM_SteadyCafeFindFrameAllocations)->Iterations(120)->Unit(benchmark::kMicrosecond);
 

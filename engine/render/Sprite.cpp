@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <pugixml.hpp>
 
@@ -46,6 +47,9 @@ std::shared_ptr<Sprite> Sprite::CreatePlaceholder(const PlaceholderSpriteDef& de
     s->color_ = def.color;
     s->outline_ = def.outline;
     s->picture_ = def.picture;
+    if (!s->picture_ && !def.pictureFile.empty())
+        s->pendingPicture_ = std::make_unique<PendingPicture>(
+            PendingPicture{def.pictureFile, def.picturePath, def.pictureContext});
     return s;
 }
 
@@ -53,7 +57,7 @@ void Sprite::MakePixels() const {
     const int w = static_cast<int>(rect_.width), h = static_cast<int>(rect_.height);
     texture_ = Texture2D::Create(
         {.width = w, .height = h, .name = name_, .readable = true, .fill = Color32::From(color_)});
-    if (!picture_) return;
+    if (!Picture()) return;
     std::string error;
     if (!detail::DrawSvg(picture_->svg, *texture_, error)) {
         texture_->Fill(Color32::From(color_));
@@ -65,9 +69,10 @@ void Sprite::MakePixels() const {
 
 namespace {
 
-// The picture an entry names, read; none (and `error` says why) when the path or the file is refused.
-std::shared_ptr<const SpritePicture> ReadPicture(const Resources& resources, const std::string& picture,
-                                                 std::string& error) {
+// The picture file an entry names; none (and `error` says why) when the path or the file is refused.
+// Only looked at here: its text is read when the picture is first needed (ReadPictureFile).
+std::optional<std::filesystem::path> LocatePicture(const Resources& resources, const std::string& picture,
+                                                   std::string& error) {
     namespace fs = std::filesystem;
     const std::string quoted = "picture '" + picture + "'";
     // Checked before the file system sees it: the path must stay inside the sprites folder.
@@ -81,11 +86,11 @@ std::shared_ptr<const SpritePicture> ReadPicture(const Resources& resources, con
     }
     if (escapes) {
         error = quoted + " is not a relative path inside the sprites folder";
-        return nullptr;
+        return std::nullopt;
     }
     if (picture.size() < 5 || picture.compare(picture.size() - 4, 4, ".svg") != 0) {
         error = quoted + " is not an .svg file";
-        return nullptr;
+        return std::nullopt;
     }
     const std::string path = "sprites/" + picture;
     const auto file = resources.Locate(path, {""});
@@ -93,16 +98,29 @@ std::shared_ptr<const SpritePicture> ReadPicture(const Resources& resources, con
     // A link could lead anywhere; pictures are plain files.
     if (!file || fs::symlink_status(*file, ec).type() != fs::file_type::regular) {
         error = quoted + ": no such file " + path;
-        return nullptr;
+        return std::nullopt;
     }
     const auto bytes = fs::file_size(*file, ec);
     if (ec || bytes > kMaxPictureBytes) {
         error = quoted + ": " + path + " is larger than " + std::to_string(kMaxPictureBytes / 1024) + " KiB";
-        return nullptr;
+        return std::nullopt;
     }
+    return *file;
+}
+
+// The located picture's text; none (and `error` says why) when it is not a well-formed SVG file.
+std::shared_ptr<const SpritePicture> ReadPictureFile(const std::filesystem::path& file, const std::string& path,
+                                                     std::string& error) {
+    const std::string quoted = "picture '" + path.substr(std::string_view("sprites/").size()) + "'";
     auto out = std::make_shared<SpritePicture>();
     out->path = path;
-    std::ifstream in(*file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    if (ec || bytes > kMaxPictureBytes) {
+        error = quoted + ": " + path + " is no longer a readable file";
+        return nullptr;
+    }
     out->svg.resize(static_cast<std::size_t>(bytes));
     if (!in.read(out->svg.data(), static_cast<std::streamsize>(out->svg.size())) ||
         out->svg.find("<svg") == std::string::npos) {
@@ -122,6 +140,13 @@ std::shared_ptr<const SpritePicture> ReadPicture(const Resources& resources, con
 }
 
 }  // namespace
+
+void Sprite::ReadPendingPicture() const {
+    const std::unique_ptr<PendingPicture> pending = std::move(pendingPicture_);
+    std::string error;
+    picture_ = ReadPictureFile(pending->file, pending->path, error);
+    if (!picture_) Log::Error(pending->context + error + ", drawn as its colour");
+}
 
 std::shared_ptr<Sprite> SpriteLibrary::Find(std::string_view name) {
     if (!loaded_ && Engine::HasCurrent()) Load(Engine::Current().Assets());
@@ -213,8 +238,11 @@ void SpriteLibrary::Load(Resources& resources) {
                     std::string pictureError;
                     if (!v->is_string())
                         pictureError = "a picture is a path such as \"svg/" + name + ".svg\"";
-                    else
-                        def.picture = ReadPicture(resources, v->get<std::string>(), pictureError);
+                    else if (auto file = LocatePicture(resources, v->get<std::string>(), pictureError)) {
+                        def.pictureFile = std::move(*file);
+                        def.picturePath = "sprites/" + v->get<std::string>();
+                        def.pictureContext = path + ".json: sprite '" + name + "': ";
+                    }
                     if (!pictureError.empty())
                         error += (error.empty() ? "" : "; ") + pictureError + ", drawn as its colour";
                 }

@@ -9,6 +9,7 @@
 // every run, headless too (SDL2_image draws SVG without a window). From then on it is drawn as that
 // texture everywhere, so what a game writes into it (and applies) is what shows. Only readable sprites
 // hold pixels.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,11 @@ struct PlaceholderSpriteDef {
     std::vector<Vector2> outline;  // authored physics shape, units relative to the pivot; may be empty
     float pixelsPerUnit = kDefaultPixelsPerUnit;
     std::shared_ptr<const SpritePicture> picture;  // none: drawn as the flat colour
+    // Or a picture file read when the picture is first asked for (the sprite library's entries, so
+    // that start-up reads no picture); `pictureContext` begins the message logged if it is refused.
+    std::filesystem::path pictureFile;
+    std::string picturePath;  // its resource path, for messages
+    std::string pictureContext;
     // Its picture (or, without one, its colour) becomes a readable texture when first asked for.
     bool readable = false;
 };
@@ -70,8 +76,12 @@ public:
     Color PlaceholderColor() const { return color_; }
     const std::vector<Vector2>& Outline() const { return outline_; }
     bool IsPlaceholder() const { return !texture_ && !readable_; }
-    // None unless the placeholder has a picture that was found and read.
-    const std::shared_ptr<const SpritePicture>& Picture() const { return picture_; }
+    // None unless the placeholder has a picture that was found and read (a picture file is read on
+    // this first call).
+    const std::shared_ptr<const SpritePicture>& Picture() const {
+        if (pendingPicture_) ReadPendingPicture();
+        return picture_;
+    }
 
     // World units at scale 1.
     Vector2 Size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
@@ -85,6 +95,12 @@ private:
         localRect_ = {-pivot_.x / pixelsPerUnit_, -pivot_.y / pixelsPerUnit_, Size().x, Size().y};
     }
     void MakePixels() const;
+    void ReadPendingPicture() const;
+    struct PendingPicture {
+        std::filesystem::path file;
+        std::string path;
+        std::string context;
+    };
     Rect localRect_;
     std::string name_;
     mutable std::shared_ptr<Texture2D> texture_;  // made on first use for a readable sprite
@@ -94,7 +110,8 @@ private:
     float pixelsPerUnit_ = kDefaultPixelsPerUnit;
     Color color_ = Color::White();
     std::vector<Vector2> outline_;
-    std::shared_ptr<const SpritePicture> picture_;
+    mutable std::shared_ptr<const SpritePicture> picture_;
+    mutable std::unique_ptr<PendingPicture> pendingPicture_;
 };
 
 // The sprites packed with the game, by name: every JSON file in assets' "sprites" folder holds

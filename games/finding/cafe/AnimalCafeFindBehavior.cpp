@@ -30,8 +30,8 @@ using Pastelle::Settings::CafeSettings;
 
 namespace {
 constexpr const char* kTag = "CafeFind";
-constexpr float kWalkIn = 2.5f;        // seconds to the counter
-constexpr float kCameraPanIn = 2.6f;   // seconds, to the counter's view
+constexpr float kWalkIn = 2.5f;       // seconds to the counter
+constexpr float kCameraPanIn = 2.6f;  // seconds, to the counter's view
 constexpr float kCameraPanBack = 1.2f;
 constexpr float kCounterViewX = 9.85f;
 const eng::Vector3 kLeavePoint{-1.69f, -1.25f, 0};
@@ -58,31 +58,48 @@ eng::Tween After(AnimalCafeFindBehavior& owner, float seconds, eng::Delegate<> s
 }  // namespace
 
 const std::map<std::string, float, std::less<>>& AnimalCafeFindBehavior::ThingsInHandScale() {
-    static const std::map<std::string, float, std::less<>> table = {
-        {"lost_with_shadows_inmages_0", 0.7f},  {"lost_with_shadows_inmages_1", 0.9f},
-        {"lost_with_shadows_inmages_2", 0.8f},  {"lost_with_shadows_inmages_3", 0.7f},
-        {"lost_with_shadows_inmages_4", 0.9f},  {"lost_with_shadows_inmages_5", 0.9f},
-        {"lost_with_shadows_inmages_6", 0.9f},  {"lost_with_shadows_inmages_7", 0.9f},
-        {"lost_with_shadows_inmages_8", 0.9f},  {"teddy", 0.7f},
-        {"lost_with_shadows_inmages_10", 1.2f}, {"lost_images_26", 0.5f},
-        {"lost_images_16", 1.1f},               {"lost_images_9", 1.1f},
-        {"lost_images_1", 1.1f},                {"lost_images_8", 1.1f},
-        {"lost_images_28", 0.4f},               {"lollipops_images_1", 0.5f},
-        {"lollipops_images_4", 0.5f}};
+    static const std::map<std::string, float, std::less<>> table = {{"lost_with_shadows_inmages_0", 0.7f},
+                                                                    {"lost_with_shadows_inmages_1", 0.9f},
+                                                                    {"lost_with_shadows_inmages_2", 0.8f},
+                                                                    {"lost_with_shadows_inmages_3", 0.7f},
+                                                                    {"lost_with_shadows_inmages_4", 0.9f},
+                                                                    {"lost_with_shadows_inmages_5", 0.9f},
+                                                                    {"lost_with_shadows_inmages_6", 0.9f},
+                                                                    {"lost_with_shadows_inmages_7", 0.9f},
+                                                                    {"lost_with_shadows_inmages_8", 0.9f},
+                                                                    {"teddy", 0.7f},
+                                                                    {"lost_with_shadows_inmages_10", 1.2f},
+                                                                    {"lost_images_26", 0.5f},
+                                                                    {"lost_images_16", 1.1f},
+                                                                    {"lost_images_9", 1.1f},
+                                                                    {"lost_images_1", 1.1f},
+                                                                    {"lost_images_8", 1.1f},
+                                                                    {"lost_images_28", 0.4f},
+                                                                    {"lollipops_images_1", 0.5f},
+                                                                    {"lollipops_images_4", 0.5f}};
     return table;
 }
 
 const std::map<std::string, eng::Vector3, std::less<>>& AnimalCafeFindBehavior::ThingsInHandRotation() {
     static const std::map<std::string, eng::Vector3, std::less<>> table = {
-        {"lost_with_shadows_inmages_0", {0, -170, 0}},  {"lost_with_shadows_inmages_1", {0, -170, -15}},
-        {"lost_with_shadows_inmages_2", {0, 0, 75}},    {"lost_with_shadows_inmages_3", {0, 0, 75}},
-        {"lost_with_shadows_inmages_4", {0, -180, -40}}, {"lost_with_shadows_inmages_5", {0, -180, 150}},
-        {"lost_with_shadows_inmages_6", {0, -180, -50}}, {"lost_with_shadows_inmages_7", {0, 0, -75}},
-        {"lost_with_shadows_inmages_8", {0, -180, 140}}, {"teddy", {0, 0, -50}},
-        {"lost_with_shadows_inmages_10", {0, 180, 0}},  {"lost_images_26", {0, 0, -75}},
-        {"lost_images_16", {0, 180, 0}},                {"lost_images_9", {0, -180, -40}},
-        {"lost_images_1", {0, 0, 40}},                  {"lost_images_8", {0, 0, 40}},
-        {"lost_images_28", {0, 0, 100}},                {"lollipops_images_1", {0, 0, -60}},
+        {"lost_with_shadows_inmages_0", {0, -170, 0}},
+        {"lost_with_shadows_inmages_1", {0, -170, -15}},
+        {"lost_with_shadows_inmages_2", {0, 0, 75}},
+        {"lost_with_shadows_inmages_3", {0, 0, 75}},
+        {"lost_with_shadows_inmages_4", {0, -180, -40}},
+        {"lost_with_shadows_inmages_5", {0, -180, 150}},
+        {"lost_with_shadows_inmages_6", {0, -180, -50}},
+        {"lost_with_shadows_inmages_7", {0, 0, -75}},
+        {"lost_with_shadows_inmages_8", {0, -180, 140}},
+        {"teddy", {0, 0, -50}},
+        {"lost_with_shadows_inmages_10", {0, 180, 0}},
+        {"lost_images_26", {0, 0, -75}},
+        {"lost_images_16", {0, 180, 0}},
+        {"lost_images_9", {0, -180, -40}},
+        {"lost_images_1", {0, 0, 40}},
+        {"lost_images_8", {0, 0, 40}},
+        {"lost_images_28", {0, 0, 100}},
+        {"lollipops_images_1", {0, 0, -60}},
         {"lollipops_images_4", {0, 0, 130}}};
     return table;
 }
@@ -94,8 +111,8 @@ eng::Vector3 AnimalCafeFindBehavior::CloudRotation(std::string_view objectName) 
 }
 
 float AnimalCafeFindBehavior::ClipLength(eng::GameObject* animated, std::string_view clip) const {
-    return Extensions::Extensions::GetCurrentClipLength(animated ? animated->GetComponent<eng::Animator>() : nullptr,
-                                                        clip);
+    return Extensions::Extensions::GetCurrentClipLength(
+        animated ? animated->GetComponent<eng::Animator>() : nullptr, clip);
 }
 
 // --- set-up and call ---
@@ -153,8 +170,9 @@ void AnimalCafeFindBehavior::InitClientsLostThings() {
         const int other = &pick == &picks[0] ? -1 : picks[0];
         pick = _randLostActive.GetRandom();
         if (pick >= count || pick == other) {
-            eng::Log::Error("the cloud store has " + std::to_string(count) + " things, fewer than a client draws from",
-                            kTag);
+            eng::Log::Error(
+                "the cloud store has " + std::to_string(count) + " things, fewer than a client draws from",
+                kTag);
             pick = other < 0 ? eng::Rng().RangeExclusive(0, count) : eng::Rng().RangeExclusive(0, count - 1);
             if (other >= 0 && pick >= other) ++pick;
         }
@@ -197,18 +215,18 @@ void AnimalCafeFindBehavior::MoveCharToTable(eng::Vector2 counterPoint) {
                 }
                 After(*this, 0.5f, Bound(this, [this] { ShowLostThingTutorial(0); }));
                 After(*this, 1.5f, Bound(this, [this] {
-                          clientIsActive = true;
-                          _decreseStart = true;
-                          if (eng::GameObject* bar = _patienceBar.Get()) {
-                              bar->transform().SetPosition({10.9f, 5.5f, bar->transform().Position().z});
-                              bar->transform().SetLocalScale({-0.5f, 0.25f, 1});
-                          }
-                          if (CafeFindController* c2 = Controller()) {
-                              c2->SetShelfReachable(true);
-                              c2->currStateCafeFind = AnimalCafeFindState::STATE_MOVE_THING_TO_CLIENT;
-                          }
-                          eng::Log::Info("CafeFind: " + gameObject().Name() + " waits at the counter", kTag);
-                      }));
+                    clientIsActive = true;
+                    _decreseStart = true;
+                    if (eng::GameObject* bar = _patienceBar.Get()) {
+                        bar->transform().SetPosition({10.9f, 5.5f, bar->transform().Position().z});
+                        bar->transform().SetLocalScale({-0.5f, 0.25f, 1});
+                    }
+                    if (CafeFindController* c2 = Controller()) {
+                        c2->SetShelfReachable(true);
+                        c2->currStateCafeFind = AnimalCafeFindState::STATE_MOVE_THING_TO_CLIENT;
+                    }
+                    eng::Log::Info("CafeFind: " + gameObject().Name() + " waits at the counter", kTag);
+                }));
             }));
     if (controller) controller->PushTween(walk);
 }
@@ -230,8 +248,8 @@ void AnimalCafeFindBehavior::UpdatePatience() {
 }
 
 void AnimalCafeFindBehavior::DecreesePatience() {
-    _patienceAmount = std::clamp(_patienceAmount - _patienceDecValue * eng::Time().DeltaTime() * TIME_MULTYPLAYER,
-                                 0.0f, MAX_PATIENCE);
+    _patienceAmount = std::clamp(
+        _patienceAmount - _patienceDecValue * eng::Time().DeltaTime() * TIME_MULTYPLAYER, 0.0f, MAX_PATIENCE);
 }
 
 void AnimalCafeFindBehavior::ZeroPatienceBar() {
@@ -248,7 +266,8 @@ void AnimalCafeFindBehavior::CharacterUpdate() {
         DecreesePatience();
         return;
     }
-    if (auto* tutorial = Pastelle::Tutorials::TutorialController::Instance.Get()) tutorial->isScalingAvalible = false;
+    if (auto* tutorial = Pastelle::Tutorials::TutorialController::Instance.Get())
+        tutorial->isScalingAvalible = false;
     _decreseStart = false;
     ZeroPatienceBar();
     ShowCloud(false);
@@ -297,7 +316,8 @@ void AnimalCafeFindBehavior::CheckGivenThing(eng::GameObject* thing) {
     CafeFindController* controller = Controller();
     if (!controller || !thing) return;
     const std::string* spriteName = SpriteNameOf(thing);
-    eng::GameObject* cloudThing = spriteName ? FindThingInHolder(*spriteName, _lostThingsHolder.Get()) : nullptr;
+    eng::GameObject* cloudThing =
+        spriteName ? FindThingInHolder(*spriteName, _lostThingsHolder.Get()) : nullptr;
     const eng::Vector2 place = controller->takenPlace();
     if (!cloudThing) {
         eng::Log::Info("CafeFind: " + gameObject().Name() + " does not want " + thing->Name(), kTag);
@@ -378,8 +398,8 @@ void AnimalCafeFindBehavior::ResultOfChoise(eng::GameObject* cloudThing) {
     ++_coutActiveThings;
     if (_coutActiveThings == 2 && _spawner) ++_spawner->countServedClients;
     eng::Log::Info("CafeFind: " + gameObject().Name() + " takes " + cloudThing->Name(), kTag);
-    MoneyController::Instance()->PutCoinOnTable(kCoinStart, _targetCoinsPos, 1, nullptr, 0.1f, "Foreground", 15000,
-                                                false);
+    MoneyController::Instance()->PutCoinOnTable(kCoinStart, _targetCoinsPos, 1, nullptr, 0.1f, "Foreground",
+                                                15000, false);
     if (_coutActiveThings >= 2) {
         controller->currStateCafeFind = AnimalCafeFindState::NONE;
         ZeroPatienceBar();

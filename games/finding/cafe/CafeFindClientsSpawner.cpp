@@ -35,8 +35,8 @@ void CafeFindClientsSpawner::InitStart() {
     _usedThings = root ? root->FindChild("used_things") : nullptr;
     _fadeScreenObject = root ? root->FindChild("fade_screen") : nullptr;
     if (!_activeThings || !_usedThings || !_fadeScreenObject)
-        eng::Log::Error("the lost and found needs \"things_for_the_cloud\", \"used_things\" and \"fade_screen\"",
-                        kTag);
+        eng::Log::Error(
+            "the lost and found needs \"things_for_the_cloud\", \"used_things\" and \"fade_screen\"", kTag);
     _targetPos = {CafeSettings::targetsPos[1].x, CafeSettings::targetsPos[1].y};
     _chekingPos = {CafeSettings::targetsPos[2].x, CafeSettings::targetsPos[2].y};
 
@@ -47,12 +47,14 @@ void CafeFindClientsSpawner::InitStart() {
     countServedClients = 0;
 
     const float intro = PlayEffect("qv-40");
-    _destroyableTweens.push_back(DelayedOn(*this, intro, Bound(this, [this] {
-                                               const float next = PlayEffect("qv-41");
-                                               DelayedOn(*this, next, Bound(this, [this] { SpawnClient(); }),
-                                                         eng::TimeMode::Unscaled);
-                                           }),
-                                           eng::TimeMode::Unscaled));
+    _destroyableTweens.push_back(DelayedOn(
+        *this, intro,
+        Bound(this,
+              [this] {
+                  const float next = PlayEffect("qv-41");
+                  DelayedOn(*this, next, Bound(this, [this] { SpawnClient(); }), eng::TimeMode::Unscaled);
+              }),
+        eng::TimeMode::Unscaled));
 }
 
 void CafeFindClientsSpawner::SpawnClient() {
@@ -115,7 +117,8 @@ void CafeFindClientsSpawner::CheckThingPosition(eng::GameObject* thing) {
     if (!controller->swipeOff) {
         const eng::Vector3 p = thing->transform().Position();
         const bool near = (eng::Vector2{p.x, p.y} - _chekingPos).Length() < kHandOverDistance;
-        if (client->patienceAmount() <= CafeFindController::kMinPatienceToSend || !near || checkThingOnce) return;
+        if (client->patienceAmount() <= CafeFindController::kMinPatienceToSend || !near || checkThingOnce)
+            return;
         checkThingOnce = true;
         controller->thingClientReached = true;
     }

@@ -21,7 +21,7 @@ class CafeFindClientsSpawner : public Pastelle::Common::ABasePool {
 public:
     // The client called last; it stays set after the client has left.
     eng::Ref<Pastelle::Objects::AnimalCafeFindBehavior> activeClient;
-    int countServedClients = 0;  // clients that got both their things
+    int countServedClients = 0;   // clients that got both their things
     bool checkThingOnce = false;  // the current drag's hand-over has been tested
 
     void InitStart() override;

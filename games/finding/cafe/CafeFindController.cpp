@@ -44,8 +44,8 @@ void CafeFindController::InitAwake() {
     _clientsPool = root ? root->FindChild("clients_pool") : nullptr;
     _availableThings = root ? root->FindChild("available_things") : nullptr;
     if (!_clientsPool || !_availableThings)
-        eng::Log::Error("the lost and found needs \"cafe_find\" with \"clients_pool\" and \"available_things\"",
-                        kTag);
+        eng::Log::Error(
+            "the lost and found needs \"cafe_find\" with \"clients_pool\" and \"available_things\"", kTag);
 
     // Its start is its end position: the wallet stands in view from the start.
     MoneyController::Instance()->ActivateMoneyController(eng::Vector3{160, -45, 0}, std::nullopt);
@@ -73,7 +73,8 @@ void CafeFindController::InitStart() {
     if (!_spawner) eng::Log::Error("\"clients_pool\" has no client spawner", kTag);
     currStateCafeFind = AnimalCafeFindState::NONE;
 
-    MoneyController::Instance()->OnCoinsReceived.Add(eng::Bind(this, &CafeFindController::OnCoinsRecivedHandler));
+    MoneyController::Instance()->OnCoinsReceived.Add(
+        eng::Bind(this, &CafeFindController::OnCoinsRecivedHandler));
     TimeController::Instance()->TimeIsOverEvent.Add(eng::Bind(this, &CafeFindController::IsResivedAllCoins));
     TimeController::Instance()->TimeIsOverEvent.Add(eng::Bind(this, &CafeFindController::TimeIsOverHandler));
     _subscribed = true;

@@ -115,4 +115,33 @@ TEST_F(SpritePictureTest, ARefusedPictureIsLoggedWithItsPathAndTheSpriteStaysAPl
     }
 }
 
+// Start-up reads no picture: a file's text is read (and checked) when its picture is first asked
+// for, so a file spoilt or removed after the library loaded is refused then, with the same message.
+TEST_F(SpritePictureTest, APictureFileIsReadWhenFirstAskedForNotWhenTheLibraryLoads) {
+    eng::testing::WriteFileBytes(dir / "sprites/pics/Later.svg", kStar);
+    eng::testing::WriteFileBytes(dir / "sprites/pics/Gone.svg", kStar);
+    h.engine().Assets().Override("sprites/Props", R"({"sprites": {
+        "Torn": {"picture": "pics/Torn.svg"}, "Later": {"picture": "pics/Later.svg"},
+        "Gone": {"picture": "pics/Gone.svg"}}})");
+    h.ExpectError("sprite 'Torn'");
+    h.ExpectError("sprite 'Gone'");
+    auto torn = eng::Sprites().Find("Torn");
+    ASSERT_TRUE(torn);
+    EXPECT_FALSE(h.log().Contains("Torn.svg")) << "read at start-up";
+    EXPECT_FALSE(torn->Picture());
+    EXPECT_TRUE(h.log().Contains(
+        "Props.json: sprite 'Torn': picture 'pics/Torn.svg': sprites/pics/Torn.svg is not a well-formed SVG "
+        "file, drawn as its colour"))
+        << h.log().Dump();
+
+    const std::string other = R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="1" height="1"/></svg>)";
+    eng::testing::WriteFileBytes(dir / "sprites/pics/Later.svg", other);
+    fs::remove(dir / "sprites/pics/Gone.svg");
+    ASSERT_TRUE(eng::Sprites().Find("Later")->Picture());
+    EXPECT_EQ(eng::Sprites().Find("Later")->Picture()->svg, other);
+    EXPECT_FALSE(eng::Sprites().Find("Gone")->Picture());
+    EXPECT_TRUE(h.log().Contains("sprite 'Gone': picture 'pics/Gone.svg': sprites/pics/Gone.svg is no longer"))
+        << h.log().Dump();
+}
+
 }  // namespace

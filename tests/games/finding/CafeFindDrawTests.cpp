@@ -3,8 +3,8 @@
 // a thing dragged from the shelf), read back from the saved screenshot.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <unistd.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>

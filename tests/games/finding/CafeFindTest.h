@@ -63,7 +63,8 @@ protected:
     eng::GameObject* NotWanted() const {
         eng::GameObject* shelf = controller->lostThings();
         for (int i = 0; i < shelf->ChildCount(); ++i)
-            if (shelf->Child(i)->ActiveSelf() && !client()->CheckSelectedThing(shelf->Child(i))) return shelf->Child(i);
+            if (shelf->Child(i)->ActiveSelf() && !client()->CheckSelectedThing(shelf->Child(i)))
+                return shelf->Child(i);
         return nullptr;
     }
     eng::Vector2 ClientOnScreen() const {
@@ -95,7 +96,9 @@ protected:
             if (c.kind == eng::AudioCallKind::Play && c.clip == clip) ++n;
         return n;
     }
-    static int Order(const eng::GameObject* o) { return o->GetComponent<eng::SpriteRenderer>()->sortingOrder; }
+    static int Order(const eng::GameObject* o) {
+        return o->GetComponent<eng::SpriteRenderer>()->sortingOrder;
+    }
     static eng::Vector2 Where(const eng::GameObject* o) {
         const eng::Vector3 p = o->transform().Position();
         return {p.x, p.y};

@@ -62,7 +62,8 @@ TEST_F(CafeFindTest, TheIntroThenTheFirstClientCallsAboveTheDimmedSceneAndTheCou
     EXPECT_EQ(Obj("things_for_the_cloud")->ChildCount(), 16);
     for (int i = 0; i < 2; ++i) {
         const eng::Transform& t = dog->thingsInCloud()[static_cast<std::size_t>(i)]->transform();
-        const eng::Vector3 at = t.LocalPosition(), want = CafeSettings::lostThingsPos[static_cast<std::size_t>(i)];
+        const eng::Vector3 at = t.LocalPosition(),
+                           want = CafeSettings::lostThingsPos[static_cast<std::size_t>(i)];
         EXPECT_TRUE(Near({at.x, at.y}, {want.x, want.y}));
         const eng::Vector3 turn = Client::CloudRotation(t.gameObject().Name());
         EXPECT_NEAR(eng::Quaternion::Angle(t.LocalRotation(), eng::Quaternion::Euler(turn)), 0, 0.1f);
@@ -191,7 +192,8 @@ TEST_F(CafeFindTest, WithLittlePatienceLeftAPressOnlySoundsThenDoesNothing) {
 }
 
 // How long a full patience lasts: 1 / (50 d) seconds of play.
-class CafeFindPatienceTest : public CafeFindTest, public ::testing::WithParamInterface<std::pair<float, float>> {};
+class CafeFindPatienceTest : public CafeFindTest,
+                             public ::testing::WithParamInterface<std::pair<float, float>> {};
 
 TEST_P(CafeFindPatienceTest, APatienceRunsOutAfterItsTimeAndTheClientLeavesSad) {
     const auto [decrease, seconds] = GetParam();
@@ -230,8 +232,8 @@ TEST_F(CafeFindTest, ADraggedThingLetGoAwayFromTheClientFliesBackOutOfReachAndIs
     EXPECT_FALSE(ColliderOn(thing));
     h.StepSeconds(0.2f);
     EXPECT_FALSE(Near(Where(thing), place, 0.05f)) << "on its way back";
-    ASSERT_TRUE(h.StepUntil([&] { return controller->currStateCafeFind == State::STATE_MOVE_THING_TO_CLIENT; },
-                            kSecond));
+    ASSERT_TRUE(h.StepUntil(
+        [&] { return controller->currStateCafeFind == State::STATE_MOVE_THING_TO_CLIENT; }, kSecond));
     EXPECT_TRUE(Near(Where(thing), place));
     EXPECT_TRUE(ColliderOn(thing));
     EXPECT_EQ(Order(thing), 1) << "the wanted thing stands out again";
@@ -246,8 +248,8 @@ TEST_F(CafeFindTest, ADraggedWrongThingIsRefusedAndARightOnePaysACoinOnTheCounte
     const eng::Vector2 place = Where(wrong);
     ASSERT_TRUE(eng::testing::DragObject(h, wrong, ClientOnScreen(), 20));
     EXPECT_EQ(Plays("qv-47") + Plays("qv-48") + Plays("qv-49"), 1);
-    ASSERT_TRUE(h.StepUntil([&] { return controller->currStateCafeFind == State::STATE_MOVE_THING_TO_CLIENT; },
-                            kSecond));
+    ASSERT_TRUE(h.StepUntil(
+        [&] { return controller->currStateCafeFind == State::STATE_MOVE_THING_TO_CLIENT; }, kSecond));
     EXPECT_TRUE(Near(Where(wrong), place));
 
     const int coins = CoinsController::GetCoins();
@@ -404,7 +406,9 @@ TEST_P(CafeFindLateThingTest, AThingArrivingAfterThePatienceRanOutGoesBackToTheS
     eng::GameObject* thing = Wanted(0);
     const eng::Vector2 place = Where(thing);
     Give(thing);
-    if (GetParam() == Age::AGE_FIVE_PLUS) ASSERT_TRUE(controller->thingClientReached) << "handed over in time";
+    if (GetParam() == Age::AGE_FIVE_PLUS) {
+        ASSERT_TRUE(controller->thingClientReached) << "handed over in time";
+    }
     ASSERT_TRUE(h.StepUntil([&] { return h.log().Contains("is back on the shelf"); }, 2 * kSecond));
     EXPECT_TRUE(thing->ActiveSelf());
     EXPECT_TRUE(Near(Where(thing), place));
@@ -418,7 +422,8 @@ TEST_P(CafeFindLateThingTest, AThingArrivingAfterThePatienceRanOutGoesBackToTheS
     EXPECT_EQ(Plays("qv-44") + Plays("qv-45") + Plays("qv-46"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ages, CafeFindLateThingTest, ::testing::Values(Age::AGE_TWO_PLUS, Age::AGE_FIVE_PLUS));
+INSTANTIATE_TEST_SUITE_P(Ages, CafeFindLateThingTest,
+                         ::testing::Values(Age::AGE_TWO_PLUS, Age::AGE_FIVE_PLUS));
 
 // A coin on the counter pressed while the client waits goes to the wallet; it is no shelf thing to
 // send back.

@@ -329,6 +329,24 @@ TEST_F(CircusStandTest, TheSauceNamesCarryTheCyrillicLetterAndCutToTheirWord) {
     EXPECT_EQ(CircusSorterWords::Word(Colour::COLOR_WHITE), "white");
 }
 
+TEST_F(CircusStandTest, ACarriedCustomerTheCrowdDoesNotKnowIsLoggedAndANewOneComes) {
+    auto order = std::make_shared<CircusSorterOrder>(Food::FOOD_BURGER, Colour::COLOR_BLACK,
+                                                     std::vector<Ing>{Ing::INGRIDIENT_TOMATO}, Sauce::SAUСE_KETCHUP);
+    BufferController::AddTemporaryData(BufferKey::KEY_CIRCUS_SORTER_ORDER, order);
+    BufferController::AddTemporaryData(BufferKey::KEY_CIRCUS_SORTER_CUSTOMER,
+                                       std::make_shared<CircusCustomer>(std::string("Character_Nobody"), nullptr, order));
+    h.ExpectError("no character named 'Character_Nobody'");
+    Open(Age::AGE_TWO_PLUS);
+    CircusSorterController* stand = Stand();
+    ASSERT_TRUE(stand && stand->currentCustomer());
+    EXPECT_NE(stand->currentCustomer()->Name(), "Character_Nobody");
+    EXPECT_NE(stand->currentCustomer()->orderedFood(), order);  // a new order is drawn
+    EXPECT_EQ(h.log().Count("no character named 'Character_Nobody'"), 1u);
+    // It walks up to the counter (no countdown runs here, so it does not order).
+    const float end = h.Find("Points/EndPoint")->transform().Position().x;
+    EXPECT_TRUE(WaitFor([&] { return std::abs(stand->currentCustomer()->transform()->Position().x - end) < 1e-3f; }, 5));
+}
+
 TEST_F(CircusStandTest, TheDebugSwitchStartsAsAReturningVisitWithTheDebugOrder) {
     std::ifstream in(std::string(GAME_ASSETS_DIR) + "/scenes/CircusSorter.json");
     nlohmann::json doc = nlohmann::json::parse(in);
