@@ -52,7 +52,8 @@ struct KitchenWorld : bench::GameWorld {
         Tap(root->FindChild("containers/dough/dough_1")->transform().Position());
         for (int i = 0; i < 120 && kitchen->state() != CafeCookingState::ROLL_DOUGH_STATE; ++i) Frames(1);
         for (int stroke = 0; stroke < 30 && !kitchen->isDoughRolled; ++stroke)
-            Drag(kitchen->rollDoughObject()->transform().Position(), {stroke % 2 ? -4.0f : 6.0f, stroke % 2 ? 4.5f : -4.5f, 0});
+            Drag(kitchen->rollDoughObject()->transform().Position(),
+                 {stroke % 2 ? -4.0f : 6.0f, stroke % 2 ? 4.5f : -4.5f, 0});
         for (int i = 0; i < 600 && !kitchen->startCleaning; ++i) Frames(1);
         centre = MaskCamera::Instance->screenRect().Center();
         eng::Input::InjectPointerDown(Screen(centre));
@@ -67,7 +68,8 @@ struct KitchenWorld : bench::GameWorld {
         Frames(1);
         for (int i = 1; i <= 30; ++i) {
             const float t = static_cast<float>(i) / 30;
-            eng::Input::InjectPointerMove(Screen({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}));
+            eng::Input::InjectPointerMove(
+                Screen({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}));
             Frames(1);
         }
         eng::Input::InjectPointerUp(Screen({to.x, to.y}));

@@ -248,9 +248,7 @@ void BeachFindController::OnObjectTaken(FindItemObject* type, eng::GameObject* o
                                         eng::Transform* /*startParent*/, bool /*moveUp*/) {
     if (!type) return;
     ++_foundObjectsCount;
-    if (object) object->SetActive(false);
-    type->decrementTargetCount();
-    type->decrementCurrentCount();
+    Land(*type, object);
     if (type->targetFindingCount > 0) return;
     AudioPlayer::Instance()->Play("galochka", 0, 1, false);
     type->ItemIsFound = true;

@@ -254,9 +254,7 @@ void CircusFindController::OnObjectTaken(FindItemObject* type, eng::GameObject* 
                                          eng::Transform* /*startParent*/, bool /*moveUp*/) {
     if (!type) return;
     ++_foundObjectsCount;
-    if (object) object->SetActive(false);
-    type->decrementTargetCount();
-    type->decrementCurrentCount();
+    Land(*type, object);
     type->UpdateObjectsCount();
     // No sound and no logo move here: the bin's shake says it.
     if (type->targetFindingCount <= 0) type->ItemIsFound = true;

@@ -167,6 +167,12 @@ void BaseFinderController::Place(FindTypes& types, float radius, bool fixedCount
     }
 }
 
+void BaseFinderController::Land(FindItemObject& type, eng::GameObject* object) {
+    if (object) object->SetActive(false);
+    type.decrementTargetCount();
+    type.decrementCurrentCount();
+}
+
 int BaseFinderController::StarsByShare(int found, int types) {
     if (types <= 0) return 1;
     const float share = static_cast<float>(found) / static_cast<float>(types) / kStarShare;
@@ -320,9 +326,7 @@ eng::Tween BaseFinderController::FindingItemObject(float speed) {
 void BaseFinderController::OnObjectTaken(FindItemObject* type, eng::GameObject* object,
                                          eng::Transform* /*startParent*/, bool moveUp) {
     if (!type) return;
-    if (object) object->SetActive(false);
-    type->decrementTargetCount();
-    type->decrementCurrentCount();
+    Land(*type, object);
     type->UpdateObjectsCount();
     if (type->targetFindingCount > 0) return;
     AudioPlayer::Instance()->Play("galochka", 0, 1, false);

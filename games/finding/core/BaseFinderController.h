@@ -107,6 +107,10 @@ public:
     FindItemObject* CurrentType() const { return _currentTypeFindingObject; }
     eng::GameObject* CurrentObject() const { return _currentFindingObject.Get(); }
 
+    // An arrival's bookkeeping: the object hidden, its type's counts of objects still to find and in
+    // flight down by one each.
+    static void Land(FindItemObject& type, eng::GameObject* object);
+
     // The star rule of the games that count the types found: found / types / 0.3 in single precision,
     // to the nearest integer (ties to even), kept within 1..3; 1 without types.
     static int StarsByShare(int found, int types);

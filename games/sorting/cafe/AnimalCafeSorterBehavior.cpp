@@ -1,7 +1,7 @@
 #include "games/sorting/cafe/AnimalCafeSorterBehavior.h"
 
-#include "engine/core/Log.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "framework/scenes/SceneLoader.h"
 #include "game_core/common/CafeSettings.h"
@@ -40,7 +40,8 @@ void AnimalCafeSorterBehavior::InitClient() {
     eng::GameObject* pizzas = _staffContainer ? _staffContainer->FindChild("pizza_container") : nullptr;
     for (int i = 0; pizzas && i < pizzas->ChildCount(); ++i) _pizzaAssortment.emplace_back(pizzas->Child(i));
     if (!_charClient || !_helperCloud || _pizzaAssortment.empty())
-        eng::Log::Error("client \"" + gameObject().Name() + "\" lacks its figure, wish cloud or pizzas", kTag);
+        eng::Log::Error("client \"" + gameObject().Name() + "\" lacks its figure, wish cloud or pizzas",
+                        kTag);
     Pastelle::Cafe::SetActive(gameObject().FindChild("helper_cloud"), true);
 }
 
@@ -54,8 +55,8 @@ void AnimalCafeSorterBehavior::LaunchClient(eng::GameObject* spawnPosTransf) {
         eng::Log::Error("client \"" + gameObject().Name() + "\" has no pizza to wish for", kTag);
         return;
     }
-    eng::GameObject* chosen =
-        candidates[static_cast<std::size_t>(eng::Rng().RangeExclusive(0, static_cast<int>(candidates.size())))];
+    eng::GameObject* chosen = candidates[static_cast<std::size_t>(
+        eng::Rng().RangeExclusive(0, static_cast<int>(candidates.size())))];
     _activePizza = chosen;
     chosen->SetActive(true);
 }
@@ -84,15 +85,23 @@ void AnimalCafeSorterBehavior::MoveCharToTable(eng::Vector2 targetPos) {
 
 void AnimalCafeSorterBehavior::OnArrived() {
     SetTrigger(_charClient.Get(), "Char_idle");
-    Push(DelayedOn(*this, 0.5f, Bound(this, [this] {
-        ShowWishCloud(true);
-        Push(DelayedOn(*this, 1.5f, Bound(this, [this] {
-            _time = PlayEffect("cv_qv-31");
-            _tweenCallback = DelayedOn(*this, _time, Bound(this, [this] { RecordOrder(); }),
-                                       eng::TimeMode::Unscaled);
-            Push(_tweenCallback);
-        }), eng::TimeMode::Unscaled));
-    }), eng::TimeMode::Unscaled));
+    Push(DelayedOn(*this, 0.5f,
+                   Bound(this,
+                         [this] {
+                             ShowWishCloud(true);
+                             Push(DelayedOn(*this, 1.5f,
+                                            Bound(this,
+                                                  [this] {
+                                                      _time = PlayEffect("cv_qv-31");
+                                                      _tweenCallback =
+                                                          DelayedOn(*this, _time,
+                                                                    Bound(this, [this] { RecordOrder(); }),
+                                                                    eng::TimeMode::Unscaled);
+                                                      Push(_tweenCallback);
+                                                  }),
+                                            eng::TimeMode::Unscaled));
+                         }),
+                   eng::TimeMode::Unscaled));
 }
 
 void AnimalCafeSorterBehavior::RecordOrder() {

@@ -62,7 +62,9 @@ void Particles(eng::GameObject* object, bool play) {
     else
         particles->Stop();
 }
-eng::Vector2 Flat(eng::Vector3 v) { return {v.x, v.y}; }
+eng::Vector2 Flat(eng::Vector3 v) {
+    return {v.x, v.y};
+}
 }  // namespace
 
 // --- set-up ---
@@ -146,8 +148,8 @@ void CafeSorterController::InitServicedClient(eng::GameObject* client) {
     SetTrigger(behavior->charClient(), "Char_idle");
     SetActive(ChildOf(client, 1), true);
     behavior->ShowWishCloud(true);
-    client->transform().SetPosition({CafeSettings::clientPos.x, CafeSettings::clientPos.y,
-                                     client->transform().Position().z});
+    client->transform().SetPosition(
+        {CafeSettings::clientPos.x, CafeSettings::clientPos.y, client->transform().Position().z});
 }
 
 // --- baking ---
@@ -234,7 +236,8 @@ void CafeSorterController::BakingRow(int row) {
         case 8: {
             PlayState(stove, "stove_close");
             eng::GameObject* client = WaitingClient();
-            if (auto* c = client ? client->GetComponent<AnimalCafeSorterBehavior>() : nullptr) c->ShowWishCloud(false);
+            if (auto* c = client ? client->GetComponent<AnimalCafeSorterBehavior>() : nullptr)
+                c->ShowWishCloud(false);
             PlayState(pack, "open_pack");
             PlayEffect("mik zak");
             wait = _clips.openPack;
@@ -249,7 +252,8 @@ void CafeSorterController::BakingRow(int row) {
             PlayState(cooker, "walk_with_shovel");
             Mirror(cooker);
             PlayState(cooker, "hide_shovel");
-            Push(DelayedOn(*this, _clips.hideShovel, Bound(this, [this] { PlayState(_cooker.Get(), "Char_idle"); }),
+            Push(DelayedOn(*this, _clips.hideShovel,
+                           Bound(this, [this] { PlayState(_cooker.Get(), "Char_idle"); }),
                            eng::TimeMode::Unscaled));
             PlayState(pack, "close_pack");
             wait = _clips.closePack;
@@ -270,18 +274,18 @@ void CafeSorterController::PackageReady() {
     if (!AgeController::IsAge(Age::AGE_TWO_PLUS)) {
         eng::GameObject* client = WaitingClient();
         if (!client) return;
-        _finger = std::make_unique<Quillo_Tutorials::FingerTutorial>(std::make_shared<Drag>(
-            carrier->transform().Position(), client->transform().Position(), 1.2f, eng::PathType::Linear,
-            eng::PathMode::Full3D));
+        _finger = std::make_unique<Quillo_Tutorials::FingerTutorial>(
+            std::make_shared<Drag>(carrier->transform().Position(), client->transform().Position(), 1.2f,
+                                   eng::PathType::Linear, eng::PathMode::Full3D));
         _finger->Play();
         return;
     }
     const eng::Vector3 s = carrier->transform().LocalScale();
-    _pizzaPackHelperTween = eng::tween::PunchScale(carrier->transform(), s * 0.2f, 1,
-                                                   {.vibrato = 0, .elasticity = 0})
-                                .SetEase(eng::Ease::Linear)
-                                .SetLoops(-1)
-                                .SetLink(&gameObject());
+    _pizzaPackHelperTween =
+        eng::tween::PunchScale(carrier->transform(), s * 0.2f, 1, {.vibrato = 0, .elasticity = 0})
+            .SetEase(eng::Ease::Linear)
+            .SetLoops(-1)
+            .SetLink(&gameObject());
 }
 
 void CafeSorterController::KillPackPulse() {
@@ -355,7 +359,8 @@ void CafeSorterController::MovePizzaToBack() {
     eng::GameObject* carrier = PackCarrier();
     if (!carrier) return;
     _isMovePizzaToClient = false;
-    Push(eng::tween::Move(carrier->transform(), {_oldPos.x, _oldPos.y, carrier->transform().Position().z}, 0.5f)
+    Push(eng::tween::Move(carrier->transform(), {_oldPos.x, _oldPos.y, carrier->transform().Position().z},
+                          0.5f)
              .SetEase(eng::Ease::Linear)
              .SetLink(&gameObject())
              .OnComplete(Bound(this, [this] { _isMovePizzaToClient = true; })));
@@ -380,16 +385,18 @@ void CafeSorterController::PizzaReachedTarget(eng::GameObject* box) {
                  SetActive(figure ? figure->FindChild("Telo/Ruka_2/pizza") : nullptr, true);
              })));
     eng::Log::Info("CafeSorter: " + client->Name() + " has the pizza", kTag);
-    _thanksSound = Contains(client->Name(), "mom")     ? "mom_thanks"
+    _thanksSound = Contains(client->Name(), "mom")        ? "mom_thanks"
                    : eng::Rng().RangeExclusive(0, 2) == 0 ? "dad_thanks1"
-                                                         : "dad_thanks2";
+                                                          : "dad_thanks2";
     const float thanks = PlayEffect(_thanksSound);
     SetTrigger(ChildOf(client, 0), "Char_idle_talk");
     MoneyController* wallet = MoneyController::Instance();
-    wallet->PutCoinOnTable(client->transform().Position(), kTablePoint, 2, nullptr, 0.1f, "Characters", -9, false);
+    wallet->PutCoinOnTable(client->transform().Position(), kTablePoint, 2, nullptr, 0.1f, "Characters", -9,
+                           false);
     Push(DelayedOn(*this, 4, Bound(this, [] { MoneyController::Instance()->TakeAllCoins(); }),
                    eng::TimeMode::Scaled));
-    Push(DelayedOn(*this, thanks, Bound(this, [this, clientRef] { WalkOut(clientRef); }), eng::TimeMode::Unscaled));
+    Push(DelayedOn(*this, thanks, Bound(this, [this, clientRef] { WalkOut(clientRef); }),
+                   eng::TimeMode::Unscaled));
 }
 
 void CafeSorterController::WalkOut(eng::Ref<eng::GameObject> clientRef) {
@@ -416,7 +423,8 @@ void CafeSorterController::WalkOut(eng::Ref<eng::GameObject> clientRef) {
                  eng::GameObject* c = clientRef.Get();
                  if (!c) return;
                  c->SetActive(false);
-                 if (eng::GameObject* holder = _servicedClient.Get()) c->transform().SetParent(&holder->transform());
+                 if (eng::GameObject* holder = _servicedClient.Get())
+                     c->transform().SetParent(&holder->transform());
              })));
 }
 

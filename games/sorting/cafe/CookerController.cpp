@@ -29,7 +29,8 @@ void CookerController::DectivatePizzaInsStove() {
 
 void CookerController::ActivatePizzInPack() {
     SetActive(pizzaInPack.Get(), true);
-    if (CafeSorterController* scene = CafeSorterController::Instance.Get()) SetActive(scene->steam.Get(), false);
+    if (CafeSorterController* scene = CafeSorterController::Instance.Get())
+        SetActive(scene->steam.Get(), false);
 }
 
 void CookerController::DeactivatePizzaInStove() {

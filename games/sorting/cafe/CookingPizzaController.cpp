@@ -48,7 +48,9 @@ float Dist(eng::GameObject* a, eng::GameObject* b) {
     const eng::Vector3 p = a->transform().Position(), q = b->transform().Position();
     return eng::Vector2::Distance({p.x, p.y}, {q.x, q.y});
 }
-void Stop(std::string_view clip) { AudioPlayer::Instance()->Stop(clip, 0); }
+void Stop(std::string_view clip) {
+    AudioPlayer::Instance()->Stop(clip, 0);
+}
 eng::Tween ScaleTo(eng::GameObject* object, float scale, float seconds) {
     if (!object) return {};
     const float z = object->transform().LocalScale().z;
@@ -130,7 +132,8 @@ void CookingPizzaController::InitStart() {
     _ingridientsName = card ? card->FindChild("ingridient_name") : nullptr;
     _backlight = card ? card->FindChild("back_light") : nullptr;
     _firstNeedIngridient = ChildOf(_ingredientsContainers.Get(), 0);
-    if (!_pizzaIngridients || !_menuIngridients) eng::Log::Error("pizza \"" + _pizza + "\" lacks its recipe", kTag);
+    if (!_pizzaIngridients || !_menuIngridients)
+        eng::Log::Error("pizza \"" + _pizza + "\" lacks its recipe", kTag);
     SelectGroup(0);
 
     TimeController* timer = TimeController::Instance();
@@ -149,7 +152,8 @@ void CookingPizzaController::Pulse(eng::GameObject* target, float a, float b) {
 }
 
 void CookingPizzaController::StopPulse() {
-    if (TutorialController* tutorial = TutorialController::Instance.Get()) tutorial->isScalingAvalible = false;
+    if (TutorialController* tutorial = TutorialController::Instance.Get())
+        tutorial->isScalingAvalible = false;
 }
 
 void CookingPizzaController::ShowFinger(eng::Vector3 from, eng::Vector3 to) {
@@ -343,8 +347,9 @@ void CookingPizzaController::MoveIngredientToBack() {
 
 void CookingPizzaController::Refuse(const std::string& offered) {
     AudioPlayer* player = AudioPlayer::Instance();
-    const bool usedUp = std::any_of(_alreadyUsed.begin(), _alreadyUsed.end(),
-                                    [&](const std::string& unit) { return IngredientOfUnit(unit) == offered; });
+    const bool usedUp = std::any_of(_alreadyUsed.begin(), _alreadyUsed.end(), [&](const std::string& unit) {
+        return IngredientOfUnit(unit) == offered;
+    });
     const char* voice = usedUp ? "qv-73" : "qv-72";
     if (usedUp) {
         Stop("qv-72");
@@ -442,11 +447,11 @@ void CookingPizzaController::DoughRolled() {
 void CookingPizzaController::FillSouceTutorial() {
     _time = PlayEffect("qv-64");
     Push(After(_time, Bound(this, [this] {
-        startCleaning = true;
-        PlayEffect("qv-66");
-        if (_useSouse.size() >= 2) ShowFinger(_useSouse[0], _useSouse[1]);
-        eng::Log::Info("CafeCooking: the sauce may be wiped", kTag);
-    })));
+                   startCleaning = true;
+                   PlayEffect("qv-66");
+                   if (_useSouse.size() >= 2) ShowFinger(_useSouse[0], _useSouse[1]);
+                   eng::Log::Info("CafeCooking: the sauce may be wiped", kTag);
+               })));
 }
 
 void CookingPizzaController::MoveMenuToTable() {
@@ -472,19 +477,20 @@ void CookingPizzaController::MoveMenuToTable() {
                               _time = PlayEffect("qv-69");
                               ShowFinger({-5.55f, 2.53f, 0}, {-1.72f, 2.53f, 0});
                               Push(After(_time, Bound(this, [this] {
-                                  _cafeCookingState = State::MOVE_INGREDIENT_STATE;
-                                  eng::GameObject* first = _firstNeedIngridient.Get();
-                                  if (_swipeOff) {
-                                      PlayEffect("qv-70");
-                                      Pulse(first, 0.52f, 0.47f);
-                                  } else {
-                                      PlayEffect("qv-116");
-                                      if (first && _pizzaContainer)
-                                          ShowFinger(first->transform().Position(),
-                                                     _pizzaContainer->transform().Position());
-                                  }
-                                  eng::Log::Info("CafeCooking: the ingredients may be taken", kTag);
-                              })));
+                                             _cafeCookingState = State::MOVE_INGREDIENT_STATE;
+                                             eng::GameObject* first = _firstNeedIngridient.Get();
+                                             if (_swipeOff) {
+                                                 PlayEffect("qv-70");
+                                                 Pulse(first, 0.52f, 0.47f);
+                                             } else {
+                                                 PlayEffect("qv-116");
+                                                 if (first && _pizzaContainer)
+                                                     ShowFinger(first->transform().Position(),
+                                                                _pizzaContainer->transform().Position());
+                                             }
+                                             eng::Log::Info("CafeCooking: the ingredients may be taken",
+                                                            kTag);
+                                         })));
                           })));
              })));
 }
@@ -529,7 +535,8 @@ void CookingPizzaController::ActiveRandIngridient(eng::GameObject* /*pizza*/, co
         return;
     }
     const int n = static_cast<int>(hidden.size());
-    eng::GameObject* piece = hidden[static_cast<std::size_t>(n > 1 ? eng::Rng().RangeExclusive(0, n - 1) : 0)];
+    eng::GameObject* piece =
+        hidden[static_cast<std::size_t>(n > 1 ? eng::Rng().RangeExclusive(0, n - 1) : 0)];
     const eng::Vector3 own = piece->transform().LocalScale();
     piece->transform().SetLocalScale({0, 0, own.z});
     piece->SetActive(true);
@@ -604,17 +611,18 @@ void CookingPizzaController::CheckLastProduct() {
     SetCollidersUnder(_ingredientsContainers.Get(), false);
     ScaleIngridientInMenu(1);
     eng::Log::Info("CafeCooking: the pizza is ready", kTag);
-    _tweenCallback = After(0.5f, Bound(this, [this] {
-        eng::GameObject* card = menuCard();
-        if (!card) return;
-        Push(eng::tween::Move(card->transform(), {-11.55f, 0.95f, card->transform().Position().z}, 1.2f)
-                 .SetLink(&gameObject())
-                 .OnComplete(Bound(this, [this] {
-                     CafeSettings::isSpawnClient = true;
-                     _backToSorterScene = true;
-                     Quillo::SceneLoader::SwitchToScene(Quillo::Scenes::CafeSorter, -1);
-                 })));
-    }));
+    _tweenCallback = After(
+        0.5f, Bound(this, [this] {
+            eng::GameObject* card = menuCard();
+            if (!card) return;
+            Push(eng::tween::Move(card->transform(), {-11.55f, 0.95f, card->transform().Position().z}, 1.2f)
+                     .SetLink(&gameObject())
+                     .OnComplete(Bound(this, [this] {
+                         CafeSettings::isSpawnClient = true;
+                         _backToSorterScene = true;
+                         Quillo::SceneLoader::SwitchToScene(Quillo::Scenes::CafeSorter, -1);
+                     })));
+        }));
 }
 
 void CookingPizzaController::SetCollidersUnder(eng::GameObject* parent, bool enabled) {
@@ -638,7 +646,8 @@ void CookingPizzaController::OnDestroy() {
         CafeSettings::isSpawnClient = false;
     }
     if (TimeController* timer = TimeController::InstanceIfMade()) {
-        if (_subscribed) timer->TimeIsOverEvent.Remove(eng::Bind(this, &CookingPizzaController::TimeIsOverHandler));
+        if (_subscribed)
+            timer->TimeIsOverEvent.Remove(eng::Bind(this, &CookingPizzaController::TimeIsOverHandler));
         timer->DeactivateTimer();
         timer->HideTimer(kTimerHidden, 1);
         timer->StopCount();

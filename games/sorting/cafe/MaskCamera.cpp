@@ -40,8 +40,10 @@ void MaskCamera::Start() {
     if (!_brush) {
         // Without a readable brush picture the wipe still works, with a square brush.
         eng::Log::Error("the brush \"" + _eraserMaterial + "\" has no pixels; a square brush is used", kTag);
-        _brush = eng::Texture2D::Create(
-            {.width = kBrushFallback, .height = kBrushFallback, .name = "brush", .fill = eng::Color32{255, 255, 255, 255}});
+        _brush = eng::Texture2D::Create({.width = kBrushFallback,
+                                         .height = kBrushFallback,
+                                         .name = "brush",
+                                         .fill = eng::Color32{255, 255, 255, 255}});
     }
     if (eng::GameObject* dust = _dust.Get()) {
         dust->transform().SetLocalScale({1, 1, 1});

@@ -28,7 +28,7 @@
 #include "game_core/popup/PopUpController.h"
 #include "games/finding/Finding.h"
 #include "games/finding/beach/BeachFindController.h"
-#include "support/ScreenPixels.h"
+#include "tests/games/finding/FindingDrawn.h"
 
 namespace {
 
@@ -254,9 +254,12 @@ TEST_F(BeachFindTest, TheEndRunsOnceAndStopsTapsBirdsHintsAndTheCupid) {
     const auto birds = Plays("Ptizu"), taps = Plays("sand_tap");
     const auto cupidStart = beach->lastCupidStart();
     Tap(Toy(0));
-    // Until the pop-up leaves: long enough for a bird, a hint and a cupid had the game gone on.
-    for (int frame = 0; frame < 60 * 14 && h.ActiveSceneName() == "BeachFind"; ++frame) {
+    // Until the pop-up leaves with the scene: long enough for a bird, a hint and a cupid had the game
+    // gone on.
+    const eng::Ref<Beach> game(beach);
+    for (int frame = 0; frame < 60 * 14; ++frame) {
         h.Step();
+        if (!game) break;
         if (frame == 60 * 2) {
             EXPECT_NEAR(Panel().y, 70, 1e-3);
         }
@@ -327,37 +330,19 @@ INSTANTIATE_TEST_SUITE_P(Players, BeachFindPlayer,
 // The busiest moment as a child sees it: a toy flying, the hint pulsing, the cupid in the air.
 TEST_F(BeachFindTest, TheBusiestMomentIsDrawnWithSkySeaSandAndToys) {
     eng::DesktopWindow window;
-    eng::DesktopWindowDef def;
-    def.width = 320;
-    def.height = 180;
-    def.offscreen = true;
-    ASSERT_TRUE(window.Open(h.engine(), def)) << h.log().Dump();
+    ASSERT_TRUE(finding_test::OpenSmallWindow(window, h)) << h.log().Dump();
     OpenSearch();
     ASSERT_TRUE(h.StepUntil([&] { return beach->isShowingHelp && beach->lastCupidStart(); }, 60 * 20));
     Tap(Toy(0));
     h.StepSeconds(1.2f);
-    window.PumpEvents();
-    h.Step();
-    window.Present();
-    const auto file = std::filesystem::temp_directory_path() / "quillo-beach-find.png";
-    std::filesystem::remove(file);
-    ASSERT_TRUE(window.SaveScreenshot(file));
-    SDL_Surface* image = IMG_Load(file.string().c_str());
-    ASSERT_NE(image, nullptr) << IMG_GetError();
+    const finding_test::Image image = finding_test::DrawnFrame(window, h, "quillo-beach-find");
+    ASSERT_TRUE(image);
     // The sky at the top left, the sand at the bottom, and the many colours of the toys between.
-    const SDL_Color sky = PixelAt(image, 4, 30);
+    const SDL_Color sky = PixelAt(image.get(), 4, 30);
     EXPECT_GT(sky.b, sky.r + 40) << "the sky is blue";
-    const SDL_Color sand = PixelAt(image, 160, 176);
+    const SDL_Color sand = PixelAt(image.get(), 160, 176);
     EXPECT_GT(sand.r, sand.b + 40) << "the sand is sandy";
-    std::set<Uint32> colours;
-    for (int y = 0; y < image->h; y += 2)
-        for (int x = 0; x < image->w; x += 2) {
-            const SDL_Color c = PixelAt(image, x, y);
-            colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
-        }
-    EXPECT_GT(colours.size(), 30u);
-    SDL_FreeSurface(image);
-    std::filesystem::remove(file);
+    EXPECT_GT(DistinctColours(image.get()), 30u);
 }
 
 }  // namespace

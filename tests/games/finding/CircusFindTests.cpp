@@ -26,7 +26,7 @@
 #include "game_core/popup/PopUpController.h"
 #include "games/finding/Finding.h"
 #include "games/finding/circus/CircusFindController.h"
-#include "support/ScreenPixels.h"
+#include "tests/games/finding/FindingDrawn.h"
 
 namespace {
 
@@ -286,37 +286,19 @@ INSTANTIATE_TEST_SUITE_P(Players, CircusFindPlayer,
 // The busiest moment as a child sees it: packages flying into the open bin, the wheel turning.
 TEST_F(CircusFindTest, TheBusiestMomentIsDrawnWithSkyWheelPackagesAndBin) {
     eng::DesktopWindow window;
-    eng::DesktopWindowDef def;
-    def.width = 320;
-    def.height = 180;
-    def.offscreen = true;
-    ASSERT_TRUE(window.Open(h.engine(), def)) << h.log().Dump();
+    ASSERT_TRUE(finding_test::OpenSmallWindow(window, h)) << h.log().Dump();
     OpenSearch();
     h.StepSeconds(2);
     for (int i = 0; i < 4; ++i) Tap(Package(i));
     h.StepSeconds(1.3f);
-    window.PumpEvents();
-    h.Step();
-    window.Present();
-    const auto file = std::filesystem::temp_directory_path() / "quillo-circus-find.png";
-    std::filesystem::remove(file);
-    ASSERT_TRUE(window.SaveScreenshot(file));
-    SDL_Surface* image = IMG_Load(file.string().c_str());
-    ASSERT_NE(image, nullptr) << IMG_GetError();
+    const finding_test::Image image = finding_test::DrawnFrame(window, h, "quillo-circus-find");
+    ASSERT_TRUE(image);
     // The sky at the top right, the grass at the bottom right, and the many colours between.
-    const SDL_Color sky = PixelAt(image, 300, 60);
+    const SDL_Color sky = PixelAt(image.get(), 300, 60);
     EXPECT_GT(sky.b, sky.r + 60) << "the sky is blue";
-    const SDL_Color grass = PixelAt(image, 318, 170);
+    const SDL_Color grass = PixelAt(image.get(), 318, 170);
     EXPECT_GT(grass.g, grass.b + 20) << "the ground is green";
-    std::set<Uint32> colours;
-    for (int y = 0; y < image->h; y += 2)
-        for (int x = 0; x < image->w; x += 2) {
-            const SDL_Color c = PixelAt(image, x, y);
-            colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
-        }
-    EXPECT_GT(colours.size(), 30u);
-    SDL_FreeSurface(image);
-    std::filesystem::remove(file);
+    EXPECT_GT(DistinctColours(image.get()), 30u);
 }
 
 }  // namespace

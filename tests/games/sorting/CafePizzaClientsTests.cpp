@@ -85,7 +85,8 @@ TEST_F(CafeClientsTest, AClientNeverWishesThePizzaJustServedAndOnAFreshStartAnyO
         return seen;
     };
     EXPECT_THAT(wishes("pizza_2"), ::testing::ElementsAre("pizza_0", "pizza_1", "pizza_3", "pizza_4"));
-    EXPECT_THAT(wishes("NONE"), ::testing::ElementsAre("pizza_0", "pizza_1", "pizza_2", "pizza_3", "pizza_4"));
+    EXPECT_THAT(wishes("NONE"),
+                ::testing::ElementsAre("pizza_0", "pizza_1", "pizza_2", "pizza_3", "pizza_4"));
 }
 
 }  // namespace

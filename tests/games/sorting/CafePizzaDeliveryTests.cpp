@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game_core/economy/CoinsController.h"
+#include "support/AudioCalls.h"
 #include "tests/games/sorting/CafePizzaTest.h"
 
 namespace {
@@ -27,9 +28,8 @@ protected:
     }
     // Seconds after the scene opened of each play of `clip`.
     std::vector<double> PlayTimes(std::string_view clip) const {
-        std::vector<double> out;
-        for (const eng::AudioCall& c : eng::AudioSystem::Find()->Headless().Calls())
-            if (c.kind == eng::AudioCallKind::Play && c.clip == clip) out.push_back(c.time - start);
+        std::vector<double> out = testsupport::PlayTimes(clip);
+        for (double& t : out) t -= start;
         return out;
     }
     bool Active(const std::string& path) const {
@@ -67,17 +67,18 @@ TEST_F(CafeDeliveryTest, AReturningPizzaIsBakedAlongTheCooksChainAndItsEvents) {
     // Taken out: the oven is empty, its steam stopped and the shovel's plays.
     EXPECT_FALSE(Active("stove/stove_anim/pizza_in_stove"));
     EXPECT_FALSE(S("stove/stove_anim/steam")->GetComponent<eng::ParticleSystem>()->IsEmitting());
-    EXPECT_TRUE(S("char_tovik_cook/Telo/Ruka_2/lopata/steam")->GetComponent<eng::ParticleSystem>()->IsPlaying());
+    EXPECT_TRUE(
+        S("char_tovik_cook/Telo/Ruka_2/lopata/steam")->GetComponent<eng::ParticleSystem>()->IsPlaying());
     ASSERT_TRUE(WaitFor([] { return sorter()->isMovePizzaToClient(); }, 5));
     const double ready = h.engine().Time().UnscaledTime() - start;
     EXPECT_NEAR(ready, 9.5, 0.05);
     EXPECT_TRUE(Active("pissa_pack/pissa anim/pisssa_1/pizza"));
     EXPECT_FALSE(Active("char_tovik_cook/Telo/Ruka_2/lopata/steam"));
     EXPECT_FALSE(client->FindChild("helper_cloud/cloud_wish_char/cloud_base")->ActiveSelf());
-    EXPECT_THAT(PlayTimes("open_mic"), ::testing::ElementsAre(::testing::DoubleNear(2.0, 0.05),
-                                                             ::testing::DoubleNear(6.0, 0.05)));
-    EXPECT_THAT(PlayTimes("mik zak"), ::testing::ElementsAre(::testing::DoubleNear(3.5, 0.05),
-                                                            ::testing::DoubleNear(7.5, 0.05)));
+    EXPECT_THAT(PlayTimes("open_mic"),
+                ::testing::ElementsAre(::testing::DoubleNear(2.0, 0.05), ::testing::DoubleNear(6.0, 0.05)));
+    EXPECT_THAT(PlayTimes("mik zak"),
+                ::testing::ElementsAre(::testing::DoubleNear(3.5, 0.05), ::testing::DoubleNear(7.5, 0.05)));
     EXPECT_THAT(PlayTimes("mik rabotaet"), ::testing::ElementsAre(::testing::DoubleNear(4.0, 0.05)));
     EXPECT_THAT(PlayTimes("microwave"), ::testing::ElementsAre(::testing::DoubleNear(6.0, 0.05)));
     EXPECT_FALSE(AudioPlayer::Instance()->IsSoundPlaying("mik rabotaet"));
@@ -154,6 +155,25 @@ TEST_F(CafeDeliveryTest, TimeOverWithCoinsOnTheTableEndsAtTheLastCoinAndHidesThe
     h.StepSeconds(8);
     EXPECT_EQ(Plays("cv_qv-31"), greetings);
     EXPECT_NE(h.ActiveSceneName(), "CafeCooking");
+}
+
+// A later client who has announced its order while a coin still lies on the table waits for it: the
+// game goes to the kitchen when that coin reaches the wallet.
+TEST_F(CafeDeliveryTest, TheNextClientGoesToTheKitchenOnlyOnceTheTableIsEmpty) {
+    Return(Age::AGE_FIVE_PLUS, "pizza_0");
+    ASSERT_TRUE(Deliver(false));
+    ASSERT_TRUE(WaitFor([] { return MoneyController::Instance()->CoinsOnTable().empty(); }, 6));
+    ASSERT_TRUE(WaitFor([] { return sorter()->startCoockingScene; }, 20));
+    EXPECT_EQ(Settings::spawnClientName, "char_raccoon_dad");
+    // A coin onto the table just as the pizza is named (five-plus: it lies there until tapped).
+    MoneyController::Instance()->PutCoinOnTable(WaitingClient()->transform().Position(), {-0.12f, -0.5f, 0},
+                                                1, nullptr, 0.1f, "Characters", -9, false);
+    ASSERT_TRUE(WaitFor([] { return sorter()->waitForCoinsCollected; }, 5));
+    h.StepSeconds(3);
+    EXPECT_TRUE(In("CafeSorter"));
+    ASSERT_FALSE(MoneyController::Instance()->CoinsOnTable().empty());
+    MoneyController::Instance()->TakeAllCoins();
+    EXPECT_TRUE(WaitScene("CafeCooking", 5));
 }
 
 }  // namespace

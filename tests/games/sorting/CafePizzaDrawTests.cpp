@@ -68,7 +68,8 @@ TEST_F(CafePizzaDrawTest, TheSauceShowsUnderTheWipingFinger) {
     // The left half of the middle row, the finger still down at its end.
     eng::testing::Press(h, Screen(eng::Vector3{r.x + 0.2f, c.y, 0}));
     for (int i = 1; i <= 20; ++i) {
-        eng::Input::InjectPointerMove(Screen(eng::Vector3{r.x + 0.2f + (c.x - 0.3f - r.x - 0.2f) * i / 20, c.y, 0}));
+        eng::Input::InjectPointerMove(
+            Screen(eng::Vector3{r.x + 0.2f + (c.x - 0.3f - r.x - 0.2f) * i / 20, c.y, 0}));
         h.Step();
     }
     ASSERT_FALSE(mask()->imageShowing());

@@ -1,6 +1,9 @@
 // The pizza kitchen's parts on the shipped scene: the sauce wipe's mask, the rolling, the refusals of
-// a wrong ingredient, a pizza group with too few pieces, and a kitchen entered with the time over.
+// a wrong ingredient, a pizza group with too few pieces, a kitchen entered with the time over, and
+// one opened without an order, its dough or its brush picture.
 #include <gmock/gmock.h>
+
+#include <fstream>
 
 #include "audio/player/AudioPlayer.h"
 #include "engine/input/Input.h"
@@ -155,7 +158,8 @@ TEST_P(CafeRefusalTest, AWrongIngredientIsRefusedWithTheRightVoiceAndLeavesNoCop
         // Both tomatoes placed, the tomato again is used up: "qv-73".
         for (int i = 0; i < 2; ++i) {
             ASSERT_TRUE(Offer("tomato", c.tap));
-            ASSERT_TRUE(WaitFor([&] { return kitchen()->alreadyUsed().size() == static_cast<std::size_t>(i + 1); }, 3));
+            ASSERT_TRUE(WaitFor(
+                [&] { return kitchen()->alreadyUsed().size() == static_cast<std::size_t>(i + 1); }, 3));
         }
         EXPECT_THAT(kitchen()->alreadyUsed(), ::testing::ElementsAre("tomato_1", "tomato_2"));
         ASSERT_TRUE(WaitFor([] { return kitchen()->state() == State::MOVE_INGREDIENT_STATE; }, 2));
@@ -201,10 +205,6 @@ TEST_F(CafeKitchenTest, EnteredWithTheTimeOverTheTimerLeavesAndTheCookingGoesOn)
     EXPECT_EQ(sorter()->spawner()->activeClient(), nullptr);
 }
 
-}  // namespace
-
-namespace {
-
 // Opened without an order (not through the delivery scene), the kitchen says so and makes the first
 // pizza; with no dough piece at all, its hint is skipped with a content error instead of a draw from
 // an empty range.
@@ -221,6 +221,22 @@ TEST_F(CafeKitchenTest, WithoutAnOrderOrDoughTheKitchenLogsAndGoesOn) {
     h.StepSeconds(1.5f);
     EXPECT_TRUE(h.log().Contains("no dough piece to show"));
     EXPECT_EQ(kitchen()->state(), State::MOVE_INGREDIENT_STATE);
+}
+
+// A brush named in the scene without pixels: the wipe says so and still works with a square brush.
+TEST_F(CafeKitchenTest, AWipeWithoutItsBrushPictureStillRevealsTheSauce) {
+    h.ExpectError("the brush \"NoSuchBrush\" has no pixels");
+    std::ifstream file(eng::testing::ProjectAssetsDir() / "scenes" / "CafeCooking.json");
+    nlohmann::json doc = nlohmann::json::parse(file);
+    for (auto& object : doc["objects"])
+        if (object.value("name", "") == "MaskCam")
+            for (auto& c : object["components"])
+                if (c["type"] == "MaskCamera") c["fields"]["_eraserMaterial"] = "NoSuchBrush";
+    h.DefineScene("CafeCooking", doc);
+    Enter(Age::AGE_TWO_PLUS, "pizza_2");
+    ToIngredients();
+    EXPECT_TRUE(h.log().Contains("the brush \"NoSuchBrush\" has no pixels"));
+    EXPECT_TRUE(mask()->imageShown());
 }
 
 }  // namespace

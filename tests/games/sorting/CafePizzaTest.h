@@ -74,13 +74,16 @@ protected:
         eng::testing::WorldToScreen(world, out);
         return out;
     }
-    static eng::Vector2 Screen(const eng::GameObject* object) { return Screen(object->transform().Position()); }
+    static eng::Vector2 Screen(const eng::GameObject* object) {
+        return Screen(object->transform().Position());
+    }
 
     // --- the kitchen ---
 
     // The dough to the board: a tap, or a drag onto the board.
     bool PutDough(bool tap, const std::string& piece = "dough_1") {
-        if (!WaitFor([] { return kitchen() && kitchen()->state() == State::MOVE_INGREDIENT_STATE; }, 5)) return false;
+        if (!WaitFor([] { return kitchen() && kitchen()->state() == State::MOVE_INGREDIENT_STATE; }, 5))
+            return false;
         eng::GameObject* dough = K("containers/dough/" + piece);
         if (tap)
             eng::testing::TapObject(h, dough);
@@ -92,7 +95,8 @@ protected:
     bool Roll() {
         for (int stroke = 0; stroke < 30 && !kitchen()->isDoughRolled; ++stroke) {
             const eng::Vector2 from = Screen(kitchen()->rollDoughObject());
-            eng::testing::Drag(h, from, {from.x + (stroke % 2 ? -300.0f : 300.0f), stroke % 2 ? 700.0f : 20.0f}, 30);
+            eng::testing::Drag(h, from,
+                               {from.x + (stroke % 2 ? -300.0f : 300.0f), stroke % 2 ? 700.0f : 20.0f}, 30);
         }
         return kitchen()->isDoughRolled;
     }
@@ -112,7 +116,8 @@ protected:
         if (!groups) return false;
         for (int g = 0; g < groups->ChildCount(); ++g)
             for (int u = 0; u < groups->Child(g)->ChildCount(); ++u) {
-                if (!WaitFor([] { return kitchen()->state() == State::MOVE_INGREDIENT_STATE; }, 5)) return false;
+                if (!WaitFor([] { return kitchen()->state() == State::MOVE_INGREDIENT_STATE; }, 5))
+                    return false;
                 const std::size_t used = kitchen()->alreadyUsed().size();
                 if (!Offer(groups->Child(g)->Name(), tap)) return false;
                 if (!WaitFor([&] { return kitchen()->alreadyUsed().size() == used + 1; }, 3)) return false;
@@ -142,12 +147,5 @@ protected:
         else
             eng::testing::DragObject(h, box, Screen(WaitingClient()), 20);
         return WaitFor([] { return sorter()->packageTargetReached(); }, 2);
-    }
-
-    int Plays(std::string_view clip) const {
-        int n = 0;
-        for (const eng::AudioCall& c : eng::AudioSystem::Find()->Headless().Calls())
-            if (c.kind == eng::AudioCallKind::Play && c.clip == clip) ++n;
-        return n;
     }
 };

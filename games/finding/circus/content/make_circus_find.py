@@ -20,17 +20,19 @@ CANDIDATES = 20
 TORNADO_SECONDS = 3.0
 
 
-def wrapper(colour, stripe):
-    return (f'<path d="M20 22 L80 16 L86 84 L14 90 Z" fill="{colour}" stroke="{INK}" stroke-width="3"/>'
-            f'<path d="M24 40 L82 34 M20 60 L84 54" stroke="{stripe}" stroke-width="7"/>'
-            f'<path d="M20 22 L8 10 M80 16 L94 6 M14 90 L4 98 M86 84 L96 94" stroke="{INK}" stroke-width="3"/>'
-            f'<circle cx="50" cy="50" r="9" fill="#FFF8E1" stroke="{INK}" stroke-width="2"/>')
+def package(colour, tape):
+    # A little cardboard box, its flaps open: the voices speak of boxes blown about.
+    return (f'<path d="M14 34 L86 34 L86 92 L14 92 Z" fill="{colour}" stroke="{INK}" stroke-width="3"/>'
+            f'<path d="M14 34 L4 16 L40 22 L50 34 Z" fill="{colour}" stroke="{INK}" stroke-width="3"/>'
+            f'<path d="M86 34 L96 16 L60 22 L50 34 Z" fill="{colour}" stroke="{INK}" stroke-width="3"/>'
+            f'<rect x="42" y="34" width="16" height="58" fill="{tape}"/>'
+            f'<path d="M14 34 L86 34 L86 92 L14 92 Z" fill="none" stroke="{INK}" stroke-width="3"/>')
 
 
 PICTURES = {
-    "CircusFindPackage1": (100, 100, wrapper("#EF5350", "#FFFFFF")),
-    "CircusFindPackage2": (100, 100, wrapper("#42A5F5", "#FFEB3B")),
-    "CircusFindPackage3": (100, 100, wrapper("#AB47BC", "#81C784")),
+    "CircusFindPackage1": (100, 100, package("#D7A86E", "#EF5350")),
+    "CircusFindPackage2": (100, 100, package("#C8A165", "#42A5F5")),
+    "CircusFindPackage3": (100, 100, package("#E0B97D", "#AB47BC")),
     "CircusFindTornado": (120, 160,
                           '<path d="M6 10 Q60 -6 114 10 Q96 40 88 52 Q70 80 66 104 Q60 132 62 156 Q54 130 50 104 '
                           'Q40 76 30 52 Q18 34 6 10 Z" fill="#90A4AE" stroke="#546E7A" stroke-width="4"/>'
@@ -51,7 +53,7 @@ PICTURES = {
                         '<rect x="16" y="16" width="148" height="78" rx="8" fill="#FFF8E1"/>'),
 }
 SPRITES = {
-    **{f"CircusFind/Package{k}": ([0.9, 0.9], "#EF5350", f"CircusFindPackage{k}") for k in (1, 2, 3)},
+    **{f"CircusFind/Package{k}": ([0.9, 0.9], "#D7A86E", f"CircusFindPackage{k}") for k in (1, 2, 3)},
     "CircusFind/Tornado": ([3.0, 4.0], "#90A4AE", "CircusFindTornado"),
     "CircusFind/Bin": ([2.0, 2.2], "#43A047", "CircusFindBin"),
     "CircusFind/Lid": ([0.24, 2.0], "#66BB6A", "CircusFindLid"),
