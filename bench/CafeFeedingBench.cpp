@@ -38,13 +38,6 @@ struct CafeWorld : bench::GameWorld {
                 client->patienceAmount() > 0;
     }
     bool ready = false;
-    void Tap(const eng::GameObject* object) {
-        GameWorld::Tap(object->GetComponent<eng::Collider2D>()->GetBounds().center);
-    }
-    template <class F>
-    void Until(F&& done) {
-        for (int i = 0; i < 60 * 60 && !done(); ++i) engine.Tick(bench::kFrameDelta);
-    }
 };
 
 void BM_CafeFeedingFrame(benchmark::State& state) {

@@ -53,14 +53,6 @@ struct CircusWorld : bench::GameWorld {
         cap[0] = static_cast<char>(cap[0] - 'a' + 'A');
         return "Stand/Sugar" + cap + "/SugarPackage_" + w;
     }
-    void Tap(eng::GameObject* object) {
-        GameWorld::Tap(object->GetComponent<eng::Collider2D>() ? object->GetComponent<eng::Collider2D>()->GetBounds().center
-                                                               : object->transform().Position());
-    }
-    template <class F>
-    void Until(F&& done) {
-        for (int i = 0; i < 60 * 60 && !done(); ++i) engine.Tick(bench::kFrameDelta);
-    }
     CircusFeedingController* controller = nullptr;
     eng::Vector3 press{};
     bool ready = false;

@@ -56,13 +56,6 @@ struct FairWorld : bench::GameWorld {
         FairFeedingClient* v = controller->ActiveClient();
         return v && v->IsWaiting() ? v : nullptr;
     }
-    void Tap(const eng::GameObject* object) {
-        GameWorld::Tap(object->GetComponent<eng::Collider2D>()->GetBounds().center);
-    }
-    template <class F>
-    void Until(F&& done) {
-        for (int i = 0; i < 60 * 60 && !done(); ++i) engine.Tick(bench::kFrameDelta);
-    }
     FairFeedingController* controller = nullptr;
     RandomClientsSpawner* passersBy = nullptr;
     bool ready = false;

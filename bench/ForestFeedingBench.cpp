@@ -49,13 +49,6 @@ struct ForestWorld : bench::GameWorld {
         if (item == "food_panini") return assortment->FindChild("panini_sausage_basket/Panini");
         return assortment->FindChild(item.substr(0, item.find('_')) + "_thermos");
     }
-    void Tap(const eng::GameObject* object) {
-        GameWorld::Tap(object->GetComponent<eng::Collider2D>()->GetBounds().center);
-    }
-    template <class F>
-    void Until(F&& done) {
-        for (int i = 0; i < 60 * 60 && !done(); ++i) engine.Tick(bench::kFrameDelta);
-    }
     ForestController* controller = nullptr;
     bool ready = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "framework/Framework.h"
 #include "game_core/GameCore.h"
@@ -44,6 +45,16 @@ struct GameWorld : private QuietLog {
         Frames(1);
         eng::Input::InjectPointerUp({p.x, p.y});
         Frames(1);
+    }
+    // The same at the centre of the object's collider (at its position when it has none).
+    void Tap(const eng::GameObject* object) {
+        const eng::Collider2D* collider = object->GetComponent<eng::Collider2D>();
+        Tap(collider ? collider->GetBounds().center : object->transform().Position());
+    }
+    // Steps frames until `done` holds, for at most a minute of them.
+    template <class F>
+    void Until(F&& done) {
+        for (int i = 0; i < 60 * 60 && !done(); ++i) engine.Tick(kFrameDelta);
     }
 };
 

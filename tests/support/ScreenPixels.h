@@ -1,10 +1,17 @@
 #pragma once
 // Pixels of a saved frame (a PNG read back with SDL_image), for tests of what the window drew.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <set>
+#include <string>
+
+#include "engine/window/DesktopWindow.h"
 
 // The RGBA of the pixel at (x, y), y counted from the top as image rows are.
 inline SDL_Color PixelAt(SDL_Surface* image, int x, int y) {
@@ -21,6 +28,22 @@ inline void ExpectPixelNear(SDL_Surface* image, int x, int y, int r, int g, int 
     EXPECT_NEAR(c.r, r, tolerance) << x << "," << y;
     EXPECT_NEAR(c.g, g, tolerance) << x << "," << y;
     EXPECT_NEAR(c.b, b, tolerance) << x << "," << y;
+}
+
+struct FreeSurface {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
+
+// The window's presented frame saved as `name`.png in the temporary folder (so it can be looked at)
+// and read back; empty, with a test failure, when either fails.
+inline Surface SavedFrame(eng::DesktopWindow& window, const std::string& name) {
+    const auto file = std::filesystem::temp_directory_path() / (name + ".png");
+    std::filesystem::remove(file);
+    EXPECT_TRUE(window.SaveScreenshot(file)) << file;
+    Surface image(IMG_Load(file.string().c_str()));
+    EXPECT_NE(image, nullptr) << IMG_GetError();
+    return image;
 }
 
 // How many different colours (4 bits a channel) the pixels on a grid of `step` pixels show: a drawn

@@ -1,5 +1,14 @@
 #include "games/feeding/base/FeedingTypes.h"
 
+#include <algorithm>
+
+int Feeding::StarsFor(float qualitySum, int judged, int maxCustomersToServe) {
+    const float n = static_cast<float>(judged);
+    const float mean = judged > 0 ? std::clamp(qualitySum / n, 0.0f, 1.0f) : 0.0f;
+    const float share = maxCustomersToServe > 0 ? std::clamp(n / static_cast<float>(maxCustomersToServe), 0.0f, 1.0f) : 0.0f;
+    return std::clamp(static_cast<int>(mean * share / 0.3f), 1, 3);
+}
+
 const std::vector<std::pair<Feeding::CustomerState, std::string_view>>& eng::EnumNames<Feeding::CustomerState>::Get() {
     using S = Feeding::CustomerState;
     static const std::vector<std::pair<S, std::string_view>> names{

@@ -1,5 +1,5 @@
 #pragma once
-// The states of the generic feeding scene and of its customers.
+// The states of the generic feeding scene and of its customers, and the feeding games' star rule.
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -20,6 +20,11 @@ enum class CustomerState : int {
     STATE_RESET_CUSTOMER = 5,
     NONE = 6,
 };
+
+// The star rule the feeding games share, in single precision as the scores were tuned: the mean
+// quality of the judged customers (clamped to [0, 1]; 0 without any) times their share of
+// `maxCustomersToServe` (clamped to 1), over 0.3, truncated and clamped to 1..3.
+int StarsFor(float qualitySum, int judged, int maxCustomersToServe);
 
 }  // namespace Feeding
 

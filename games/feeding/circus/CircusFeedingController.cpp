@@ -26,6 +26,7 @@
 #include "game_core/progress/AgeController.h"
 #include "game_core/tutorial/DragNDrop.h"
 #include "game_core/tutorial/Tap.h"
+#include "games/feeding/base/FeedingTypes.h"
 
 namespace {
 
@@ -59,7 +60,6 @@ constexpr float kTrayAwayScale = 0.5f;
 constexpr float kReminderDelay = 4;
 constexpr float kDragHintPass = 2.5f;
 constexpr eng::Vector3 kDragHintAboveCustomer{0, 2, 0};
-constexpr float kStarShare = 0.3f;
 
 bool FivePlus() {
     return AgeController::IsAge(Age::AGE_FIVE_PLUS);
@@ -616,13 +616,11 @@ void CircusFeedingController::OnAllCoinsTaken() {
 }
 
 int CircusFeedingController::CalculateStars(std::vector<float>& serveQuality) {
-    const auto n = static_cast<float>(serveQuality.size());
     float sum = 0;
     for (float q : serveQuality) sum += q;
+    const int n = static_cast<int>(serveQuality.size());
     serveQuality.clear();
-    const float mean = n > 0 ? std::clamp(sum / n, 0.0f, 1.0f) : 0.0f;
-    const float fill = std::clamp(n / static_cast<float>(kMaxCustomersToServe), 0.0f, 1.0f);
-    return std::clamp(static_cast<int>(mean * fill / kStarShare), 1, 3);
+    return Feeding::StarsFor(sum, n, kMaxCustomersToServe);
 }
 
 void CircusFeedingController::ShowTapHint(const eng::Transform& target) {

@@ -19,6 +19,7 @@
 #include "game_core/tutorial/DragNDrop.h"
 #include "game_core/tutorial/FingerTutorial.h"
 #include "game_core/tutorial/Tap.h"
+#include "games/feeding/base/FeedingTypes.h"
 #include "games/feeding/fair/FairFeedingClient.h"
 #include "games/feeding/fair/FairFeedingSpawner.h"
 #include "games/feeding/fair/RandomClientsSpawner.h"
@@ -122,7 +123,7 @@ void FairFeedingController::InitStart() {
     destroyableTweens.reserve(64);
 
     _restPlaces.clear();
-    for (eng::GameObject* holder : {_candyCupPrefabs.Get(), _lollipopsContainer.Get()})
+    for (eng::GameObject* holder : {_candyCupPrefabs.Get(), _lollipopsContainer.Get(), _candyContainer.Get()})
         for (int i = 0; holder && i < holder->ChildCount(); ++i) {
             eng::GameObject* item = holder->Child(i);
             eng::GameObject* lift = ChildOf(item, 1);
@@ -159,9 +160,9 @@ void FairFeedingController::OnTouchDown() {
         _trayStartPos = trayObject->transform().Position();
         _isDragable = false;
         if (eng::Collider2D* collider = _trayCollider.Get()) collider->SetEnabled(false);
-        eng::tween::Move(trayObject->transform(), {_chekingPos.x, _chekingPos.y, 0}, 0.6f)
-            .SetLink(trayObject)
-            .OnComplete(eng::Delegate<>::Keyed(this, [this] { CheckTrayPosition(); }, this));
+        _trayTapMove = eng::tween::Move(trayObject->transform(), {_chekingPos.x, _chekingPos.y, 0}, 0.6f)
+                           .SetLink(trayObject)
+                           .OnComplete(eng::Delegate<>::Keyed(this, [this] { CheckTrayPosition(); }, this));
         return;
     }
     if (!AgeController::IsAge(Age::AGE_FIVE_PLUS)) return;
@@ -484,6 +485,8 @@ void FairFeedingController::ResetClientServised() {
     _isDragable = false;
     ClearTray();
     currStateCafe = FairFeedingState::NONE;
+    // A tapped tray still sliding to the visitor stops, so that the reset's move alone places it.
+    _trayTapMove.Kill();
     if (eng::GameObject* trayObject = _trayPrefab.Get())
         eng::tween::Move(trayObject->transform(), kTrayResetPos, 0.5f).SetLink(trayObject);
 }
@@ -519,9 +522,7 @@ int FairFeedingController::CalculateStars() {
         sum += serveQuality.top();
         serveQuality.pop();
     }
-    const float q = n > 0 ? std::clamp(sum / static_cast<float>(n), 0.0f, 1.0f) : 0.0f;
-    const float share = std::clamp(static_cast<float>(n) / static_cast<float>(_maxCustomersToServe), 0.0f, 1.0f);
-    return std::clamp(static_cast<int>(q * share / 0.3f), 1, 3);
+    return Feeding::StarsFor(sum, n, _maxCustomersToServe);
 }
 
 void FairFeedingController::EndOfTheGame() {

@@ -90,7 +90,8 @@ protected:
     void OnTouchUp() override;
 
 private:
-    // Where a cup or a lollipop stands at rest, to put it back after a visitor gave up mid-flight.
+    // Where a jar, a cup or a lollipop stands at rest, to put it back after a visitor gave up in the
+    // middle of a pulse or a flight.
     struct RestPlace {
         eng::Ref<eng::GameObject> object;
         eng::Vector3 localPosition;
@@ -135,6 +136,7 @@ private:
     std::unique_ptr<Quillo_Tutorials::FingerTutorial> _finger;
     eng::Tween _delayFingerTween;
     eng::Tween _takeCoinsTween;
+    eng::Tween _trayTapMove;  // a two-plus tray sliding to the visitor
     bool _popupWasShown = false;
     bool _subscribed = false;
     int _starsShown = -1;

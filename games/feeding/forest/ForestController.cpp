@@ -21,6 +21,7 @@
 #include "game_core/tutorial/DragNDrop.h"
 #include "game_core/tutorial/FingerTutorial.h"
 #include "game_core/tutorial/Tap.h"
+#include "games/feeding/base/FeedingTypes.h"
 #include "games/feeding/forest/ForestFeedingCustomer.h"
 
 namespace {
@@ -519,9 +520,7 @@ int ForestController::CalculateStars() {
         sum += _serveQuality.top();
         _serveQuality.pop();
     }
-    const float q = n > 0 ? std::clamp(sum / static_cast<float>(n), 0.0f, 1.0f) : 0.0f;
-    const float f = std::clamp(static_cast<float>(n) / static_cast<float>(_maxCustomersToServe), 0.0f, 1.0f);
-    return std::clamp(static_cast<int>(q * f / 0.3f), 1, 3);
+    return Feeding::StarsFor(sum, n, _maxCustomersToServe);
 }
 
 void ForestController::SetControlsEnabled(bool enabled) {

@@ -4,11 +4,8 @@
 // and its stars, and the faults mended on the way (a give-up mid-flight leaving the stall behind, an
 // empty pool of visitors).
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -274,6 +271,22 @@ TEST_F(FairFeedingTest, ATwoPlusTapElsewhereDoesNothingATapOnTheTraySlidesItOver
     EXPECT_TRUE(MoneyController::Instance()->CoinsOnTable().empty());
 }
 
+// A jar whose cup is missing from the scene: an error, and the shelves open again for another try
+// instead of a stall that waits for a pour that never comes.
+TEST_F(FairFeedingTest, AJarWithoutItsCupIsLoggedAndTheShelvesReopen) {
+    Open();
+    FairFeedingClient* v = WaitingVisitor();
+    ASSERT_NE(v, nullptr);
+    const std::string colour(ItemName(v->orderedCandies()));
+    controller->cups()->FindChild("cup_" + colour + "_0")->SetName("cup_gone_0");
+    h.ExpectError("no candy cup for the jar " + colour + "_jar_candies");
+    ASSERT_TRUE(eng::testing::TapObject(h, Jar(colour)));
+    EXPECT_EQ(controller->currStateCafe, State::STATE_CHOISE_ORDER);
+    EXPECT_TRUE(Touchable(Jar(colour)));
+    EXPECT_TRUE(Touchable(Lollipop("round")));
+    EXPECT_TRUE(controller->_orders.empty());
+}
+
 // A visitor out of patience takes no tray: a tapped tray waits at the visitor until the visitor gives
 // up, then the stall resets; a dragged tray slides back.
 TEST_F(FairFeedingTest, ATrayOfferedAtTheLastMomentIsRefused) {
@@ -293,6 +306,20 @@ TEST_F(FairFeedingTest, ATrayOfferedAtTheLastMomentIsRefused) {
     h.StepSeconds(0.55f);
     EXPECT_NEAR(TrayPos().y, -2.53f, 1e-3f);
     EXPECT_TRUE(controller->_orders.empty());
+}
+
+// The visitor gives up while a tapped tray slides to it: the tray ends at the stall's reset place.
+TEST_F(FairFeedingTest, AGiveUpWhileTheTappedTraySlidesPutsTheTrayBack) {
+    Open(0);
+    FairFeedingClient* v = WaitingVisitor();
+    ASSERT_NE(v, nullptr);
+    Fill(v, true, true);
+    HandOver(false);
+    v->_patienceAmount = 0;
+    h.StepSeconds(0.8f);
+    EXPECT_FALSE(v->decreseOff);
+    EXPECT_NEAR(TrayPos().x, 0.6f, 1e-3f);
+    EXPECT_NEAR(TrayPos().y, -2.53f, 1e-3f);
 }
 
 TEST_F(FairFeedingTest, ADraggedTrayAtTheLastMomentSlidesBack) {
@@ -376,6 +403,9 @@ TEST_F(FairFeedingTest, PatienceRunsOutInGameTime) {
     h.StepSeconds(0.2f);
     EXPECT_FALSE(v->IsWaiting());
     EXPECT_FALSE(controller->hasNextClient);
+    // The wished jar's pulse stops with its scale at rest.
+    EXPECT_FALSE(controller->helperTween().IsPlaying());
+    EXPECT_NEAR(Jar(ItemName(v->orderedCandies()))->transform().LocalScale().x, 0.71f, 1e-4f);
 }
 
 // A served visitor leaves once, and exactly one visitor comes after it; after the time nobody comes.
@@ -494,11 +524,7 @@ class FairFeedingDrawnTest : public FairFeedingTest, public ::testing::WithParam
 TEST_P(FairFeedingDrawnTest, TheBusiestMomentIsDrawn) {
     const auto [width, height] = GetParam();
     eng::DesktopWindow window;
-    eng::DesktopWindowDef def;
-    def.width = width;
-    def.height = height;
-    def.offscreen = true;
-    ASSERT_TRUE(window.Open(h.engine(), def)) << h.log().Dump();
+    ASSERT_TRUE(window.Open(h.engine(), {.width = width, .height = height, .offscreen = true})) << h.log().Dump();
     Open(1);
     RandomClientsSpawner* passersBy = h.Find("FairFeeding/Rand_ckients_on_background")->GetComponent<RandomClientsSpawner>();
     Serve(true, true, true);
@@ -509,25 +535,14 @@ TEST_P(FairFeedingDrawnTest, TheBusiestMomentIsDrawn) {
         h.Step();
     }
     window.Present();
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("quillo-fair-feeding-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
-    std::filesystem::remove(file);
-    ASSERT_TRUE(window.SaveScreenshot(file));
-    SDL_Surface* image = IMG_Load(file.string().c_str());
-    ASSERT_NE(image, nullptr) << IMG_GetError();
+    const Surface image = SavedFrame(window, "quillo-fair-feeding-" + std::to_string(width) + "x" + std::to_string(height));
+    ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->w, width);
     EXPECT_EQ(image->h, height);
-    std::set<std::uint32_t> colours;
-    for (int y = 0; y < image->h; y += 3)
-        for (int x = 0; x < image->w; x += 3) {
-            const SDL_Color c = PixelAt(image, x, y);
-            colours.insert(static_cast<std::uint32_t>(c.r) << 16 | c.g << 8 | c.b);
-        }
-    EXPECT_GT(colours.size(), 40u) << "the frame is nearly blank";
+    EXPECT_GT(DistinctColours(image.get(), 3), 40u) << "the frame is nearly blank";
     // The counter's wood at the bottom, in the middle between the cups and the lollipops.
-    const SDL_Color wood = PixelAt(image, width / 2, height - height / 20);
+    const SDL_Color wood = PixelAt(image.get(), width / 2, height - height / 20);
     EXPECT_GT(wood.r, wood.b);
-    SDL_FreeSurface(image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FairFeedingDrawnTest,

@@ -552,25 +552,14 @@ TEST_P(ForestFeedingDrawnTest, TheBusiestMomentIsDrawn) {
         h.Step();
     }
     window.Present();
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("quillo-forest-feeding-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
-    std::filesystem::remove(file);
-    ASSERT_TRUE(window.SaveScreenshot(file));
-    SDL_Surface* image = IMG_Load(file.string().c_str());
-    ASSERT_NE(image, nullptr) << IMG_GetError();
+    const Surface image = SavedFrame(window, "quillo-forest-feeding-" + std::to_string(width) + "x" + std::to_string(height));
+    ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->w, width);
     EXPECT_EQ(image->h, height);
-    std::set<std::uint32_t> colours;
-    for (int y = 0; y < image->h; y += 3)
-        for (int x = 0; x < image->w; x += 3) {
-            const SDL_Color c = PixelAt(image, x, y);
-            colours.insert(static_cast<std::uint32_t>(c.r) << 16 | c.g << 8 | c.b);
-        }
-    EXPECT_GT(colours.size(), 40u) << "the frame is nearly blank";
+    EXPECT_GT(DistinctColours(image.get(), 3), 40u) << "the frame is nearly blank";
     // The sky above, the meadow's green below the rug.
-    const SDL_Color sky = PixelAt(image, width / 2, height / 20);
+    const SDL_Color sky = PixelAt(image.get(), width / 2, height / 20);
     EXPECT_GT(sky.b, sky.r);
-    SDL_FreeSurface(image);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ForestFeedingDrawnTest,

@@ -12,14 +12,13 @@ lollipops in a stand at the right, the tray in the middle at (0.6, -2.53). Visit
 passers-by walk behind them at y 1. Everything a child taps lies within a 4:3 tablet's view
 (x within +-6.6).
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
 import make_cafe_feeding as cafe  # noqa: E402  the cafe's scene helpers: node, sprite, box, animator, write
 from make_cafe_feeding import animator, box, node, sprite, write  # noqa: E402
-from make_cafe_sprites import SVG  # noqa: E402
+from make_cafe_sprites import sprite_library, write_library  # noqa: E402
 
 ES_SMALL = "\u0441"  # the Cyrillic letter in "staff_сontainer"
 COLOURS = {"red": "#E53935", "blue": "#1E88E5", "green": "#43A047", "yellow": "#FDD835"}
@@ -65,7 +64,7 @@ def cup(colour, x):
 
 def lollipop(kind, x):
     return node(f"item_lollipop_{kind}", pos=(x, -1.0), scale=[0.28, 0.28, 1],
-                components=[sprite(f"FairLollipop_{kind}", 74), box((2.6, 5.0))])
+                components=[sprite(f"FairLollipop_{kind}", 76), box((2.6, 5.0))])
 
 
 def tray():
@@ -108,7 +107,7 @@ def visitor(i, face):
 
 
 def scene():
-    walkers = [node(f"walker_{i + 1}", pos=(-12, 1), scale=[0.3, 0.3, 1], active=False,
+    walkers = [node(f"walker_{i + 1}", pos=(-12, 1), scale=[0.24, 0.24, 1], active=False,
                     components=[sprite(w, -30), {"type": "Animator", "enabled": False,
                                                  "fields": {"controller": "animations/FairFindWalker"}}])
                for i, w in enumerate(WALKERS)]
@@ -133,7 +132,8 @@ def scene():
         node("awning", pos=(0, 4.45), components=[sprite("FairAwning", 80)]),
         node("counter", pos=(0, -3.5), components=[sprite("FairCounter", 50)]),
         node("candy_shelf_board", pos=(-4.35, -1.95), components=[sprite("FairShelf", 55)]),
-        node("lollipop_stand", pos=(4.4, -1.75), components=[sprite("FairLollipopStand", 75)]),
+        # The sticks end on the stand's top, so the lollipops (drawn over it) seem to stand in it.
+        node("lollipop_stand", pos=(4.4, -2.15), components=[sprite("FairLollipopStand", 73)]),
         node("candy_container", children=[jar(c, x) for c, x in zip(COLOURS, JAR_X)]),
         node("candy_cup_prefab", children=[cup(c, x) for c, x in zip(COLOURS, JAR_X)]),
         node("lollipops_container", children=[lollipop(k, x) for k, x in zip(KINDS, LOLLIPOP_X)]),
@@ -235,13 +235,13 @@ def stripes(w, h, a, b, n):
 
 
 SPRITES = {
-    "FairCounter": ((17.8, 3.2), "#A1887F", (356, 64),
-                    '<rect width="356" height="64" fill="#D7A86E"/><rect width="356" height="8" fill="#8D6E63"/>'
-                    + "".join(f'<path d="M{x} 8 L{x} 64" stroke="#A1785A" stroke-width="2"/>' for x in range(20, 356, 24))),
-    "FairAwning": ((17.8, 1.3), "#E53935", (356, 26),
-                   stripes(356, 18, "#E53935", "#FFFFFF", 22)
+    "FairCounter": ((24, 3.2), "#A1887F", (480, 64),
+                    '<rect width="480" height="64" fill="#D7A86E"/><rect width="480" height="8" fill="#8D6E63"/>'
+                    + "".join(f'<path d="M{x} 8 L{x} 64" stroke="#A1785A" stroke-width="2"/>' for x in range(20, 480, 24))),
+    "FairAwning": ((24, 1.3), "#E53935", (480, 26),
+                   stripes(480, 18, "#E53935", "#FFFFFF", 30)
                    + "".join(f'<path d="M{x} 18 Q{x + 8} 30 {x + 16} 18 Z" fill="{"#E53935" if (x // 16) % 2 == 0 else "#FFFFFF"}"/>'
-                             for x in range(0, 356, 16))),
+                             for x in range(0, 480, 16))),
     "FairShelf": ((4.8, 0.3), "#8D6E63", (96, 6), '<rect width="96" height="6" rx="2" fill="#8D6E63" stroke="#4E342E" stroke-width="1"/>'),
     "FairLollipopStand": ((4.4, 0.9), "#FFB74D", (88, 18),
                           '<rect width="88" height="18" rx="5" fill="#FFB74D" stroke="#E65100" stroke-width="2"/>'
@@ -271,14 +271,4 @@ if __name__ == "__main__":
     write(os.path.join("assets", "scenes", "FairFeeding.json"), scene())
     for name, doc in ANIMATIONS.items():
         write(os.path.join("assets", "animations", name + ".json"), doc)
-    library = {}
-    for name, (size, colour, (w, h), body, *pivot) in SPRITES.items():
-        path = f"svg/FairFeeding{name[len('Fair'):]}.svg"
-        with open(os.path.join("assets", "sprites", path), "w", encoding="utf-8") as f:
-            f.write(SVG.format(w=w, h=h, body=body))
-        library[name] = {"size": list(size), "color": colour, "picture": path}
-        if pivot:
-            library[name]["pivot"] = list(pivot[0])
-    with open(os.path.join("assets", "sprites", "FairFeeding.json"), "w", encoding="utf-8") as f:
-        json.dump({"sprites": library}, f, indent=1)
-        f.write("\n")
+    write_library("FairFeeding.json", sprite_library(SPRITES, lambda name: f"svg/FairFeeding{name[len('Fair'):]}.svg"))

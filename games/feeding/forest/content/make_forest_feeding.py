@@ -10,14 +10,13 @@ start points off screen to three seats on the rug; the food assortment (baskets 
 the middle, thermoses right) slides up from below to y 4.7, its children standing about 7.7 below it.
 Coins land on the rug at (0.16, -0.13).
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
 import make_cafe_feeding as cafe  # noqa: E402  the cafe's scene helpers: node, sprite, animator, write
 from make_cafe_feeding import animator, sprite, write  # noqa: E402
-from make_cafe_sprites import SVG  # noqa: E402
+from make_cafe_sprites import sprite_library, write_library  # noqa: E402
 
 ES_SMALL = "\u0441"  # the Cyrillic letter in "staff_сontainer"
 ES_CAPITAL = "\u0421"  # the Cyrillic letter in "StartСhompingSound"
@@ -456,14 +455,4 @@ if __name__ == "__main__":
     write(os.path.join("assets", "scenes", "ForestFeeding.json"), scene())
     for name, doc in ANIMATIONS.items():
         write(os.path.join("assets", "animations", name + ".json"), doc)
-    library = {}
-    for name, (size, colour, (w, h), body, *pivot) in SPRITES.items():
-        path = f"svg/{name}.svg"
-        with open(os.path.join("assets", "sprites", path), "w", encoding="utf-8") as f:
-            f.write(SVG.format(w=w, h=h, body=body))
-        library[name] = {"size": list(size), "color": colour, "picture": path}
-        if pivot:
-            library[name]["pivot"] = list(pivot[0])
-    with open(os.path.join("assets", "sprites", "ForestFeeding.json"), "w", encoding="utf-8") as f:
-        json.dump({"sprites": library}, f, indent=1)
-        f.write("\n")
+    write_library("ForestFeeding.json", sprite_library(SPRITES))
