@@ -509,6 +509,9 @@ TEST_F(ForestFindTest, APartShortOfStemSlotsLogsAndPlantsWhatFits) {
 // Finding everything, then time over: one end, one pop-up, one payment.
 TEST_F(ForestFindTest, TheEndRunsOnceAndStopsEverything) {
     OpenSearch();
+    // Half a second before a bird would call.
+    ASSERT_TRUE(h.StepUntil([&] { return forest->nextRandomSoundTime() - h.engine().Time().Time() < 0.5; },
+                            10 * kSecond));
     const int shownBefore = PopUpController::timesShown();
     forest->AllElementsFoundHandler();
     EXPECT_EQ(Plays("cv_qv-57"), 1u);
@@ -523,14 +526,18 @@ TEST_F(ForestFindTest, TheEndRunsOnceAndStopsEverything) {
     eng::Camera* camera = eng::Camera::Main();
     EXPECT_NEAR(camera->orthographicSize, 5, 1e-3);
     EXPECT_NEAR(camera->transform().Position().y, 0, 1e-3);
-    // No drift, no recycling, no calls, and every circle collider off.
-    h.StepSeconds(20);
-    EXPECT_FLOAT_EQ(camera->transform().Position().x, x);
-    EXPECT_EQ(Plays("Ptizu") + Plays("datel"), calls);
+    // Every circle collider off; no drift and no calls for as long as the scene stays.
     std::vector<eng::Collider2D*> colliders;
     eng::Physics2D::SceneColliders(colliders);
     for (eng::Collider2D* c : colliders)
         if (c->Kind() == eng::ColliderKind::Circle) EXPECT_FALSE(c->Enabled()) << c->gameObject().Name();
+    int frames = 0;
+    for (; frames < 20 * kSecond && h.ActiveSceneName() == "ForestFind"; ++frames) {
+        ASSERT_FLOAT_EQ(eng::Camera::Main()->transform().Position().x, x);
+        ASSERT_EQ(Plays("Ptizu") + Plays("datel"), calls);
+        h.Step();
+    }
+    EXPECT_GT(frames, kSecond);
 }
 
 class ForestFindEndTest : public ForestFindTest {

@@ -211,8 +211,8 @@ def scene():
         {"template": "BackButton"},
         node("SceneController", components=[controller]),
         forest,
-        # On the start part's oak, watching the walk begin.
-        node("owl", pos=(-6.2, 0.9), components=[sprite("ForestFindOwl", 3), circle(0.55), animator("ForestFindOwl")]),
+        # On the low branch of the start part's oak, watching the walk begin, below the clock.
+        node("owl", pos=(-6.2, -0.75), components=[sprite("ForestFindOwl", 3), circle(0.55), animator("ForestFindOwl")]),
         # Where a dropped flower lands; taps never hit a trigger.
         node("fallinTrigger", pos=(0, -20), components=[
             {"type": "BoxCollider2D", "fields": {"size": [0.3, 0.3], "isTrigger": True}}]),
@@ -384,7 +384,7 @@ def oak():
             '<circle cx="52" cy="56" r="46" fill="#66BB6A" stroke="#2E7D32" stroke-width="2"/>'
             '<circle cx="20" cy="78" r="22" fill="#81C784" stroke="#2E7D32" stroke-width="2"/>'
             '<circle cx="86" cy="80" r="22" fill="#4CAF50" stroke="#2E7D32" stroke-width="2"/>'
-            '<rect x="54" y="102" width="44" height="8" rx="4" fill="#6D4C41"/>')
+            '<rect x="54" y="140" width="44" height="8" rx="4" fill="#6D4C41"/>')
 
 
 def owl():
