@@ -4,7 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/input/Input.h"
-#include "tests/games/sorting/FairDrawing.h"
+#include "engine/window/DesktopWindow.h"
+#include "support/ScreenPixels.h"
 #include "tests/games/sorting/FairSorterTest.h"
 
 namespace {
@@ -43,16 +44,16 @@ TEST_P(FairCookingDrawTest, TheRubbingIsDrawnWithTheCakeTheStacksAndTheBoard) {
     window.PumpEvents();
     h.Step();
     window.Present();
-    std::filesystem::path file;
-    SDL_Surface* image = SaveFrame(window, "quillo-fair-cooking", def.width, file);
+    const Surface frame = SavedFrame(window, "quillo-fair-cooking-" + std::to_string(def.width));
     eng::Input::InjectPointerUp(from);
     h.Step();
-    ASSERT_NE(image, nullptr);
+    ASSERT_NE(frame, nullptr);
+    SDL_Surface* image = frame.get();
     EXPECT_EQ(image->w, def.width);
     // Not blank: the kitchen's warm wall at the top, and the many colours of the drawings.
     const SDL_Color wall = PixelAt(image, image->w / 10, image->h / 2);
     EXPECT_GT(wall.r, wall.b + 20) << "the wall is warm";
-    ExpectManyColoursAndClean(image, file);
+    EXPECT_GT(DistinctColours(image, 3), 40u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FairCookingDrawTest,

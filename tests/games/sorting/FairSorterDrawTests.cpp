@@ -4,7 +4,8 @@
 // the reference screen and on a tall phone.
 #include <gmock/gmock.h>
 
-#include "tests/games/sorting/FairDrawing.h"
+#include "engine/window/DesktopWindow.h"
+#include "support/ScreenPixels.h"
 #include "tests/games/sorting/FairSorterTest.h"
 
 namespace {
@@ -32,16 +33,16 @@ TEST_P(FairSorterDrawTest, TheHandOverIsDrawnWithTheStallTheCustomerAndBothCakes
     window.PumpEvents();
     h.Step();
     window.Present();
-    std::filesystem::path file;
-    SDL_Surface* image = SaveFrame(window, "quillo-fair-sorter", def.width, file);
-    ASSERT_NE(image, nullptr);
+    const Surface frame = SavedFrame(window, "quillo-fair-sorter-" + std::to_string(def.width));
+    ASSERT_NE(frame, nullptr);
+    SDL_Surface* image = frame.get();
     EXPECT_EQ(image->w, def.width);
     // Not blank: the sky at the top left, the grass at the bottom corner, and the drawings between.
     const SDL_Color sky = PixelAt(image, 2, image->h / 4);
     EXPECT_GT(sky.b, sky.r + 40) << "the sky is blue";
     const SDL_Color grass = PixelAt(image, 2, image->h - 2);
     EXPECT_GT(grass.g, grass.b + 40) << "the grass is green";
-    ExpectManyColoursAndClean(image, file);
+    EXPECT_GT(DistinctColours(image, 3), 40u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FairSorterDrawTest, ::testing::Values(Screen{1280, 720}, Screen{780, 360}));
