@@ -75,7 +75,7 @@ for entry in $benches; do
   out=$work/$binary-${filter//\//_}
   valgrind --tool=callgrind --callgrind-out-file="$out.cg" \
     --zero-before='benchmark::State::StartKeepRunning*' --dump-before='benchmark::State::FinishKeepRunning*' \
-    "$exe" --benchmark_filter="^${filter}\$" --benchmark_min_time=0.05 --benchmark_format=json \
+    "$exe" --benchmark_filter="^${filter}(/iterations:[0-9]+)?\$" --benchmark_min_time=0.05 --benchmark_format=json \
     >"$out.json" 2>/dev/null || { echo "  $filter: the run failed" >&2; continue; }
   # The benchmark's last run is the one it reports; its loop is the last dump.
   last=$(ls -v "$out.cg".* 2>/dev/null | tail -1)
