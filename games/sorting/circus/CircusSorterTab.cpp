@@ -12,10 +12,6 @@
 
 namespace {
 constexpr const char* kTag = "CircusCooking";
-
-eng::RectTransform* RectOf(eng::Transform* t) {
-    return t ? t->gameObject().GetComponent<eng::RectTransform>() : nullptr;
-}
 }  // namespace
 
 CircusSorterTab::Item::Item(eng::RectTransform* transform, Info info) : _transform(transform), _info(std::move(info)) {

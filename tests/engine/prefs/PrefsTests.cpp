@@ -308,7 +308,7 @@ TEST_F(FilePrefsTest, AnUnreadableFileFallsBackToTheLastFileReadWhole) {
     EXPECT_EQ(ReadFileBytes(backup), good);
 
     h.ExpectError("is corrupt; kept as");
-    for (const std::string broken : {std::string(R"({"format": 1, "values": {"coins": {"int": 5},}})"),
+    for (const std::string& broken : {std::string(R"({"format": 1, "values": {"coins": {"int": 5},}})"),
                                      good.substr(0, good.size() / 2), std::string()}) {
         SCOPED_TRACE(broken);
         WriteFileBytes(file, broken);

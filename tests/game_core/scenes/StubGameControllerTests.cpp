@@ -50,7 +50,9 @@ TEST_F(StubGameTest, EveryGameSceneCountsDownAndEndsInThePopUpThenTheLevelSelect
         eng::GameObject* texts = h.Find("StubCanvas");
         const bool authored = texts != nullptr;
         ASSERT_TRUE(h.StepUntil([&] { return PopUpController::IsShowing(); }, 60));
-        if (authored) EXPECT_FALSE(texts->ActiveSelf()) << "the stand-in's texts never draw over the pop-up";
+        if (authored) {
+            EXPECT_FALSE(texts->ActiveSelf()) << "the stand-in's texts never draw over the pop-up";
+        }
         ASSERT_TRUE(h.StepUntil([&] { return h.ActiveSceneName() == "LevelSelection"; }, 900));
         coins += 3;
         EXPECT_EQ(CoinsController::GetCoins(), coins);

@@ -215,7 +215,9 @@ TEST_P(BeachFivePlusServeTest, EatsLastInFirstOutRecordsTheMatchAndPaysCoinsOnTh
     ASSERT_TRUE(h.StepUntil([&] { return !controller->ServeQuality().empty(); }, 20 * kSecond));
     const int matched = GetParam().allRight ? size : size - 1;
     EXPECT_FLOAT_EQ(controller->ServeQuality()[0], static_cast<float>(matched) / static_cast<float>(size));
-    if (matched == 0) EXPECT_EQ(testsupport::PlayTimes("qv-26").size(), 1u);
+    if (matched == 0) {
+        EXPECT_EQ(testsupport::PlayTimes("qv-26").size(), 1u);
+    }
     h.Step(kSecond);
     EXPECT_EQ(static_cast<int>(MoneyController::Instance()->CoinsOnTable().size()), matched);
     // The table is cleared 3 s after the payment.
@@ -329,11 +331,15 @@ TEST_F(BeachFeedingTest, ATrayHeldWhenItIsDroppedIsLetGo) {
     BeachCustomer* other = WaitForCustomer(10);
     Feeding::Tray<BeachFood>* fresh = controller->currentTray();
     eng::Vector2 at = tray;
-    if (other) ASSERT_TRUE(eng::testing::ScreenPointOf(other->customer(), at));
+    if (other) {
+        ASSERT_TRUE(eng::testing::ScreenPointOf(other->customer(), at));
+    }
     eng::testing::Release(h, at);
     h.Step();
     EXPECT_EQ(controller->currentTray(), fresh);
-    if (other) EXPECT_EQ(other->state, CustomerState::STATE_WAITING_ORDER);
+    if (other) {
+        EXPECT_EQ(other->state, CustomerState::STATE_WAITING_ORDER);
+    }
 }
 
 TEST_F(BeachFeedingTest, PatienceRunsOutAfterFifteenSecondsOfRealTimeAndDropsTheTrayBeingFilled) {

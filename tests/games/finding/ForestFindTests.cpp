@@ -530,7 +530,9 @@ TEST_F(ForestFindTest, TheEndRunsOnceAndStopsEverything) {
     std::vector<eng::Collider2D*> colliders;
     eng::Physics2D::SceneColliders(colliders);
     for (eng::Collider2D* c : colliders)
-        if (c->Kind() == eng::ColliderKind::Circle) EXPECT_FALSE(c->Enabled()) << c->gameObject().Name();
+        if (c->Kind() == eng::ColliderKind::Circle) {
+            EXPECT_FALSE(c->Enabled()) << c->gameObject().Name();
+        }
     int frames = 0;
     for (; frames < 20 * kSecond && h.ActiveSceneName() == "ForestFind"; ++frames) {
         ASSERT_FLOAT_EQ(eng::Camera::Main()->transform().Position().x, x);
