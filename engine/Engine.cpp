@@ -43,6 +43,8 @@ Engine::Engine(EngineConfig config)
             return false;
         }
         SceneData::Build(*doc, path + ".json");
+        // Parsed again on the next visit: kept, every scene visited would stay parsed for the run.
+        resources_.ForgetJson(path);
         return true;
     });
 }

@@ -80,6 +80,10 @@ const nlohmann::json* Resources::LoadJson(std::string_view path) {
     return &jsonCache_.emplace(key, std::move(doc)).first->second;
 }
 
+void Resources::ForgetJson(std::string_view path) {
+    jsonCache_.erase(std::string(path));
+}
+
 std::vector<std::string> Resources::ListFolder(std::string_view folder) const {
     std::vector<std::string> out;
     std::string prefix(folder);

@@ -26,6 +26,10 @@ public:
     std::optional<std::string> LoadText(std::string_view path) const;
     // "<path>.json" parsed. None when missing (no log) or malformed (logged, with the file).
     const nlohmann::json* LoadJson(std::string_view path);
+    // Lets go of a parsed "<path>.json" (the next LoadJson reads it again): for big documents used
+    // once, such as a scene's, which would otherwise stay parsed for the whole run.
+    void ForgetJson(std::string_view path);
+    bool HoldsJson(std::string_view path) const { return jsonCache_.contains(std::string(path)); }
     // Resource paths of the files directly in a folder, without extension, sorted by name.
     std::vector<std::string> ListFolder(std::string_view folder) const;
     bool Exists(std::string_view path) const;

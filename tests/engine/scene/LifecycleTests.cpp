@@ -60,6 +60,24 @@ TEST_F(SceneTest, SceneLoadOrderTearsTheOldSceneDownBeforeTheNewOneAwakes) {
     EXPECT_EQ(h.ActiveSceneName(), "B");
 }
 
+// A scene's parsed file is let go once the scene is built, so the scenes a run visits do not stay
+// parsed; the next visit reads it again.
+TEST_F(SceneTest, ASceneFileIsNotHeldParsedOnceItsSceneIsBuiltAndLoadsAgain) {
+    h.DefineScene("A", {{"objects", {ProbeObject("a")}}});
+    h.DefineScene("B", {{"objects", {ProbeObject("b")}}});
+    h.Start("A");
+    h.Step();
+    EXPECT_FALSE(h.engine().Assets().HoldsJson("scenes/A"));
+    h.engine().Scenes().LoadScene("B");
+    h.Step();
+    h.engine().Scenes().LoadScene("A");
+    h.Step();
+    EXPECT_EQ(h.ActiveSceneName(), "A");
+    EXPECT_NE(h.Find("a"), nullptr);
+    EXPECT_FALSE(h.engine().Assets().HoldsJson("scenes/A"));
+    EXPECT_FALSE(h.engine().Assets().HoldsJson("scenes/B"));
+}
+
 TEST_F(SceneTest, InstantiateRunsAwakeAndEnableBeforeReturningAndStartsNextFrame) {
     StartEmpty();
     h.engine().Templates().Define("T", {{"objects", {ProbeObject("root", {ProbeObject("child")})}}});
