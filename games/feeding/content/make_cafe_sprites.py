@@ -149,50 +149,36 @@ for i in range(4):
 for i, (drink, cup) in enumerate(COFFEE_LOOKS):
     SPRITES[f"coffee_images_{i + 4}"] = ((2.6, 2.6), cup, (100, 100), coffee(drink, cup, COFFEE_TOPS[i]))
 
-<<<<<<< HEAD
 def sprite_library(sprites, picture=lambda name: f"svg/{name}.svg"):
     """Writes each sprite's SVG picture under assets/sprites and returns the library entries listing
     them. `sprites` maps a name to (size, colour, (width, height), SVG body[, pivot])."""
     library = {}
     for name, (size, colour, (w, h), body, *pivot) in sprites.items():
         path = picture(name)
-=======
-def write_sprites(sprites, library_name, pivots=None):
-    """Writes each picture as assets/sprites/svg/<name>.svg and their library as
-    assets/sprites/<library_name>.json; `pivots` sets a pivot by name after the pictures' own."""
-    library = {}
-    for name, (size, colour, (w, h), body, *pivot) in sprites.items():
-        path = f"svg/{name}.svg"
->>>>>>> main
         with open(os.path.join("assets", "sprites", path), "w", encoding="utf-8") as f:
             f.write(SVG.format(w=w, h=h, body=body))
         library[name] = {"size": list(size), "color": colour, "picture": path}
         if pivot:
             library[name]["pivot"] = list(pivot[0])
-<<<<<<< HEAD
     return library
 
 
 def write_library(file_name, library):
     """Writes assets/sprites/<file_name>."""
     with open(os.path.join("assets", "sprites", file_name), "w", encoding="utf-8") as f:
-=======
-    for name, pivot in (pivots or {}).items():
-        library[name]["pivot"] = pivot
-    with open(os.path.join("assets", "sprites", library_name + ".json"), "w", encoding="utf-8") as f:
->>>>>>> main
         json.dump({"sprites": library}, f, indent=1)
         f.write("\n")
 
 
+def write_sprites(sprites, library_name, pivots=None):
+    """Writes each picture as assets/sprites/svg/<name>.svg and their library as
+    assets/sprites/<library_name>.json; `pivots` sets a pivot by name after the pictures' own."""
+    library = sprite_library(sprites)
+    for name, pivot in (pivots or {}).items():
+        library[name]["pivot"] = pivot
+    write_library(library_name + ".json", library)
+
+
 if __name__ == "__main__":
-<<<<<<< HEAD
-    library = sprite_library(SPRITES)
-    # The machines slide in by their left edge.
-    library["CafeDessertMachine"]["pivot"] = [0, 0.5]
-    library["CafeCoffeeMachine"]["pivot"] = [0.05, 0.5]
-    write_library("CafeFeeding.json", library)
-=======
     # The machines slide in by their left edge.
     write_sprites(SPRITES, "CafeFeeding", {"CafeDessertMachine": [0, 0.5], "CafeCoffeeMachine": [0.05, 0.5]})
->>>>>>> main
