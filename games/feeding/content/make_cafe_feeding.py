@@ -203,9 +203,9 @@ def scene():
     ]}
 
 
-def main_camera(background):
-    """The scene's main camera: orthographic size 5 at (0, 0, -10), cleared to `background`."""
-    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+def main_camera(background, position=(0, 0, -10)):
+    """The scene's main camera: orthographic size 5 at `position`, cleared to `background`."""
+    return {"name": "Main Camera", "tag": "MainCamera", "position": list(position), "components": [
         {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": background,
                                       "clearFlags": "SolidColor"}},
         {"type": "AudioListener"}]}

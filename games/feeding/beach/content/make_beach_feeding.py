@@ -9,6 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
 # The cafe's scene helpers: the same node, sprite, animator and file writer for every feeding scene.
+import make_cafe_feeding as cafe  # noqa: E402  the cafe's scene helpers
 from make_cafe_feeding import animator, node, sprite, write  # noqa: E402
 from make_cafe_feeding import box as cafe_box  # noqa: E402
 
@@ -221,10 +222,7 @@ def scene():
         **{FIELDS[f]: {"path": "food_templates/item_" + f.lower()[5:]} for f in FOODS},
     }
     return {"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
-            {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": "#8FD3F4FF",
-                                          "clearFlags": "SolidColor"}},
-            {"type": "AudioListener"}]},
+        cafe.main_camera("#8FD3F4FF"),
         {"template": "BackButton"},
         {"template": "Game/Prefabs/LumoCupid"},
         node("SceneController", components=[{"type": "BeachController", "fields": fields}]),

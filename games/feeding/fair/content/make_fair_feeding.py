@@ -143,10 +143,7 @@ def scene():
              children=[visitor(i + 1, f) for i, f in enumerate(VISITORS)]),
     ])
     return {"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
-            {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": "#9ED8F5FF",
-                                          "clearFlags": "SolidColor"}},
-            {"type": "AudioListener"}]},
+        cafe.main_camera("#9ED8F5FF"),
         {"template": "BackButton"},
         node("SceneController", components=[{"type": "FairFeedingController"}]),
         fair,

@@ -198,10 +198,7 @@ def scene():
         "_birds": ref("forest/birds"),
     }
     return {"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [-16, 0, -10], "components": [
-            {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": "#9FD8F5FF",
-                                          "clearFlags": "SolidColor"}},
-            {"type": "AudioListener"}]},
+        cafe.main_camera("#9FD8F5FF", (-16, 0, -10)),
         {"template": "BackButton"},
         node("SceneController", components=[{"type": "ForestController", "fields": fields}]),
         forest,

@@ -205,9 +205,7 @@ def scene():
         "_startForestPart": ref("Forest/start_part"),
     }}
     return {"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [-3, -1.4, -10], "components": [
-            {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": "#A7DDF2FF", "clearFlags": "SolidColor"}},
-            {"type": "AudioListener"}]},
+        cafe.main_camera("#A7DDF2FF", (-3, -1.4, -10)),
         {"template": "BackButton"},
         node("SceneController", components=[controller]),
         forest,

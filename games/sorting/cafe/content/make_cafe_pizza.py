@@ -13,6 +13,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "feeding", "content"))
 # The cafe's scene helpers and drawings: one node, sprite, box, animator and file writer for every scene.
+import make_cafe_feeding as cafe  # noqa: E402  the cafe's scene helpers
 from make_cafe_feeding import ANIMATIONS as FEEDING_ANIMATIONS  # noqa: E402
 from make_cafe_feeding import ES_SMALL, animator, box, controller, node, sprite, write  # noqa: E402
 from make_cafe_sprites import SVG, face  # noqa: E402
@@ -217,10 +218,7 @@ def sorter_scene():
         node("serviced_client"),
     ])
     return {"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
-            {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": "#4E342EFF",
-                                          "clearFlags": "SolidColor"}},
-            {"type": "AudioListener"}]},
+        cafe.main_camera("#4E342EFF"),
         {"template": "BackButton"},
         node("SceneController", components=[{"type": "CafeSorterController"}, {"type": "TutorialController"}]),
         root,
@@ -288,10 +286,7 @@ def kitchen_scene():
         containers,
     ])
     return {"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
-            {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": "#37474FFF",
-                                          "clearFlags": "SolidColor"}},
-            {"type": "AudioListener"}]},
+        cafe.main_camera("#37474FFF"),
         # Draws no layer into its own kept 100 x 75 target: the sauce mask the brush is stamped into.
         {"name": "MaskCam", "position": [0, 0, -10], "components": [
             {"type": "Camera", "fields": {"orthographicSize": 5, "cullingMask": 0, "clearFlags": "Nothing",

@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "feeding", "content"))
 # The cafe's scene helpers: the same node, sprite, box, animator and file writer for every scene.
+import make_cafe_feeding as cafe  # noqa: E402  the cafe's scene helpers
 from make_cafe_feeding import animator, box, node, sprite, write  # noqa: E402
 
 SVG = '<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n{body}\n</svg>\n'
@@ -228,10 +229,7 @@ def scene():
         "_pumaMamaAnimator": {"path": "background/puma_mama"},
     }
     return {"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
-            {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": "#81D4FAFF",
-                                          "clearFlags": "SolidColor"}},
-            {"type": "AudioListener"}]},
+        cafe.main_camera("#81D4FAFF"),
         {"template": "BackButton"},
         {"template": "Game/Prefabs/LumoCupid"},
         node("SceneController", components=[{"type": "FairSorterController", "fields": fields}]),
@@ -367,10 +365,7 @@ def kitchen_scene():
         "_layersOffset": [0, K_LAYER],
     }
     return {"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
-            {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": "#FFF3E0FF",
-                                          "clearFlags": "SolidColor"}},
-            {"type": "AudioListener"}]},
+        cafe.main_camera("#FFF3E0FF"),
         {"template": "BackButton"},
         node("SceneController", components=[{"type": "FairSorterCookingRemadeController", "fields": fields}]),
         node("kitchen_wall", components=[sprite("FairCooking/wall", -100)]),

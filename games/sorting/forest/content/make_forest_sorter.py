@@ -22,6 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "feeding", "content"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "feeding", "forest", "content"))
 import make_forest_feeding as forest  # noqa: E402  node (with rotation), circle, box, ref, controller, animal
+import make_cafe_feeding as cafe  # noqa: E402  the cafe's scene helpers
 from make_cafe_feeding import animator, write  # noqa: E402
 from make_cafe_sprites import SVG  # noqa: E402
 
@@ -287,10 +288,7 @@ def scene():
         "_backgroundMugs": [ref("back/table_left"), ref("back/table_right")],
     }
     return {"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
-            {"type": "Camera", "fields": {"orthographicSize": 5, "backgroundColor": "#9FD8F5FF",
-                                          "clearFlags": "SolidColor"}},
-            {"type": "AudioListener"}]},
+        cafe.main_camera("#9FD8F5FF"),
         {"template": "BackButton"},
         {"template": "Game/Prefabs/LumoCupid"},
         node("SceneController", components=[{"type": "ForestSorterController", "fields": fields},
