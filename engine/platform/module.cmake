@@ -15,6 +15,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/WebClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/CurlApi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/SdlOnFirstUse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/SharedLibrary.cpp)
 # libcurl is opened when the first web request is made (detail/CurlApi.h): its headers only, no link.
 target_include_directories(engine SYSTEM PRIVATE ${CURL_INCLUDE_DIRS})

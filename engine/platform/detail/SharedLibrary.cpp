@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "engine/core/Log.h"
+
 namespace eng::detail {
 
 bool SharedLibrary::Open(const char* soname, std::string& error) {
@@ -26,6 +28,30 @@ void* SharedLibrary::Symbol(const char* name, std::string& error) const {
         error += soname_ + " has no " + name;
     }
     return symbol;
+}
+
+void* LazyLibrary::Find(const char* name) {
+    std::call_once(opened_, [this] {
+        std::string error;
+        if (library_.Open(soname_, error)) return;
+        Log::Error("SharedLibrary ► " + error + ": what needs it does not work in this run");
+        std::lock_guard lock(errorMutex_);
+        error_ = std::move(error);
+    });
+    if (!library_.IsOpen()) return nullptr;
+    std::string error;
+    void* symbol = library_.Symbol(name, error);
+    if (!symbol) {
+        Log::Error("SharedLibrary ► " + error);
+        std::lock_guard lock(errorMutex_);
+        error_ = std::move(error);
+    }
+    return symbol;
+}
+
+std::string LazyLibrary::Error() {
+    std::lock_guard lock(errorMutex_);
+    return error_;
 }
 
 }  // namespace eng::detail
