@@ -139,7 +139,12 @@ void BM_IdleGameAllocations(benchmark::State& state, const Game* game) {
     int frame = 0;
     const char* left = nullptr;
     for (auto _ : state) {
-        if (tracing) std::fprintf(stderr, "frame %d%s\n", ++frame, loading > 0 ? " (a scene's load)" : "");
+        const bool switching = Quillo::SceneLoader::IsLoadingLevel();
+        // Traced: the frames that may count (a frame that starts a switch is seen to be one only after).
+        if (tracing) {
+            bench::TraceAllocations(!switching && loading == 0);
+            std::fprintf(stderr, "frame %d\n", ++frame);
+        }
         const std::uint64_t n = bench::AllocationCount();
         world.Frames(1);
         const bool allocated = bench::AllocationCount() != n;
@@ -152,6 +157,8 @@ void BM_IdleGameAllocations(benchmark::State& state, const Game* game) {
             loading = kFirstSecond;  // this frame loaded it: its first second begins
             continue;
         }
+        // The frames of a switch before its scene comes (the fade, the file read) are its load too.
+        if (switching || Quillo::SceneLoader::IsLoadingLevel()) continue;
         if (loading > 0) {
             --loading;
             continue;
