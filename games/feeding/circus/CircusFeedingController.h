@@ -194,6 +194,8 @@ private:
     bool _barCustomerAnswered = false;
     eng::Tween _takeCoinsTween;
     std::vector<std::unique_ptr<CircusFeedingCustomer>> _customersOnScene;
+    // Customers whose walk ended, kept for the next passer-by (made at Start, one a character).
+    std::vector<std::unique_ptr<CircusFeedingCustomer>> _idleCustomers;
     std::vector<float> _serveQuality;
     Tweens _destroyableTweens;
     Tweens _walkOffs;  // on the stack too, but kept by the end of play

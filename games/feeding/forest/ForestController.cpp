@@ -23,6 +23,7 @@
 #include "game_core/tutorial/Tap.h"
 #include "games/feeding/base/FeedingTypes.h"
 #include "games/feeding/forest/ForestFeedingCustomer.h"
+#include "game_core/common/LogLine.h"
 
 namespace {
 constexpr const char* kTag = "ForestFeeding";
@@ -272,9 +273,8 @@ void ForestController::CustomerGenerator() {
     if (!chosen) return;
     chosen->StartCustomer(_startPoints[static_cast<std::size_t>(start)].Get(), _endPoints[static_cast<std::size_t>(start)].Get());
     _currentServicedCustomer = chosen;
-    eng::Log::Info("ForestFeeding: " + (chosen->customer() ? chosen->customer()->Name() : std::string()) +
-                       " comes to " + _endPoints[static_cast<std::size_t>(start)]->Name(),
-                   kTag);
+    Quillo::LogInfoLine(kTag, "ForestFeeding: {} comes to {}", Quillo::NameOr(chosen->customer()),
+                        _endPoints[static_cast<std::size_t>(start)]->Name());
 }
 
 ForestFeedingCustomer* ForestController::TakeCustomerByName(std::string_view colliderName) const {
@@ -353,7 +353,7 @@ void ForestController::HandTray(ForestFeedingCustomer* receiver, eng::Collider2D
     receiver->SetCustomersTray(tray);
     receiver->state = CustomerForestState::STATE_GET_ORDER;
     receiver->ConfirmRecievingOrder();
-    eng::Log::Info("ForestFeeding: the tray goes to " + root->Name(), kTag);
+    Quillo::LogInfoLine(kTag, "ForestFeeding: the tray goes to {}", root->Name());
     const eng::Ref<ForestFeedingCustomer> receiverRef = receiver;
     const eng::Ref<eng::Collider2D> touchedRef = touched;
     eng::tween::Move(trayObject->transform(), target, 0.6f)
