@@ -642,9 +642,9 @@ int CircusFeedingController::CalculateStars(std::vector<float>& serveQuality) {
 }
 
 void CircusFeedingController::ShowTapHint(const eng::Transform& target) {
-    auto tap = std::make_shared<Tap>(&target, false);
-    tap->SetLoops(-1);
-    ShowFingerTutorial(tap);
+    _tapHint->tapPosition = target.Position();
+    _tapHint->SetLoops(-1);
+    ShowFingerTutorial(_tapHint);
 }
 
 void CircusFeedingController::ShowTakeFoodTutorial() {
@@ -680,9 +680,10 @@ void CircusFeedingController::ShowGiveTrayTutorial() {
     if (FivePlus()) {
         eng::Vector3 to = _barCharacterPosition ? _barCharacterPosition->transform().Position() : t->Position();
         if (_barCustomer && _barCustomer->transform) to = _barCustomer->transform->Position();
-        auto drag = std::make_shared<DragNDrop>(t->Position(), to + kDragHintAboveCustomer, kDragHintPass);
-        drag->SetLoops(-1, eng::LoopType::Restart);
-        ShowFingerTutorial(drag);
+        _dragHint->SetPoints(t->Position(), to + kDragHintAboveCustomer);
+        _dragHint->duration = kDragHintPass;
+        _dragHint->SetLoops(-1, eng::LoopType::Restart);
+        ShowFingerTutorial(_dragHint);
         audio->PlaySpeech("qv-31");
     } else if (TwoPlus()) {
         _speechDelay.Kill();
