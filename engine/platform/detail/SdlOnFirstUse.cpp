@@ -92,6 +92,8 @@ ENG_ON_FIRST_USE(Sdl(), void, SDL_GetRGBA,
                  (Uint32 pixel, const SDL_PixelFormat* format, Uint8* r, Uint8* g, Uint8* b, Uint8* a),
                  (pixel, format, r, g, b, a), )
 ENG_ON_FIRST_USE(Sdl(), SDL_Texture*, SDL_GetRenderTarget, (SDL_Renderer * renderer), (renderer), nullptr)
+ENG_ON_FIRST_USE(Sdl(), int, SDL_GetRendererInfo, (SDL_Renderer * renderer, SDL_RendererInfo* info), (renderer, info),
+                 -1)
 ENG_ON_FIRST_USE(Sdl(), int, SDL_GetRendererOutputSize, (SDL_Renderer * renderer, int* w, int* h),
                  (renderer, w, h), -1)
 ENG_ON_FIRST_USE(Sdl(), Uint32, SDL_GetWindowPixelFormat, (SDL_Window * window), (window), SDL_PIXELFORMAT_UNKNOWN)
