@@ -5,7 +5,9 @@
 
 - Start to MainMenu: the wall time of N runs of the headless app at a fixed step that end as soon as
   the main menu is the active scene (from the program's start to its exit, so teardown is counted
-  too): median, fastest and slowest. With valgrind, the instructions of one such run (callgrind),
+  too): median, fastest and slowest, and the median CPU time. Each run starts with a fresh data folder
+  in TMPDIR (the stored settings and the analytics records are written with fsync, which on a busy
+  disk can cost more than everything else: TMPDIR=/dev/shm leaves the disk out). With valgrind, the instructions of one such run (callgrind),
   which a loaded machine cannot skew.
 - Resident memory: the peak resident set (the kernel's maxrss of the finished process) of those runs,
   and of one run of the whole chain of fifteen games (tests/scenarios/chain.txt).
@@ -33,14 +35,15 @@ def app_command(app, data_dir, script):
 
 
 def run(command):
-    """Wall milliseconds and peak resident bytes of one run; fails loudly when the run fails."""
+    """Wall milliseconds, CPU milliseconds and peak resident bytes of one run; fails loudly when the run
+    fails."""
     start = time.perf_counter()
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
     elapsed = (time.perf_counter() - start) * 1000
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit("startup: the run failed: " + " ".join(command))
-    return elapsed, usage.ru_maxrss * 1024
+    return elapsed, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss * 1024
 
 
 def callgrind_instructions(command, work):
@@ -122,19 +125,20 @@ def main():
             return data
 
         run(app_command(app, fresh(), menu))  # warms the file cache
-        times, peaks = [], []
+        times, cpu, peaks = [], [], []
         for _ in range(args.runs):
-            ms, peak = run(app_command(app, fresh(), menu))
+            ms, cpu_ms, peak = run(app_command(app, fresh(), menu))
             times.append(ms)
+            cpu.append(cpu_ms)
             peaks.append(peak)
         print(f"Start to MainMenu, headless, {args.runs} runs: median {statistics.median(times):.1f} ms "
-              f"(fastest {min(times):.1f}, slowest {max(times):.1f})")
+              f"(fastest {min(times):.1f}, slowest {max(times):.1f}); CPU time median {statistics.median(cpu):.1f} ms")
         if shutil.which("valgrind"):
             instructions = callgrind_instructions(app_command(app, fresh(), menu), work)
             if instructions:
                 print(f"  {instructions:,} instructions (callgrind)")
         print(f"Peak resident at the main menu: {statistics.median(peaks) / 1e6:.1f} MB")
-        _, chain_peak = run(app_command(app, fresh(), CHAIN))
+        _, _, chain_peak = run(app_command(app, fresh(), CHAIN))
         print(f"Peak resident over the whole chain: {chain_peak / 1e6:.1f} MB")
         if args.breakdown:
             if shutil.which("gdb"):
