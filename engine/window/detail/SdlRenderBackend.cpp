@@ -41,6 +41,9 @@ constexpr int kCommandPool = 2048;      // SDL render commands made ready (twice
 constexpr int kMaxTextPixels = 4096;     // a laid-out text's texture is at most this wide and high
 constexpr int kMaxPicturePixels = 1024;  // a picture under a mask is drawn at most this wide and high
 constexpr std::size_t kEagerTwinPixels = 256 * 256;  // rasters up to this size get their scaled copy made
+// A raster's opaque part gets a texture of its own from this many pixels: copying a row instead of
+// blending it pays for the extra copies around it.
+constexpr int kMinSolidPixels = 64 * 64;
 
 // Layout sizes come in steps, so that a text growing in (a scale tween) is laid out a few times, not
 // every frame; the step is drawn scaled to the exact size.
@@ -130,10 +133,12 @@ SdlRenderBackend::~SdlRenderBackend() {
     for (Picture& p : pictures_) {
         if (p.texture) SDL_DestroyTexture(p.texture);
         if (p.scaled) SDL_DestroyTexture(p.scaled);
+        if (p.solid) SDL_DestroyTexture(p.solid);
     }
     for (Masked& m : masked_)
         if (m.texture) SDL_DestroyTexture(m.texture);
     if (white_) SDL_DestroyTexture(white_);
+    if (turned_) SDL_DestroyTexture(turned_);
 }
 
 void SdlRenderBackend::SetTarget(SDL_Texture* target, int width, int height) {
@@ -181,7 +186,11 @@ void SdlRenderBackend::DropPicture(std::size_t index) {
         SDL_DestroyTexture(p.scaled);
         picturePixels_ -= static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h);
     }
-    if (index + 1 != pictures_.size()) p = pictures_.back();
+    if (p.solid) {
+        SDL_DestroyTexture(p.solid);
+        solidPixels_ -= static_cast<std::size_t>(p.solidRect.w) * static_cast<std::size_t>(p.solidRect.h);
+    }
+    if (index + 1 != pictures_.size()) p = std::move(pictures_.back());
     pictures_.pop_back();
 }
 
@@ -351,6 +360,36 @@ bool FullyOpaque(const SDL_Surface* s) {
     return true;
 }
 
+// The largest rectangle of fully opaque pixels of a 32-bit surface with alpha (the whole surface
+// without): column heights of opaque runs, row by row, and the largest rectangle under each row's
+// histogram.
+SDL_Rect LargestOpaqueRect(const SDL_Surface* s) {
+    if (!s->format->Amask) return {0, 0, s->w, s->h};
+    const Uint32 amask = s->format->Amask;
+    std::vector<int> heights(static_cast<std::size_t>(s->w) + 1, 0), stack;
+    stack.reserve(heights.size());
+    SDL_Rect best{};
+    const auto* rows = static_cast<const Uint8*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(rows + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            heights[static_cast<std::size_t>(x)] = (row[x] & amask) == amask ? heights[static_cast<std::size_t>(x)] + 1 : 0;
+        stack.clear();
+        // The last height is 0: every bar left on the stack is closed there.
+        for (int x = 0; x <= s->w; ++x) {
+            const int h = heights[static_cast<std::size_t>(x)];
+            while (!stack.empty() && heights[static_cast<std::size_t>(stack.back())] >= h) {
+                const int top = heights[static_cast<std::size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (top * (x - left) > best.w * best.h) best = {left, y - top + 1, x - left, top};
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
 // The same drawing showing only the part [x0, x1] x [y0, y1] of it (fractions from its top left):
 // its root's viewBox narrowed to that part, its size made the part's. Empty when the root has no
 // viewBox to narrow.
@@ -494,6 +533,27 @@ void SdlRenderBackend::CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, S
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
 }
 
+void SdlRenderBackend::CopySolid(const Picture& p, int x, int y) {
+    const SDL_Rect& s = p.solidRect;
+    auto copy = [&](SDL_Texture* texture, const SDL_Rect& src) {
+        if (src.w <= 0 || src.h <= 0) return;
+        const SDL_Rect dst{x + src.x, y + src.y, src.w, src.h};
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
+    };
+    // Each pixel is written once, by the same blend as a copy of the whole would (an opaque pixel
+    // blended is its own colour).
+    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p.texture, 255);
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    copy(p.texture, {0, 0, p.w, s.y});
+    copy(p.texture, {0, s.y, s.x, s.h});
+    const SDL_Rect inside{0, 0, s.w, s.h};
+    const SDL_Rect dst{x + s.x, y + s.y, s.w, s.h};
+    SDL_RenderCopy(renderer_, p.solid, &inside, &dst);
+    copy(p.texture, {s.x + s.w, s.y, p.w - s.x - s.w, s.h});
+    copy(p.texture, {0, s.y + s.h, p.w, p.h - s.y - s.h});
+}
+
 void SdlRenderBackend::DrawTriangles(const SDL_Vertex* vertices, const int* indices, int indexCount,
                                      SDL_Texture* texture) {
     const float x0 = visible_.x, y0 = visible_.y, x1 = visible_.x + visible_.w, y1 = visible_.y + visible_.h;
@@ -594,6 +654,10 @@ bool SdlRenderBackend::DrawPicture(const eng::DrawItem& item, SDL_Vertex* v, flo
                               static_cast<float>(picture->w), static_cast<float>(picture->h)}
                   : SDL_FRect{x + static_cast<float>(picture->part.x) * sx, y + static_cast<float>(picture->part.y) * sy,
                               static_cast<float>(picture->part.w) * sx, static_cast<float>(picture->part.h) * sy};
+        if (exact && picture->solid && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
+            CopySolid(*picture, static_cast<int>(dst.x), static_cast<int>(dst.y));
+            return true;
+        }
         SDL_Texture* texture = exact ? picture->texture : ScaledTwin(*picture);
         if (texture) CopyTexture(texture, dst, tint, picture->opaque);
         return true;
@@ -610,9 +674,102 @@ bool SdlRenderBackend::DrawPicture(const eng::DrawItem& item, SDL_Vertex* v, flo
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (item.radialFill != 0)
         DrawPie(item, v, picture->texture);
-    else
+    else if (!DrawTurned(*picture, v, tint))
         DrawTriangles(v, kQuadIndices, 6, picture->texture);
     return true;
+}
+
+bool SdlRenderBackend::DrawTurned(const Picture& constPicture, const SDL_Vertex* q, SDL_Color tint) {
+    Picture& p = const_cast<Picture&>(constPicture);
+    if (!RasterPixels(p)) return false;
+    // Screen to raster: the quad is a parallelogram, corner 0 at texel row h (its bottom edge), corner 1
+    // along the raster's rows, corner 3 up its columns.
+    const float e1x = q[1].position.x - q[0].position.x, e1y = q[1].position.y - q[0].position.y;
+    const float e2x = q[3].position.x - q[0].position.x, e2y = q[3].position.y - q[0].position.y;
+    const float det = e1x * e2y - e1y * e2x;
+    if (std::fabs(det) < 1e-6f) return true;  // no area: nothing to draw
+    float minX = q[0].position.x, maxX = minX, minY = q[0].position.y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, q[i].position.x), maxX = std::max(maxX, q[i].position.x);
+        minY = std::min(minY, q[i].position.y), maxY = std::max(maxY, q[i].position.y);
+    }
+    const int x0 = static_cast<int>(std::floor(std::max(minX, visible_.x)));
+    const int x1 = static_cast<int>(std::ceil(std::min(maxX, visible_.x + visible_.w)));
+    const int y0 = static_cast<int>(std::floor(std::max(minY, visible_.y)));
+    const int y1 = static_cast<int>(std::ceil(std::min(maxY, visible_.y + visible_.h)));
+    if (x1 <= x0 || y1 <= y0) return true;
+    const int bw = x1 - x0, bh = y1 - y0;
+    if (!turned_ || turnedW_ < bw || turnedH_ < bh) {
+        // Grown in steps, so that a picture turning (its box changing every frame) makes it once.
+        const int w = std::max({bw, turnedW_, 64}) * 5 / 4, h = std::max({bh, turnedH_, 64}) * 5 / 4;
+        if (turned_) SDL_DestroyTexture(turned_);
+        turned_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        turnedW_ = turned_ ? w : 0;
+        turnedH_ = turned_ ? h : 0;
+        if (!turned_) return false;
+        SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect box{0, 0, bw, bh};
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(turned_, &box, &out, &pitch) != 0) return false;
+    // Raster texels per screen pixel, along a row and down a column (fx: texel column; fy: texel row).
+    const float W = static_cast<float>(p.w), H = static_cast<float>(p.h);
+    const float dsx = e2y / det, dsy = -e2x / det, dtx = -e1y / det, dty = e1x / det;
+    const float fxdx = dsx * W, fydx = -dtx * H;
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const Uint32* texels = p.pixels.data();
+    for (int y = 0; y < bh; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<std::ptrdiff_t>(y) * pitch);
+        // The pixel's centre.
+        const float cx = static_cast<float>(x0) + 0.5f - q[0].position.x;
+        const float cy = static_cast<float>(y0 + y) + 0.5f - q[0].position.y;
+        float fx = (cx * dsx + cy * dsy) * W;
+        float fy = (1 - (cx * dtx + cy * dty)) * H;
+        for (int x = 0; x < bw; ++x, fx += fxdx, fy += fydx) {
+            Uint32 c = 0;
+            if (fx >= 0 && fx < W && fy >= 0 && fy < H) {
+                c = texels[static_cast<std::size_t>(static_cast<int>(fy)) * static_cast<std::size_t>(p.w) +
+                           static_cast<std::size_t>(static_cast<int>(fx))];
+                if (!plain) {
+                    auto mul = [](Uint32 v, Uint8 m) { return (v * m + 127) / 255; };
+                    c = (mul(c >> 24, tint.a) << 24) | (mul((c >> 16) & 0xFF, tint.r) << 16) |
+                        (mul((c >> 8) & 0xFF, tint.g) << 8) | mul(c & 0xFF, tint.b);
+                }
+            }
+            row[x] = c;
+        }
+    }
+    SDL_UnlockTexture(turned_);
+    const SDL_Rect dst{x0, y0, bw, bh};
+    SDL_RenderCopy(renderer_, turned_, &box, &dst);
+    return true;
+}
+
+bool SdlRenderBackend::RasterPixels(Picture& p) {
+    if (!p.pixels.empty()) return true;
+    if (!p.texture || p.w > kMaxTurnedSide || p.h > kMaxTurnedSide) return false;
+    // Read back once from a copy drawn into a target (a texture's own pixels cannot be read).
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, p.w, p.h);
+    if (!copy) return false;
+    p.pixels.resize(static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h));
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p.texture, 255);
+    SDL_SetRenderTarget(renderer_, copy);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, p.texture, nullptr, nullptr);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, p.pixels.data(), p.w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, target_);
+    if (clipping_) {
+        const Rect clip = clip_;
+        clipping_ = false;
+        SetClip(clip);
+    }
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    SDL_DestroyTexture(copy);
+    if (!read) p.pixels = {};
+    return read;
 }
 
 namespace {
@@ -1128,6 +1285,7 @@ const SdlRenderBackend::Picture* SdlRenderBackend::PictureOf(const Sprite& sprit
         p.opaque = FullyOpaque(image);
         p.texture = SDL_CreateTextureFromSurface(renderer_, image);
         if (p.texture) SDL_QueryTexture(p.texture, nullptr, nullptr, &p.w, &p.h);
+        if (p.texture) MakeSolid(p, image);
         SDL_FreeSurface(image);
     }
     if (p.texture) {
@@ -1142,6 +1300,27 @@ const SdlRenderBackend::Picture* SdlRenderBackend::PictureOf(const Sprite& sprit
     // its first scale tween allocates nothing.
     if (pictures_.back().texture && pixels <= kEagerTwinPixels) ScaledTwin(pictures_.back());
     return &pictures_.back();
+}
+
+void SdlRenderBackend::MakeSolid(Picture& p, SDL_Surface* image) {
+    const SDL_Rect r = p.opaque ? SDL_Rect{0, 0, image->w, image->h} : LargestOpaqueRect(image);
+    // Kept apart from the rasters' own budget, which decides what is rasterised and dropped: a solid
+    // part only makes drawing cheaper, and a picture without one is drawn the same.
+    const std::size_t pixels = static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
+    if (r.w * r.h < kMinSolidPixels || image->w != p.w || image->h != p.h ||
+        solidPixels_ + pixels > kMaxSolidPixelsKept)
+        return;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (target_) SDL_QueryTexture(target_, &format, nullptr, nullptr, nullptr);
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, format);
+    if (!part) return;
+    SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+    if (SDL_BlitSurface(image, &r, part, nullptr) == 0) p.solid = SDL_CreateTextureFromSurface(renderer_, part);
+    SDL_FreeSurface(part);
+    if (!p.solid) return;
+    SDL_SetTextureBlendMode(p.solid, SDL_BLENDMODE_NONE);
+    p.solidRect = r;
+    solidPixels_ += static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
 }
 
 SDL_Texture* SdlRenderBackend::TextureOf(const std::shared_ptr<Texture2D>& texture) {
