@@ -48,6 +48,10 @@ void TweenManager::Configure(const TweenSettings& settings) {
                                                 std::max(0, settings.sequenceCapacity));
     list_.reserve(std::max(list_.capacity(), total));
     slots_.reserve(std::max(slots_.capacity(), total * 2));
+    // Freed slots wait in free_ until more than 64 are free and are dropped from its front in batches
+    // of about a thousand (NewSlot), so it holds up to some 1,100 in steady play: reserved at once,
+    // a game making tweens all the time does not grow it minutes into play.
+    free_.reserve(std::max(free_.capacity(), std::size_t{2048}));
 }
 
 void TweenManager::DebugLine(std::string_view text) {

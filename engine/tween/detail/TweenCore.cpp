@@ -71,6 +71,13 @@ constexpr bool kKeepCores = true;
 #else
 constexpr bool kKeepCores = true;
 #endif
+}  // namespace
+
+bool KeepTweenMemory() {
+    return kKeepCores;
+}
+
+namespace {
 constexpr std::size_t kCoreSizeClass = 64;  // bytes
 constexpr std::size_t kCoreClasses = 24;    // cores up to 1.5 KB are kept; larger ones are rare
 struct FreeCore {
@@ -169,20 +176,18 @@ void TweenCore::ResolveSpeedBased() {
     duration = speed > 0 ? SpeedDistance() / speed : 0;
 }
 
-void TweenCore::Advance(float dt) {
-    if (!played) {
-        played = true;
-        if (!Fire(CallbackKind::Play)) return;
-    }
-    GotoForward(elapsed + dt);
+void TweenCore::GotoForward(double t) {
+    if (StepWithinLoop(t, [this](int loop, float rawT) { Render(loop, rawT); })) return;
+    Walk(t);
 }
 
-void TweenCore::GotoForward(double t) {
+void TweenCore::Walk(double t) {
     const std::uint32_t serial = ++gotoSerial;
     elapsed = t;
     if (t < delay) return;
     if (!started) {
         started = true;
+        easeFunction_ = EaseFunctionOf(ease);
         locked = true;
         if (speedBased) ResolveSpeedBased();
         if (!Startup()) {
@@ -201,7 +206,9 @@ void TweenCore::GotoForward(double t) {
     const bool ends = loops >= 0 && local >= double(duration) * loops;
     int loop = loops;
     if (!ends) {
-        const double l = duration > 0 ? std::floor(local / duration) : 0;
+        // local is never negative here, so truncating is the floor (and much cheaper than std::floor
+        // without SSE4.1).
+        const double l = duration > 0 ? local / duration : 0;
         loop = l > 1e9 ? 1000000000 : static_cast<int>(l);
     }
     while (completedLoops < loop) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace eng::detail {
@@ -48,10 +49,16 @@ Vector3 ReadProperty(const Transform& t, TransformProperty p) {
     return {};
 }
 
-void WriteProperty(Transform& t, TransformProperty p, Vector3 v) {
+namespace {
+// Inlined where a tween writes its value every frame.
+[[gnu::always_inline]] inline void Write(Transform& t, TransformProperty p, Vector3 v) {
     switch (p) {
         case TransformProperty::Position:
-            t.SetPosition(v);
+            // A root's position is its local one (the common case, without the parent's inverse).
+            if (t.gameObject().Parent())
+                t.SetPosition(v);
+            else
+                t.SetLocalPosition(v);
             break;
         case TransformProperty::LocalPosition:
             t.SetLocalPosition(v);
@@ -66,6 +73,11 @@ void WriteProperty(Transform& t, TransformProperty p, Vector3 v) {
             t.SetLocalEulerAngles(v);
             break;
     }
+}
+}  // namespace
+
+void WriteProperty(Transform& t, TransformProperty p, Vector3 v) {
+    Write(t, p, v);
 }
 
 // ---------------------------------------------------------------- alpha
@@ -114,7 +126,8 @@ bool TransformCore::Startup() {
     return true;
 }
 
-void TransformCore::Render(int loop, float rawT) {
+// Inlined in Advance's common frame.
+[[gnu::always_inline]] inline void TransformCore::RenderValue(int loop, float rawT) {
     Transform* t = TargetTransform(*this);
     if (!t) return;
     float e = EasedTime(loop, rawT);
@@ -125,7 +138,16 @@ void TransformCore::Render(int loop, float rawT) {
         for (int i = 0; i < 3; ++i)
             if (!(axes & (1u << i))) SetComponent(v, i, Component(live, i));
     }
-    WriteProperty(*t, property, v);
+    Write(*t, property, v);
+}
+
+void TransformCore::Render(int loop, float rawT) {
+    RenderValue(loop, rawT);
+}
+
+void TransformCore::Advance(float dt) {
+    if (played && StepWithinLoop(elapsed + dt, [this](int loop, float rawT) { RenderValue(loop, rawT); })) return;
+    TweenCore::Advance(dt);
 }
 
 float TransformCore::SpeedDistance() {

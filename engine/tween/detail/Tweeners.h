@@ -74,9 +74,12 @@ public:
 
     bool Startup() override;
     void Render(int loop, float rawT) override;
+    // The common frame with the value written in line, no call through the kind.
+    void Advance(float dt) override;
     float SpeedDistance() override;
 
 private:
+    inline void RenderValue(int loop, float rawT);  // Tweeners.cpp only
     Vector3 start_{}, change_{};
 };
 
@@ -89,6 +92,11 @@ public:
     PunchOptions punch{};
     ShakeOptions shakeOptions{};
 
+    OffsetCore() : points_(SpareBuffers<Vector3>::Take()), times_(SpareBuffers<float>::Take()) {}
+    ~OffsetCore() override {
+        SpareBuffers<Vector3>::Give(points_);
+        SpareBuffers<float>::Give(times_);
+    }
     bool RestsOnKill() const override { return true; }
     bool Startup() override;
     void Render(int loop, float rawT) override;
@@ -106,6 +114,16 @@ public:
     PathOptions options{};
     bool local = false;
 
+    PathCore()
+        : path_(SpareBuffers<Vector3>::Take()),
+          pointDist_(SpareBuffers<float>::Take()),
+          samples_(SpareBuffers<float>::Take()) {}
+    ~PathCore() override {
+        SpareBuffers<Vector3>::Give(points);
+        SpareBuffers<Vector3>::Give(path_);
+        SpareBuffers<float>::Give(pointDist_);
+        SpareBuffers<float>::Give(samples_);
+    }
     bool Startup() override;
     void Render(int loop, float rawT) override;
     void BeginLoop(int loop) override;
