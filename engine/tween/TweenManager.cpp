@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/detail/TweenCore.h"
+#include "engine/tween/detail/Tweeners.h"
 
 namespace eng {
 namespace {
@@ -346,7 +347,11 @@ void TweenManager::TweenPhase() {
             c->frameTarget = target;
             c->frameTargetSet = true;
             try {
-                c->Advance(c->timeMode == TimeMode::Unscaled ? unscaled : scaled);
+                const float dt = c->timeMode == TimeMode::Unscaled ? unscaled : scaled;
+                if (c->transformKind)
+                    static_cast<detail::TransformCore*>(c)->AdvanceInLine(dt);
+                else
+                    c->Advance(dt);
             } catch (...) {
                 ReportCurrentException("Tween update", detail::TargetName(*c));
             }

@@ -94,6 +94,7 @@ public:
     // would walk it to the end again, and again.
     bool finishing = false;
     bool locked = false;  // a started sequence, or a child of one
+    bool transformKind = false;  // a TransformCore (the manager advances those without a virtual call)
     std::uint32_t gotoSerial = 0;
 
     virtual bool IsSequence() const { return false; }

@@ -10,13 +10,6 @@
 namespace eng::detail {
 namespace {
 
-Transform* TargetTransform(const TweenCore& core) {
-    if (core.frameTargetSet)
-        return core.frameTarget && core.frameTarget->IsAlive() ? static_cast<Transform*>(core.frameTarget)
-                                                               : nullptr;
-    return static_cast<Transform*>(ObjectTable::Instance().Resolve(core.target));
-}
-
 float ReduceAngle(float d) {
     d = std::fmod(d, 360.0f);
     if (d > 180) d -= 360;
@@ -24,12 +17,6 @@ float ReduceAngle(float d) {
     return d;
 }
 
-float Component(Vector3 v, int i) {
-    return i == 0 ? v.x : i == 1 ? v.y : v.z;
-}
-void SetComponent(Vector3& v, int i, float x) {
-    (i == 0 ? v.x : i == 1 ? v.y : v.z) = x;
-}
 
 }  // namespace
 
@@ -49,35 +36,8 @@ Vector3 ReadProperty(const Transform& t, TransformProperty p) {
     return {};
 }
 
-namespace {
-// Inlined where a tween writes its value every frame.
-[[gnu::always_inline]] inline void Write(Transform& t, TransformProperty p, Vector3 v) {
-    switch (p) {
-        case TransformProperty::Position:
-            // A root's position is its local one (the common case, without the parent's inverse).
-            if (t.gameObject().Parent())
-                t.SetPosition(v);
-            else
-                t.SetLocalPosition(v);
-            break;
-        case TransformProperty::LocalPosition:
-            t.SetLocalPosition(v);
-            break;
-        case TransformProperty::LocalScale:
-            t.SetLocalScale(v);
-            break;
-        case TransformProperty::Euler:
-            t.SetEulerAngles(v);
-            break;
-        case TransformProperty::LocalEuler:
-            t.SetLocalEulerAngles(v);
-            break;
-    }
-}
-}  // namespace
-
 void WriteProperty(Transform& t, TransformProperty p, Vector3 v) {
-    Write(t, p, v);
+    WriteInLine(t, p, v);
 }
 
 // ---------------------------------------------------------------- alpha
@@ -122,32 +82,12 @@ bool TransformCore::Startup() {
     if (rotation && rotateMode == RotateMode::Shortest && !(relative && !from))
         change_ = {ReduceAngle(change_.x), ReduceAngle(change_.y), ReduceAngle(change_.z)};
     for (int i = 0; i < 3; ++i)
-        if (!(axes & (1u << i))) SetComponent(change_, i, 0);
+        if (!(axes & (1u << i))) SetAxis(change_, i, 0);
     return true;
-}
-
-// Inlined in Advance's common frame.
-[[gnu::always_inline]] inline void TransformCore::RenderValue(int loop, float rawT) {
-    Transform* t = TargetTransform(*this);
-    if (!t) return;
-    float e = EasedTime(loop, rawT);
-    if (loopType == LoopType::Incremental) e += static_cast<float>(loop);
-    Vector3 v = start_ + change_ * e;
-    if (axes != 7) {
-        const Vector3 live = ReadProperty(*t, property);
-        for (int i = 0; i < 3; ++i)
-            if (!(axes & (1u << i))) SetComponent(v, i, Component(live, i));
-    }
-    Write(*t, property, v);
 }
 
 void TransformCore::Render(int loop, float rawT) {
     RenderValue(loop, rawT);
-}
-
-void TransformCore::Advance(float dt) {
-    if (played && StepWithinLoop(elapsed + dt, [this](int loop, float rawT) { RenderValue(loop, rawT); })) return;
-    TweenCore::Advance(dt);
 }
 
 float TransformCore::SpeedDistance() {
@@ -156,7 +96,7 @@ float TransformCore::SpeedDistance() {
     const Vector3 current = ReadProperty(*t, property);
     Vector3 d = relative ? endValue : endValue - current;
     for (int i = 0; i < 3; ++i)
-        if (!(axes & (1u << i))) SetComponent(d, i, 0);
+        if (!(axes & (1u << i))) SetAxis(d, i, 0);
     return d.Length();
 }
 

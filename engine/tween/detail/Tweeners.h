@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/detail/TweenCore.h"
 
@@ -65,6 +67,46 @@ enum class TransformProperty : std::uint8_t { Position, LocalPosition, LocalScal
 Vector3 ReadProperty(const Transform& t, TransformProperty p);
 void WriteProperty(Transform& t, TransformProperty p, Vector3 v);
 
+inline float AxisOf(Vector3 v, int i) {
+    return i == 0 ? v.x : i == 1 ? v.y : v.z;
+}
+inline void SetAxis(Vector3& v, int i, float x) {
+    (i == 0 ? v.x : i == 1 ? v.y : v.z) = x;
+}
+
+// The tween's target transform: the one the manager resolved for this frame, else looked up.
+inline Transform* TargetTransform(const TweenCore& core) {
+    if (core.frameTargetSet)
+        return core.frameTarget && core.frameTarget->IsAlive() ? static_cast<Transform*>(core.frameTarget)
+                                                               : nullptr;
+    return static_cast<Transform*>(ObjectTable::Instance().Resolve(core.target));
+}
+
+// WriteProperty in line, where a tween writes its value every frame.
+[[gnu::always_inline]] inline void WriteInLine(Transform& t, TransformProperty p, Vector3 v) {
+    switch (p) {
+        case TransformProperty::Position:
+            // A root's position is its local one (the common case, without the parent's inverse).
+            if (t.gameObject().Parent())
+                t.SetPosition(v);
+            else
+                t.SetLocalPosition(v);
+            break;
+        case TransformProperty::LocalPosition:
+            t.SetLocalPosition(v);
+            break;
+        case TransformProperty::LocalScale:
+            t.SetLocalScale(v);
+            break;
+        case TransformProperty::Euler:
+            t.SetEulerAngles(v);
+            break;
+        case TransformProperty::LocalEuler:
+            t.SetLocalEulerAngles(v);
+            break;
+    }
+}
+
 class TransformCore final : public TweenCore {
 public:
     TransformProperty property = TransformProperty::Position;
@@ -72,14 +114,32 @@ public:
     RotateMode rotateMode = RotateMode::Shortest;
     Vector3 endValue{};
 
+    TransformCore() { transformKind = true; }
     bool Startup() override;
     void Render(int loop, float rawT) override;
-    // The common frame with the value written in line, no call through the kind.
-    void Advance(float dt) override;
+    void Advance(float dt) override { AdvanceInLine(dt); }
+    // Advance with the common frame in line, the value written without a call through the kind (the
+    // manager calls it directly for transform tweens).
+    [[gnu::always_inline]] void AdvanceInLine(float dt) {
+        if (played && StepWithinLoop(elapsed + dt, [this](int loop, float rawT) { RenderValue(loop, rawT); })) return;
+        TweenCore::Advance(dt);
+    }
     float SpeedDistance() override;
 
 private:
-    inline void RenderValue(int loop, float rawT);  // Tweeners.cpp only
+    [[gnu::always_inline]] void RenderValue(int loop, float rawT) {
+        Transform* t = TargetTransform(*this);
+        if (!t) return;
+        float e = EasedTime(loop, rawT);
+        if (loopType == LoopType::Incremental) e += static_cast<float>(loop);
+        Vector3 v = start_ + change_ * e;
+        if (axes != 7) {
+            const Vector3 live = ReadProperty(*t, property);
+            for (int i = 0; i < 3; ++i)
+                if (!(axes & (1u << i))) SetAxis(v, i, AxisOf(live, i));
+        }
+        WriteInLine(*t, property, v);
+    }
     Vector3 start_{}, change_{};
 };
 
