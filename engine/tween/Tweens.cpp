@@ -58,7 +58,7 @@ Tween PathTween(Transform& t, std::vector<Vector3> points, float duration, PathO
 }
 
 std::vector<Vector3> SpareCopy(std::span<const Vector3> points) {
-    std::vector<Vector3> v = SpareBuffers<Vector3>::Take();
+    std::vector<Vector3> v = SpareBuffers<Vector3, kPathPoints>::Take();
     v.assign(points.begin(), points.end());
     return v;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/core/Guard.h"
@@ -342,8 +344,14 @@ void SequenceCore::Layout() {
     order_.clear();
     for (std::uint32_t i = 0; i < items_.size(); ++i)
         if (items_[i].op != Op::Interval) order_.push_back(i);
-    std::stable_sort(order_.begin(), order_.end(),
-                     [this](std::uint32_t a, std::uint32_t b) { return items_[a].start < items_[b].start; });
+    // Stable by start time (ties in the order added) without std::stable_sort's heap buffer: every
+    // step added to a sequence lays it out again. A start that is not a number sorts last, so that
+    // the order stays a strict one.
+    const auto key = [this](std::uint32_t i) {
+        const float s = items_[i].start;
+        return std::pair(std::isnan(s) ? std::numeric_limits<float>::infinity() : s, i);
+    };
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
 }
 
 bool SequenceCore::Startup() {

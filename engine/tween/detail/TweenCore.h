@@ -23,8 +23,10 @@ bool KeepTweenMemory();
 
 // The buffers of finished tweens' vectors, kept for the next tween that needs one (a sequence's steps,
 // a path's samples, a punch's points), so that a game making such tweens all the time stops
-// allocating once it has run for a while. Main thread only, as tweens are.
-template <class T>
+// allocating once it has run for a while. `Role` keeps apart buffers of one type that hold different
+// things (a path's samples, its distances), so that each comes back at the size its role needs. Main
+// thread only, as tweens are.
+template <class T, int Role = 0>
 class SpareBuffers {
 public:
     static std::vector<T> Take() {
@@ -42,8 +44,13 @@ public:
 
 private:
     static std::vector<std::vector<T>>& Spares() {
-        // Never destroyed: a tween may be freed during the program's exit.
-        static auto* spares = new std::vector<std::vector<T>>();
+        // Never destroyed: a tween may be freed during the program's exit. Made with room for many,
+        // so that giving a buffer back (when a tween ends, in any frame) does not grow it.
+        static auto* spares = [] {
+            auto* v = new std::vector<std::vector<T>>();
+            v->reserve(64);
+            return v;
+        }();
         return *spares;
     }
 };

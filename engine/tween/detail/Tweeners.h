@@ -11,6 +11,9 @@
 
 namespace eng::detail {
 
+// The roles of the tween kinds' kept buffers (SpareBuffers).
+enum : int { kPathPoints, kPathWay, kPathDistances, kPathSamples, kPunchPoints, kPunchTimes };
+
 inline float TweenDistance(float a, float b) { return std::fabs(b - a); }
 inline float TweenDistance(Vector2 a, Vector2 b) { return (b - a).Length(); }
 inline float TweenDistance(Vector3 a, Vector3 b) { return (b - a).Length(); }
@@ -152,10 +155,10 @@ public:
     PunchOptions punch{};
     ShakeOptions shakeOptions{};
 
-    OffsetCore() : points_(SpareBuffers<Vector3>::Take()), times_(SpareBuffers<float>::Take()) {}
+    OffsetCore() : points_(SpareBuffers<Vector3, kPunchPoints>::Take()), times_(SpareBuffers<float, kPunchTimes>::Take()) {}
     ~OffsetCore() override {
-        SpareBuffers<Vector3>::Give(points_);
-        SpareBuffers<float>::Give(times_);
+        SpareBuffers<Vector3, kPunchPoints>::Give(points_);
+        SpareBuffers<float, kPunchTimes>::Give(times_);
     }
     bool RestsOnKill() const override { return true; }
     bool Startup() override;
@@ -175,14 +178,14 @@ public:
     bool local = false;
 
     PathCore()
-        : path_(SpareBuffers<Vector3>::Take()),
-          pointDist_(SpareBuffers<float>::Take()),
-          samples_(SpareBuffers<float>::Take()) {}
+        : path_(SpareBuffers<Vector3, kPathWay>::Take()),
+          pointDist_(SpareBuffers<float, kPathDistances>::Take()),
+          samples_(SpareBuffers<float, kPathSamples>::Take()) {}
     ~PathCore() override {
-        SpareBuffers<Vector3>::Give(points);
-        SpareBuffers<Vector3>::Give(path_);
-        SpareBuffers<float>::Give(pointDist_);
-        SpareBuffers<float>::Give(samples_);
+        SpareBuffers<Vector3, kPathPoints>::Give(points);
+        SpareBuffers<Vector3, kPathWay>::Give(path_);
+        SpareBuffers<float, kPathDistances>::Give(pointDist_);
+        SpareBuffers<float, kPathSamples>::Give(samples_);
     }
     bool Startup() override;
     void Render(int loop, float rawT) override;
