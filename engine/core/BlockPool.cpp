@@ -20,7 +20,7 @@ constexpr std::array<std::size_t, 15> kClassBytes{64,   96,   128,  192,  256,  
                                                   1024, 1536, 2048, 3072, 4096, 6144, 8192};
 // Kept per class, so that a burst of one size does not starve the others: enough for every routine
 // and handler list a scene keeps at once, many times over.
-constexpr std::size_t kMaxCachedBytesPerClass = 32 * 1024;
+constexpr std::size_t kMaxCachedBytesPerClass = 128 * 1024;
 
 int ClassOf(std::size_t bytes) {
     for (std::size_t i = 0; i < kClassBytes.size(); ++i)

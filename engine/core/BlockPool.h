@@ -3,7 +3,7 @@
 // coroutine nests, events' handler lists. A game that keeps starting the same routines and
 // subscribing the same handlers stops asking the heap once they have run once. Each thread keeps its
 // own lists (a block freed on another thread joins that thread's); what a thread keeps of each class
-// is bounded (32 KiB), the rest goes back to the heap, as do blocks larger than the largest class.
+// is bounded (128 KiB), the rest goes back to the heap, as do blocks larger than the largest class.
 #include <cstddef>
 #include <new>
 

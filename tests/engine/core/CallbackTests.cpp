@@ -256,7 +256,7 @@ TEST(BlockPool, BlocksComeBackBySizeClassAndWhatAThreadKeepsIsBounded) {
     std::vector<void*> many(20000);
     for (void*& p : many) p = eng::AllocateBlock(64);
     for (void* p : many) eng::FreeBlock(p, 64);
-    EXPECT_LE(eng::CachedBlockBytes(), before + 32u * 1024u);
+    EXPECT_LE(eng::CachedBlockBytes(), before + 128u * 1024u);
     // Larger than any class: straight to the heap and back.
     void* huge = eng::AllocateBlock(1 << 20);
     eng::FreeBlock(huge, 1 << 20);
