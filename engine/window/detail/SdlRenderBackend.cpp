@@ -141,8 +141,9 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (turned_) SDL_DestroyTexture(turned_);
 }
 
-void SdlRenderBackend::SetTarget(SDL_Texture* target, int width, int height) {
+void SdlRenderBackend::SetTarget(SDL_Texture* target, int width, int height, Uint32 format) {
     target_ = target;
+    format_ = format;
     width_ = width;
     height_ = height;
     visible_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
@@ -1310,9 +1311,7 @@ void SdlRenderBackend::MakeSolid(Picture& p, SDL_Surface* image) {
     if (r.w * r.h < kMinSolidPixels || image->w != p.w || image->h != p.h ||
         solidPixels_ + pixels > kMaxSolidPixelsKept)
         return;
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    if (target_) SDL_QueryTexture(target_, &format, nullptr, nullptr, nullptr);
-    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, format);
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, format_);
     if (!part) return;
     SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
     if (SDL_BlitSurface(image, &r, part, nullptr) == 0) p.solid = SDL_CreateTextureFromSurface(renderer_, part);
