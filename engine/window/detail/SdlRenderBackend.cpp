@@ -496,20 +496,16 @@ bool SdlRenderBackend::CopyQuad(const SDL_Vertex* v, SDL_Texture* texture) {
     return true;
 }
 
-SDL_Texture* SdlRenderBackend::ScaledTwin(const Picture& constPicture) {
-    // SDL maps a texture anew (and allocates) each time it is copied scaled after unscaled or back:
-    // a raster drawn scaled (a size still changing) is drawn from a copy of its own, made once.
-    Picture& p = const_cast<Picture&>(constPicture);
-    if (p.scaled) return p.scaled;
-    p.scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, p.w, p.h);
-    if (!p.scaled) return p.texture;
-    picturePixels_ += static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h);
+void SdlRenderBackend::CopyRaster(const Picture& p, SDL_Texture* into) {
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(p.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(p.texture, 255);
-    SDL_SetRenderTarget(renderer_, p.scaled);
+    SDL_SetRenderTarget(renderer_, into);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, p.texture, nullptr, nullptr);
+}
+
+void SdlRenderBackend::RestoreTarget(const Picture& p) {
     SDL_SetRenderTarget(renderer_, target_);
     // The target's clip goes with it: the current one is put back.
     if (clipping_) {
@@ -518,6 +514,18 @@ SDL_Texture* SdlRenderBackend::ScaledTwin(const Picture& constPicture) {
         SetClip(clip);
     }
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderBackend::ScaledTwin(const Picture& constPicture) {
+    // SDL maps a texture anew (and allocates) each time it is copied scaled after unscaled or back:
+    // a raster drawn scaled (a size still changing) is drawn from a copy of its own, made once.
+    Picture& p = const_cast<Picture&>(constPicture);
+    if (p.scaled) return p.scaled;
+    p.scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, p.w, p.h);
+    if (!p.scaled) return p.texture;
+    picturePixels_ += static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h);
+    CopyRaster(p, p.scaled);
+    RestoreTarget(p);
     SDL_SetTextureBlendMode(p.scaled, SDL_BLENDMODE_BLEND);
     // Copied scaled onto the frame once, unseen, so that SDL has mapped it there before it is drawn.
     SDL_SetTextureAlphaMod(p.scaled, 0);
@@ -754,20 +762,9 @@ bool SdlRenderBackend::RasterPixels(Picture& p) {
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, p.w, p.h);
     if (!copy) return false;
     p.pixels.resize(static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h));
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(p.texture, 255);
-    SDL_SetRenderTarget(renderer_, copy);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, p.texture, nullptr, nullptr);
+    CopyRaster(p, copy);
     const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, p.pixels.data(), p.w * 4) == 0;
-    SDL_SetRenderTarget(renderer_, target_);
-    if (clipping_) {
-        const Rect clip = clip_;
-        clipping_ = false;
-        SetClip(clip);
-    }
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    RestoreTarget(p);
     SDL_DestroyTexture(copy);
     if (!read) p.pixels = {};
     return read;

@@ -165,6 +165,10 @@ private:
     // copied, the rest blended.
     void CopySolid(const Picture& picture, int x, int y);
     SDL_Texture* ScaledTwin(const Picture& picture);
+    // The raster's pixels as they are drawn into `into` (a target texture), which stays the render
+    // target until RestoreTarget: back to the frame and its clip, the raster blended again.
+    void CopyRaster(const Picture& picture, SDL_Texture* into);
+    void RestoreTarget(const Picture& picture);
     void Evict(std::size_t index);
 
     SDL_Renderer* renderer_;
