@@ -49,6 +49,28 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
     return (p - (a + ab * t)).Length();
 }
 
+Box2 BoundsOf(const Shape2D& s) {
+    if (s.circle) return {s.center.x - s.radius, s.center.y - s.radius, s.center.x + s.radius, s.center.y + s.radius};
+    return BoundsOf(s.points);
+}
+
+Box2 BoundsOf(std::span<const Vector2> points) {
+    if (points.empty()) return {1, 1, 0, 0};
+    Box2 b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Vector2& p : points) {
+        b.minX = std::min(b.minX, p.x);
+        b.maxX = std::max(b.maxX, p.x);
+        b.minY = std::min(b.minY, p.y);
+        b.maxY = std::max(b.maxY, p.y);
+    }
+    return b;
+}
+
+Box2 Widened(Box2 b) {
+    const float slack = 1e-4f * (1 + std::max({std::fabs(b.minX), std::fabs(b.maxX), std::fabs(b.minY), std::fabs(b.maxY)}));
+    return {b.minX - slack, b.minY - slack, b.maxX + slack, b.maxY + slack};
+}
+
 bool Shape2D::Contains(Vector2 p) const {
     if (circle) return (p - center).SqrLength() <= radius * radius;
     return points.size() >= 3 && PolygonContains(points, p);
