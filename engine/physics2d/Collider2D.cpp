@@ -24,8 +24,6 @@ Collider2D::~Collider2D() { detail::Instances<Collider2D>::Remove(this); }
 
 const std::vector<Collider2D*>& Collider2D::AllInstances() { return detail::Instances<Collider2D>::All(); }
 
-bool Collider2D::IsCounted() const { return IsAlive() && IsActiveAndEnabled() && gameObject().IsAlive(); }
-
 Vector2 Collider2D::ToWorld(Vector2 local) const { return gameObject().transform().TransformPoint(local).XY(); }
 
 bool Collider2D::OverlapPoint(Vector2 world) const {
@@ -73,8 +71,9 @@ void BoxCollider2D::WorldShape(detail::Shape2D& out) const {
 
 detail::Box2 BoxCollider2D::WorldBox() const {
     const Vector2 h = size * 0.5f;
-    const auto corners = gameObject().transform().TransformRectCorners({offset.x - h.x, offset.y - h.y, size.x, size.y});
-    return detail::BoundsOf(corners);
+    const auto c = gameObject().transform().TransformRectCorners({offset.x - h.x, offset.y - h.y, size.x, size.y});
+    return {std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+            std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
 }
 
 float CircleCollider2D::WorldRadius() const {

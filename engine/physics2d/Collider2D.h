@@ -8,6 +8,7 @@
 #include "engine/physics2d/detail/Shape2D.h"
 #include "engine/render/Bounds.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace eng {
 
@@ -24,7 +25,7 @@ public:
 
     virtual ColliderKind Kind() const = 0;
     // Counts for queries and triggers: enabled, on an active object, not being destroyed.
-    bool IsCounted() const;
+    bool IsCounted() const { return IsAlive() && IsActiveAndEnabled() && gameObject().IsAlive(); }
     // Does the collider contain the world point (x, y)? Uses the transform as it is now.
     bool OverlapPoint(Vector2 world) const;
     // The world box around the shape.

@@ -66,11 +66,6 @@ Box2 BoundsOf(std::span<const Vector2> points) {
     return b;
 }
 
-Box2 Widened(Box2 b) {
-    const float slack = 1e-4f * (1 + std::max({std::fabs(b.minX), std::fabs(b.maxX), std::fabs(b.minY), std::fabs(b.maxY)}));
-    return {b.minX - slack, b.minY - slack, b.maxX + slack, b.maxY + slack};
-}
-
 bool Shape2D::Contains(Vector2 p) const {
     if (circle) return (p - center).SqrLength() <= radius * radius;
     return points.size() >= 3 && PolygonContains(points, p);

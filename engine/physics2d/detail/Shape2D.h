@@ -1,5 +1,7 @@
 #pragma once
 // World-space shapes for the overlap tests: a circle, or a simple polygon (convex or not).
+#include <algorithm>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -30,7 +32,11 @@ Box2 BoundsOf(std::span<const Vector2> points);
 Box2 BoundsOf(const Shape2D& shape);
 // The box widened by more than the shape tests' own tolerance, so that a shape that touches a point or
 // another shape is still tested.
-Box2 Widened(Box2 box);
+inline Box2 Widened(Box2 b) {
+    const float slack = 1e-4f * (1 + std::max(std::max(std::fabs(b.minX), std::fabs(b.maxX)),
+                                              std::max(std::fabs(b.minY), std::fabs(b.maxY))));
+    return {b.minX - slack, b.minY - slack, b.maxX + slack, b.maxY + slack};
+}
 
 bool Overlaps(const Shape2D& a, const Shape2D& b);
 // Distance from p to the segment ab.
