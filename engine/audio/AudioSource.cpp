@@ -14,8 +14,11 @@ void AudioSource::SetClip(AudioClip* clip) {
     if (Clip() == clip) return;
     voice_.Reset();
     clip_ = Ref<AudioClip>(clip);
-    // Keeps the data field in step, so a copy of this object gets the clip too.
-    clipAsset_.path = clip ? clip->Path() : std::string();
+    // Keeps the data field in step, so a copy of this object gets the clip too (in the room it has).
+    if (clip)
+        clipAsset_.path.assign(clip->Path());
+    else
+        clipAsset_.path.clear();
 }
 
 bool AudioSource::CanPlay() const {
@@ -110,6 +113,17 @@ void AudioSource::OnDisable() {
     const bool sounding = voice_.playing;
     voice_.Reset();
     if (sounding) Record(AudioCallKind::Disable);
+}
+
+void AudioSource::Recycle() {
+    OnDisable();
+    voice_ = detail::Voice{};  // nor the output history of its last clip
+    clip_ = {};
+    clipAsset_.path.clear();
+    volume_ = 1;
+    pitch_ = 1;
+    loop_ = mute_ = ignoreListenerPause_ = playOnAwake_ = false;
+    mixerGroup_.clear();
 }
 
 void AudioSource::Record(AudioCallKind kind) const {
