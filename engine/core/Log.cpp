@@ -26,6 +26,12 @@ struct LogState {
     // The main thread's message, its texts written over line after line: a line logged in steady play
     // allocates nothing once the longest line so far has been seen.
     LogMessage scratch;
+
+    LogState() {
+        // Room for the lines a game logs (names, counts, a clip): a longer one grows it once.
+        scratch.text.reserve(256);
+        scratch.tag.reserve(32);
+    }
 };
 
 LogState& State() {

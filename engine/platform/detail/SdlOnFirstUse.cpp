@@ -94,6 +94,7 @@ ENG_ON_FIRST_USE(Sdl(), void, SDL_GetRGBA,
 ENG_ON_FIRST_USE(Sdl(), SDL_Texture*, SDL_GetRenderTarget, (SDL_Renderer * renderer), (renderer), nullptr)
 ENG_ON_FIRST_USE(Sdl(), int, SDL_GetRendererOutputSize, (SDL_Renderer * renderer, int* w, int* h),
                  (renderer, w, h), -1)
+ENG_ON_FIRST_USE(Sdl(), Uint32, SDL_GetWindowPixelFormat, (SDL_Window * window), (window), SDL_PIXELFORMAT_UNKNOWN)
 ENG_ON_FIRST_USE(Sdl(), void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h), )
 ENG_ON_FIRST_USE(Sdl(), int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)
 ENG_ON_FIRST_USE(Sdl(), SDL_AudioSpec*, SDL_LoadWAV_RW,
