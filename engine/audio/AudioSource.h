@@ -17,6 +17,8 @@ namespace eng {
 
 class AudioSource : public Component {
 public:
+    ~AudioSource() override;
+
     // Held as a handle, not owned (the clip library owns clips). Null is accepted. Changing the clip
     // stops the source and rewinds it.
     AudioClip* Clip() const { return clip_.Get(); }
