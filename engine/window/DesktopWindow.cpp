@@ -47,7 +47,10 @@ struct DesktopWindow::State {
     Engine* engine = nullptr;  // the engine the window was opened for; it outlives the window
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;         // every frame is drawn here, so that any frame can be saved
+    // Every frame is drawn here, so that any frame can be saved; none on SDL's software renderer, which
+    // draws straight into the window's pixels and keeps them after showing them.
+    SDL_Texture* frame = nullptr;
+    bool direct = false;                  // a software renderer: frames are drawn into the window
     SdlRenderBackend* backend = nullptr;  // owned by the engine's render module
     bool videoInit = false;
     bool drawOnlySaved = false;
@@ -76,6 +79,8 @@ struct DesktopWindow::State {
 
     bool MakeFrameTexture(int w, int h) {
         if (frame) SDL_DestroyTexture(frame);
+        frame = nullptr;
+        if (direct) return Resized(w, h);
         // The window's own format where it is XRGB8888 (so that showing a frame is a plain copy of its
         // rows, not a conversion of every pixel), else ARGB8888: the software renderer blends pictures
         // onto either on its fast paths, with the same colours. A shown frame is opaque either way.
@@ -86,6 +91,9 @@ struct DesktopWindow::State {
             Log::Error("Window ► " + SdlError("cannot make the frame texture"));
             return false;
         }
+        return Resized(w, h);
+    }
+    bool Resized(int w, int h) {
         width = w;
         height = h;
         if (backend) backend->SetTarget(frame, w, h);
@@ -154,6 +162,9 @@ bool DesktopWindow::Open(Engine& engine, const DesktopWindowDef& def) {
         Close();
         return false;
     }
+    // Drawing into a frame of its own and copying that into the window would move every pixel twice.
+    SDL_RendererInfo info{};
+    s.direct = SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     std::string fontFile = def.font.string();
     if (fontFile.empty())
         for (const char* candidate : kFontCandidates)
@@ -195,6 +206,7 @@ void DesktopWindow::Close() {
     s.backend = nullptr;
     if (s.frame) SDL_DestroyTexture(s.frame);
     s.frame = nullptr;
+    s.direct = false;
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     s.renderer = nullptr;
     if (s.window) SDL_DestroyWindow(s.window);
@@ -292,7 +304,11 @@ void DesktopWindow::PumpEvents() {
 
 void DesktopWindow::Present() {
     State& s = *state_;
-    if (!s.renderer || !s.frame || s.drawOnlySaved) return;
+    if (!s.renderer || (!s.frame && !s.direct) || s.drawOnlySaved) return;
+    if (s.direct) {
+        SDL_RenderPresent(s.renderer);
+        return;
+    }
     // The frame is the output's size and opaque: copied over it whole, without clearing first.
     SDL_SetRenderTarget(s.renderer, nullptr);
     SDL_SetTextureBlendMode(s.frame, SDL_BLENDMODE_NONE);
@@ -302,7 +318,7 @@ void DesktopWindow::Present() {
 
 bool DesktopWindow::SaveScreenshot(const std::filesystem::path& file) const {
     const State& s = *state_;
-    if (!s.renderer || !s.frame) {
+    if (!s.renderer || (!s.frame && !s.direct)) {
         Log::Error("Window ► no screenshot written to " + file.string() + ": the window is not open");
         return false;
     }

@@ -92,11 +92,15 @@ ENG_ON_FIRST_USE(Sdl(), void, SDL_GetRGBA,
                  (Uint32 pixel, const SDL_PixelFormat* format, Uint8* r, Uint8* g, Uint8* b, Uint8* a),
                  (pixel, format, r, g, b, a), )
 ENG_ON_FIRST_USE(Sdl(), SDL_Texture*, SDL_GetRenderTarget, (SDL_Renderer * renderer), (renderer), nullptr)
+ENG_ON_FIRST_USE(Sdl(), int, SDL_GetRendererInfo, (SDL_Renderer * renderer, SDL_RendererInfo* info), (renderer, info),
+                 -1)
 ENG_ON_FIRST_USE(Sdl(), int, SDL_GetRendererOutputSize, (SDL_Renderer * renderer, int* w, int* h),
                  (renderer, w, h), -1)
 ENG_ON_FIRST_USE(Sdl(), Uint32, SDL_GetWindowPixelFormat, (SDL_Window * window), (window), SDL_PIXELFORMAT_UNKNOWN)
 ENG_ON_FIRST_USE(Sdl(), void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h), )
 ENG_ON_FIRST_USE(Sdl(), int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)
+ENG_ON_FIRST_USE(Sdl(), int, SDL_LockTexture, (SDL_Texture * texture, const SDL_Rect* rect, void** pixels, int* pitch),
+                 (texture, rect, pixels, pitch), -1)
 ENG_ON_FIRST_USE(Sdl(), SDL_AudioSpec*, SDL_LoadWAV_RW,
                  (SDL_RWops * src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf, Uint32* audio_len),
                  (src, freesrc, spec, audio_buf, audio_len), nullptr)
@@ -160,6 +164,7 @@ ENG_ON_FIRST_USE(Sdl(), void, SDL_UnlockAudioDevice, (SDL_AudioDeviceID dev), (d
 ENG_ON_FIRST_USE(Sdl(), int, SDL_UpdateTexture,
                  (SDL_Texture * texture, const SDL_Rect* rect, const void* pixels, int pitch),
                  (texture, rect, pixels, pitch), -1)
+ENG_ON_FIRST_USE(Sdl(), void, SDL_UnlockTexture, (SDL_Texture * texture), (texture), )
 ENG_ON_FIRST_USE(Sdl(), int, SDL_UpperBlit,
                  (SDL_Surface * src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect),
                  (src, srcrect, dst, dstrect), -1)

@@ -138,6 +138,7 @@ SdlRenderBackend::~SdlRenderBackend() {
     for (Masked& m : masked_)
         if (m.texture) SDL_DestroyTexture(m.texture);
     if (white_) SDL_DestroyTexture(white_);
+    if (turned_) SDL_DestroyTexture(turned_);
 }
 
 void SdlRenderBackend::SetTarget(SDL_Texture* target, int width, int height) {
@@ -189,7 +190,7 @@ void SdlRenderBackend::DropPicture(std::size_t index) {
         SDL_DestroyTexture(p.solid);
         solidPixels_ -= static_cast<std::size_t>(p.solidRect.w) * static_cast<std::size_t>(p.solidRect.h);
     }
-    if (index + 1 != pictures_.size()) p = pictures_.back();
+    if (index + 1 != pictures_.size()) p = std::move(pictures_.back());
     pictures_.pop_back();
 }
 
@@ -673,9 +674,102 @@ bool SdlRenderBackend::DrawPicture(const eng::DrawItem& item, SDL_Vertex* v, flo
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (item.radialFill != 0)
         DrawPie(item, v, picture->texture);
-    else
+    else if (!DrawTurned(*picture, v, tint))
         DrawTriangles(v, kQuadIndices, 6, picture->texture);
     return true;
+}
+
+bool SdlRenderBackend::DrawTurned(const Picture& constPicture, const SDL_Vertex* q, SDL_Color tint) {
+    Picture& p = const_cast<Picture&>(constPicture);
+    if (!RasterPixels(p)) return false;
+    // Screen to raster: the quad is a parallelogram, corner 0 at texel row h (its bottom edge), corner 1
+    // along the raster's rows, corner 3 up its columns.
+    const float e1x = q[1].position.x - q[0].position.x, e1y = q[1].position.y - q[0].position.y;
+    const float e2x = q[3].position.x - q[0].position.x, e2y = q[3].position.y - q[0].position.y;
+    const float det = e1x * e2y - e1y * e2x;
+    if (std::fabs(det) < 1e-6f) return true;  // no area: nothing to draw
+    float minX = q[0].position.x, maxX = minX, minY = q[0].position.y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, q[i].position.x), maxX = std::max(maxX, q[i].position.x);
+        minY = std::min(minY, q[i].position.y), maxY = std::max(maxY, q[i].position.y);
+    }
+    const int x0 = static_cast<int>(std::floor(std::max(minX, visible_.x)));
+    const int x1 = static_cast<int>(std::ceil(std::min(maxX, visible_.x + visible_.w)));
+    const int y0 = static_cast<int>(std::floor(std::max(minY, visible_.y)));
+    const int y1 = static_cast<int>(std::ceil(std::min(maxY, visible_.y + visible_.h)));
+    if (x1 <= x0 || y1 <= y0) return true;
+    const int bw = x1 - x0, bh = y1 - y0;
+    if (!turned_ || turnedW_ < bw || turnedH_ < bh) {
+        // Grown in steps, so that a picture turning (its box changing every frame) makes it once.
+        const int w = std::max({bw, turnedW_, 64}) * 5 / 4, h = std::max({bh, turnedH_, 64}) * 5 / 4;
+        if (turned_) SDL_DestroyTexture(turned_);
+        turned_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        turnedW_ = turned_ ? w : 0;
+        turnedH_ = turned_ ? h : 0;
+        if (!turned_) return false;
+        SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect box{0, 0, bw, bh};
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(turned_, &box, &out, &pitch) != 0) return false;
+    // Raster texels per screen pixel, along a row and down a column (fx: texel column; fy: texel row).
+    const float W = static_cast<float>(p.w), H = static_cast<float>(p.h);
+    const float dsx = e2y / det, dsy = -e2x / det, dtx = -e1y / det, dty = e1x / det;
+    const float fxdx = dsx * W, fydx = -dtx * H;
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const Uint32* texels = p.pixels.data();
+    for (int y = 0; y < bh; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<std::ptrdiff_t>(y) * pitch);
+        // The pixel's centre.
+        const float cx = static_cast<float>(x0) + 0.5f - q[0].position.x;
+        const float cy = static_cast<float>(y0 + y) + 0.5f - q[0].position.y;
+        float fx = (cx * dsx + cy * dsy) * W;
+        float fy = (1 - (cx * dtx + cy * dty)) * H;
+        for (int x = 0; x < bw; ++x, fx += fxdx, fy += fydx) {
+            Uint32 c = 0;
+            if (fx >= 0 && fx < W && fy >= 0 && fy < H) {
+                c = texels[static_cast<std::size_t>(static_cast<int>(fy)) * static_cast<std::size_t>(p.w) +
+                           static_cast<std::size_t>(static_cast<int>(fx))];
+                if (!plain) {
+                    auto mul = [](Uint32 v, Uint8 m) { return (v * m + 127) / 255; };
+                    c = (mul(c >> 24, tint.a) << 24) | (mul((c >> 16) & 0xFF, tint.r) << 16) |
+                        (mul((c >> 8) & 0xFF, tint.g) << 8) | mul(c & 0xFF, tint.b);
+                }
+            }
+            row[x] = c;
+        }
+    }
+    SDL_UnlockTexture(turned_);
+    const SDL_Rect dst{x0, y0, bw, bh};
+    SDL_RenderCopy(renderer_, turned_, &box, &dst);
+    return true;
+}
+
+bool SdlRenderBackend::RasterPixels(Picture& p) {
+    if (!p.pixels.empty()) return true;
+    if (!p.texture || p.w > kMaxTurnedSide || p.h > kMaxTurnedSide) return false;
+    // Read back once from a copy drawn into a target (a texture's own pixels cannot be read).
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, p.w, p.h);
+    if (!copy) return false;
+    p.pixels.resize(static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h));
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p.texture, 255);
+    SDL_SetRenderTarget(renderer_, copy);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, p.texture, nullptr, nullptr);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, p.pixels.data(), p.w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, target_);
+    if (clipping_) {
+        const Rect clip = clip_;
+        clipping_ = false;
+        SetClip(clip);
+    }
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    SDL_DestroyTexture(copy);
+    if (!read) p.pixels = {};
+    return read;
 }
 
 namespace {

@@ -48,7 +48,8 @@ public:
     static constexpr std::size_t kMaxPictures = 128;     // rasterised pictures kept at most
     static constexpr std::size_t kMaxPicturePixelsKept = 24u << 20;  // their pixels together, at most
     static constexpr std::size_t kMaxSolidPixelsKept = 12u << 20;   // their opaque parts' copies, at most
-    static constexpr int kMaxPictureSide = 4096;  // a raster's side at most (larger ones are drawn scaled)
+    static constexpr int kMaxPictureSide = 4096;
+    static constexpr int kMaxTurnedSide = 2048;  // a raster drawn turned is sampled on the CPU up to this side  // a raster's side at most (larger ones are drawn scaled)
     static constexpr std::uint64_t kResizeFrames = 12;  // frames a new size is kept before it is rasterised
 
     // `fontFile`: a TrueType font for every text (empty or unreadable: no text is drawn); the backend
@@ -154,6 +155,11 @@ private:
     void DropPicture(std::size_t index);
     // The raster's solid part (see Picture::solid), from the surface it was made from.
     void MakeSolid(Picture& picture, SDL_Surface* image);
+    // A raster drawn over a turned (or skewed) quad: sampled on the CPU into a texture of the quad's box,
+    // then blended in one copy; SDL's software triangles cost many times that per pixel. False when it
+    // cannot be drawn so (the caller draws triangles).
+    bool DrawTurned(const Picture& picture, const SDL_Vertex* quad, SDL_Color tint);
+    bool RasterPixels(Picture& picture);
     // A raster at its own size on whole pixels (`x`, `y`: its top left), untinted: its solid part
     // copied, the rest blended.
     void CopySolid(const Picture& picture, int x, int y);
@@ -214,6 +220,8 @@ private:
         // it is blended from `texture` around it. Null when that part is too small to pay.
         SDL_Texture* solid = nullptr;
         SDL_Rect solidRect{};
+        // Its pixels (ARGB, rows from the top), read back the first time it is drawn turned.
+        std::vector<Uint32> pixels;
         SDL_Texture* scaled = nullptr;   // its copy drawn scaled, made when first needed
         std::uint64_t lastUsed = 0;      // frame
     };
@@ -227,6 +235,8 @@ private:
         std::uint64_t first = 0, last = 0;  // frames
     };
     std::vector<Pending> pending_;
+    SDL_Texture* turned_ = nullptr;  // turned pictures are sampled into it (streaming), then copied
+    int turnedW_ = 0, turnedH_ = 0;
     std::size_t picturePixels_ = 0;  // of the kept rasters
     std::size_t solidPixels_ = 0;    // of their solid parts
     std::uint64_t rasterisations_ = 0;

@@ -617,6 +617,83 @@ TEST_F(WindowDrawingTest, APictureThatStraddlesTheScreensEdgeShowsItsOwnPartUpTo
     }
 }
 
+// An upright picture with an opaque part and translucent and clear parts around it (the opaque part
+// is copied, the rest blended) shows each part as it is, untinted and faded alike.
+TEST_F(WindowDrawingTest, APictureIsDrawnWithItsOpaqueTranslucentAndClearPartsEachAsTheyAre) {
+    std::FILE* f = std::fopen((dir / "sprites" / "Framed.svg").string().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    // Green opaque in the middle; half-transparent red down the right side and along the bottom; clear
+    // above and left of the green.
+    std::fputs(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+        <rect x="1" y="3" width="6" height="6" fill="#00FF00"/>
+        <rect x="7" y="0" width="3" height="10" fill="#FF0000" fill-opacity="0.5"/>
+        <rect x="0" y="9" width="7" height="1" fill="#FF0000" fill-opacity="0.5"/></svg>)",
+               f);
+    std::fclose(f);
+    h.engine().Assets().Override("sprites/Props", R"({"sprites": {
+        "Framed": {"size": [8, 8], "color": "#FFFF00", "picture": "Framed.svg"}}})");
+    for (float alpha : {1.0f, 0.5f}) {
+        SCOPED_TRACE(alpha);
+        h.DefineScene("S", {{"objects",
+                             {Camera(),
+                              {{"name", "Picture"},
+                               {"components",
+                                {{{"type", "SpriteRenderer"},
+                                  {"fields", {{"sprite", "Framed"}, {"color", {1, 1, 1, alpha}}}}}}}}}}});
+        h.LoadScene("S");
+        Surface image = Frame();
+        // The drawing's own units (0..10 from its top left) to screen pixels: 144 pixels wide, centred.
+        auto at = [&](float u, float v, int r, int g, int b) {
+            auto mix = [alpha](int c) { return static_cast<int>(std::lround(c * alpha + 128 * (1 - alpha))); };
+            ExpectPixelNear(image.get(), static_cast<int>(88 + u * 14.4f), static_cast<int>(18 + v * 14.4f), mix(r),
+                            mix(g), mix(b), 3);
+        };
+        at(4, 6, 0, 255, 0);        // opaque
+        at(8.5f, 5, 191, 64, 64);   // translucent, beside it
+        at(8.5f, 1.5f, 191, 64, 64);  // translucent, above its row
+        at(4, 9.5f, 191, 64, 64);   // translucent, below it
+        at(4, 1.5f, 128, 128, 128);  // clear, above it
+        at(0.5f, 6, 128, 128, 128);  // clear, left of it
+    }
+}
+
+// A turned picture keeps the renderer's tint and fade (its halves red and blue before the tint, over
+// grey), and turning it a little each frame keeps drawing both halves where they are.
+TEST_F(WindowDrawingTest, ATurnedPictureIsDrawnInItsTintAndFadeWhereverItTurns) {
+    struct Case {
+        const char* what;
+        json color;             // the renderer's tint
+        int left[3], right[3];  // the left (red) and right (blue) halves as drawn over grey
+    };
+    const Case cases[] = {
+        {"untinted", {1, 1, 1, 1}, {255, 0, 0}, {0, 0, 255}},
+        {"half faded", {1, 1, 1, 0.5}, {191, 64, 64}, {64, 64, 191}},
+        {"tinted yellow", {1, 1, 0, 1}, {255, 0, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.DefineScene("S", {{"objects",
+                             {Camera(),
+                              {{"name", "Picture"},
+                               {"components",
+                                {{{"type", "SpriteRenderer"},
+                                  {"fields", {{"sprite", "Halves"}, {"color", c.color}}}}}}}}}});
+        h.LoadScene("S");
+        eng::GameObject* picture = h.Find("Picture");
+        for (float degrees : {30.0f, 31.5f, 200.0f}) {
+            picture->transform().SetEulerAngles({0, 0, degrees});
+            Surface image = Frame();
+            // A unit either side of the centre along the picture's own width (18 pixels a unit, y down).
+            const float a = degrees * 3.14159265f / 180.0f;
+            const int dx = static_cast<int>(std::lround(18 * std::cos(a))),
+                      dy = static_cast<int>(std::lround(-18 * std::sin(a)));
+            ExpectPixelNear(image.get(), 160 - dx, 90 - dy, c.left[0], c.left[1], c.left[2], 3);
+            ExpectPixelNear(image.get(), 160 + dx, 90 + dy, c.right[0], c.right[1], c.right[2], 3);
+            ExpectPixelNear(image.get(), 160 + 60, 90, 128, 128, 128, 3);  // outside it
+        }
+    }
+}
+
 // A window that draws only the frames it saves (a headless run's) draws none while the game runs;
 // a screenshot draws the scene as it is at that moment, and shows nothing.
 TEST_F(WindowDrawingTest, AWindowThatDrawsOnlySavedFramesDrawsTheSceneWhenItIsSaved) {
