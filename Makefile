@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 RUN_ARGS ?=
 
-.PHONY: deps configure build run test sanitize bench bench-instructions format clean
+.PHONY: deps configure build run test sanitize bench bench-instructions bench-startup format clean
 
 deps:
 	@scripts/install-deps
@@ -32,6 +32,10 @@ bench: build
 # Instructions per frame of the game's scenes and the frame benches, under callgrind.
 bench-instructions: build
 	@bench/instructions.sh $(BUILD_DIR)
+
+# Start to the main menu (time, instructions) and peak resident memory at the menu and over the chain.
+bench-startup: build
+	@bench/startup.py $(BUILD_DIR) --breakdown
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

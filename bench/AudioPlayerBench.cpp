@@ -69,6 +69,25 @@ void BM_SteadyAudioPlayerFrameAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyAudioPlayerFrameAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
+// Effects started every frame on top of the busy player, each ending by itself a few frames later, as
+// a game's clicks, pops and steps do: the player's finished sources take the next effects, so a steady
+// frame makes no source and allocates nothing.
+void BM_SteadyAudioPlayerEffectAllocations(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    PlayerWorld world;
+    AudioPlayer& player = *AudioPlayer::Instance();
+    const std::string pops[] = {Tone("pop", 0.05f, 900)->Name(), Tone("a longer pop of a bench", 0.1f, 700)->Name()};
+    int frame = 0;
+    const auto step = [&] {
+        player.Play(pops[frame % 2], 0, 0.5f);
+        ++frame;
+        world.Frame();
+    };
+    for (int i = 0; i < 60; ++i) step();  // the sources a steady stream of effects needs
+    bench::CheckSteadyFrames(state, "an effect played in a steady frame allocated on the heap", step);
+}
+BENCHMARK(BM_SteadyAudioPlayerEffectAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

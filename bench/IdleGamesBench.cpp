@@ -1,54 +1,98 @@
 // Every real game left alone in the app: the whole game set up as the app sets it up (every layer,
-// the services, the generated sounds), launched, the game opened by name from the main menu, then
-// nobody touching anything. After its first second, no frame of the idle game allocates on the heap
-// (clients walking in and ordering, timers, hints, the narrator and the music included). A game added
-// to the chain is one more line in kGames.
+// the services, the generated sounds, the stored settings in a file), launched, left at the main menu
+// as long as a child sitting there would leave it (long enough for the services' own start-up: the
+// ad manager made 5 s after launch, the daily notification built 3 s after the menu opened, the store
+// settings read, the analytics started), then the game opened as the wheel opens it (the loader's
+// switch, with its transition and ad offer), then nobody touching anything. After the game's first
+// second (its load), no frame of the idle game allocates on the heap: clients walking in and
+// ordering, timers, hints, the narrator and the music included. A scene the game switches to by
+// itself (the kitchen a sorter's order leads to) gets its own first second, its load, before the
+// counting goes on there. A game added to the chain is one more line in kGames.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "AllocationCounter.h"
 #include "app/GameSetup.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
+#include "framework/core/Utils.h"
+#include "framework/scenes/SceneLoader.h"
+#include "services/ads/AdsManager.h"
+#include "services/notifications/NotificationBuilder.h"
 
 namespace {
 
 constexpr float kDelta = 1.0f / 60.0f;
-// One game a line, in the chain's order.
-constexpr const char* kGames[] = {
-    "CafeFeeding",
-    "BeachSorter",
-    "FairFind",
-    "CircusSorter",
-    "CafeCooking",  // the cafe pizza game's kitchen: its delivery scene leaves for it by itself
-    "BeachFeeding",
-    "FairSorter",
-    "ForestFind",
-    "CafeFind",
-    "BeachFind",
-    "FairFeeding",
-    "CircusFind",
-    "ForestSorter",
+constexpr int kFirstSecond = 60;
+
+// A game of the chain: the scene the wheel opens, and the scenes it switches to by itself.
+struct Game {
+    const char* scene;
+    std::initializer_list<const char*> kitchens = {};
 };
-// Frames of idle play checked after the first second: long enough for the games' own timers
-// (clients arriving, orders, patience, hints) to fire.
+// One game a line, in the chain's order.
+const Game kGames[] = {
+    {"CafeFeeding"},
+    {"BeachSorter"},
+    {"FairFind"},
+    {"CircusSorter", {"CircusCooking"}},
+    {"ForestFeeding"},
+    {"CafeSorter", {"CafeCooking"}},
+    {"BeachFeeding"},
+    {"FairSorter", {"FairCooking"}},
+    {"CircusFeeding"},
+    {"ForestFind"},
+    {"CafeFind"},
+    {"BeachFind"},
+    {"FairFeeding"},
+    {"CircusFind"},
+    {"ForestSorter"},
+};
+// Frames of idle play after the first second: long enough for the games' own timers (clients
+// arriving, orders, patience, hints) to fire.
 constexpr int kIdleFrames = 1200;
+// Seconds at the main menu: the latest of the services' start-up delays, and a second for what they
+// post to settle.
+constexpr float kMenuSeconds =
+    std::max(Quillo::AdsManager::kSetupDelay, Quillo::NotificationBuilder::kBuildDelay) + 1.0f;
+
+bool PartOf(const Game& game, std::string_view scene) {
+    if (scene == game.scene) return true;
+    return std::ranges::any_of(game.kitchens, [&](const char* k) { return scene == k; });
+}
 
 struct AppWorld {
-    explicit AppWorld(const std::string& game) : engine(Config()) {
+    explicit AppWorld(const Game& game) : engine(Config()) {
         quillo::SetupGame(engine);
         engine.Start("InitScene");
         Until([&] { return Active("MainMenu"); });
-        engine.Scenes().LoadScene(game);
-        Until([&] { return Active(game); });
-        ready = Active(game);
-        Frames(60);  // its first second
+        if (!Active("MainMenu")) {
+            problem = "the main menu did not open";
+            return;
+        }
+        Frames(static_cast<int>(kMenuSeconds / kDelta));
+        if (!Quillo::AdsManager::current()) {
+            problem = "the ad manager was not made at the main menu";
+            return;
+        }
+        Quillo::SceneLoader::SwitchToScene(Quillo::Utils::ToEnum(game.scene, Quillo::Scenes::None), -1);
+        Until([&] { return Active(game.scene); });
+        if (!Active(game.scene)) {
+            problem = "the game did not open";
+            return;
+        }
+        Frames(kFirstSecond);
     }
     static eng::EngineConfig Config() {
         eng::Log::SetConsoleEnabled(false);
@@ -57,12 +101,15 @@ struct AppWorld {
         c.generatedAssetsDir = GAME_GENERATED_ASSETS_DIR;
         const auto data = std::filesystem::temp_directory_path() / "quillo-bench-idle-games";
         std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        c.prefs = std::make_unique<eng::FilePrefsBackend>(data / eng::kPrefsFileName);
         c.facts.dataDirectory = data;
         c.facts.temporaryCacheDirectory = data / "cache";
         return c;
     }
-    bool Active(const std::string& name) {
-        const eng::Scene* s = engine.Scenes().ActiveScene();
+    const eng::Scene* Scene() { return engine.Scenes().ActiveScene(); }
+    bool Active(std::string_view name) {
+        const eng::Scene* s = Scene();
         return s && s->Name() == name;
     }
     template <class F>
@@ -73,41 +120,73 @@ struct AppWorld {
         for (int i = 0; i < n; ++i) engine.Tick(kDelta);
     }
     eng::Engine engine;
-    bool ready = false;
+    const char* problem = nullptr;
 };
 
-void BM_IdleGameAllocations(benchmark::State& state, const char* game) {
-    AppWorld world(game);
-    if (!world.ready) state.SkipWithError("the game did not open");
+void BM_IdleGameAllocations(benchmark::State& state, const Game* game) {
+    AppWorld world(*game);
+    if (world.problem) {
+        state.SkipWithError(world.problem);
+        return;
+    }
+    const bool tracing = std::getenv("QUILLO_TRACE_ALLOCATIONS") != nullptr;
     const bench::Allocations before = bench::CountAllocations();
-    std::int64_t framesWith = 0;
+    std::int64_t checked = 0, framesWith = 0;
     // QUILLO_TRACE_ALLOCATIONS=1 writes each idle frame's allocating call stacks to the error stream.
-    bench::TraceAllocations(std::getenv("QUILLO_TRACE_ALLOCATIONS") != nullptr);
+    bench::TraceAllocations(tracing);
+    const eng::Scene* scene = world.Scene();
+    int loading = 0;  // frames left of a scene's first second
     int frame = 0;
+    const char* left = nullptr;
     for (auto _ : state) {
-        if (std::getenv("QUILLO_TRACE_ALLOCATIONS")) std::fprintf(stderr, "frame %d\n", ++frame);
+        const bool switching = Quillo::SceneLoader::IsLoadingLevel();
+        // Traced: the frames that may count (a frame that starts a switch is seen to be one only after).
+        if (tracing) {
+            bench::TraceAllocations(!switching && loading == 0);
+            std::fprintf(stderr, "frame %d\n", ++frame);
+        }
         const std::uint64_t n = bench::AllocationCount();
         world.Frames(1);
-        if (bench::AllocationCount() != n) ++framesWith;
+        const bool allocated = bench::AllocationCount() != n;
+        if (world.Scene() != scene) {
+            scene = world.Scene();
+            if (!scene || !PartOf(*game, scene->Name())) {
+                left = "the game left during the idle frames";
+                break;
+            }
+            loading = kFirstSecond;  // this frame loaded it: its first second begins
+            continue;
+        }
+        // The frames of a switch before its scene comes (the fade, the file read) are its load too.
+        if (switching || Quillo::SceneLoader::IsLoadingLevel()) continue;
+        if (loading > 0) {
+            --loading;
+            continue;
+        }
+        ++checked;
+        if (allocated) ++framesWith;
     }
     bench::TraceAllocations(false);
     const bench::Allocations made = bench::CountAllocations() - before;
     // Said on the error stream too, as a failed benchmark shows no counters.
-    std::fprintf(stderr, "%s: %lld of %lld idle frames allocated (%llu allocations, %llu by libraries)\n", game,
-                 static_cast<long long>(framesWith), static_cast<long long>(state.iterations()),
+    std::fprintf(stderr, "%s: %lld of %lld idle frames allocated (%llu allocations, %llu by libraries)\n",
+                 game->scene, static_cast<long long>(framesWith), static_cast<long long>(checked),
                  static_cast<unsigned long long>(made.Count()), static_cast<unsigned long long>(made.libraries));
     state.counters["frames_that_allocate"] = static_cast<double>(framesWith);
-    if (framesWith > 0) {
+    state.counters["frames_checked"] = static_cast<double>(checked);
+    if (left) {
+        bench::MarkSteadyFrameAllocated();
+        state.SkipWithError(left);
+    } else if (framesWith > 0) {
         bench::MarkSteadyFrameAllocated();
         state.SkipWithError("a frame of an idle game allocated on the heap");
     }
-    if (!world.Active(game)) state.SkipWithError("the game left during the idle frames");
 }
 
 const bool registered = [] {
-    for (const char* game : kGames)
-        benchmark::RegisterBenchmark((std::string("BM_IdleGameAllocations/") + game).c_str(),
-                                     BM_IdleGameAllocations, game)
+    for (const Game& game : kGames)
+        benchmark::RegisterBenchmark((std::string("BM_IdleGameAllocations/") + game.scene).c_str(),
+                                     BM_IdleGameAllocations, &game)
             ->Iterations(kIdleFrames)
             ->Unit(benchmark::kMicrosecond);
     return true;

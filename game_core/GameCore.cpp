@@ -235,6 +235,12 @@ void RegisterGameCoreTypes(eng::Registry& registry) {
     RegisterHubTypes(registry);
 }
 
+namespace {
+void PrepareFingers(const eng::SceneInfo&, eng::LoadSceneMode) {
+    Quillo_Tutorials::FingerManager::PrepareForScene();
+}
+}  // namespace
+
 void SetupGameCore(eng::Engine& engine) {
     RegisterGameCoreTypes(engine.Types());
     ResetRunState();
@@ -242,6 +248,8 @@ void SetupGameCore(eng::Engine& engine) {
     // The notice comes after the new scene's creation step, where it reads its entries, and before
     // its first frame.
     engine.Scenes().sceneLoaded.Add(&BufferController::OnSceneChangedHandler);
+    // Each scene's finger is made as it loads, not at its first hint.
+    engine.Scenes().sceneLoaded.Add(&PrepareFingers);
     // The scene bases' delayed hints play a finger of the pool.
     BaseSceneController::fingerHintFactory = [](const std::shared_ptr<TutorialPrimitiveBase>& primitive) {
         return std::make_shared<Quillo_Tutorials::FingerTutorial>(primitive);

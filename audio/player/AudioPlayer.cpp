@@ -74,6 +74,8 @@ void AudioPlayer::OnSceneLoaded(const eng::SceneInfo&, eng::LoadSceneMode) {
     for (std::size_t i = 0; i < _audioSourcesList.size(); ++i)
         if (eng::AudioSource* s = _audioSourcesList[i].source.Get(); s && _audioSourcesList[i].startFrame != frame)
             StopSource(s, 0);
+    // The new scene's effect sources are made with it, not at its first effect in the middle of play.
+    if (!_audioContainerGO) InitializeContainer();
 }
 
 eng::AudioClip* AudioPlayer::GetClip(std::string_view audioClipName) const {
@@ -86,13 +88,35 @@ eng::AudioClip* AudioPlayer::GetClip(std::string_view audioClipName) const {
 
 void AudioPlayer::InitializeContainer() {
     _audioContainerGO = eng::GameObject::Create("AudioPlayer_Sounds");
+    _freeSources.clear();
+    _freeSources.reserve(kWarmSources * 4);
+    _audioSourcesList.reserve(kWarmSources * 4);
+    for (int i = 0; i < kWarmSources; ++i) _freeSources.emplace_back(AddSource());
+}
+
+eng::AudioSource* AudioPlayer::AddSource() {
+    eng::AudioSource* source = _audioContainerGO->AddComponent<eng::AudioSource>();
+    source->ReserveClipPath(kClipPathRoom);
+    return source;
 }
 
 eng::AudioSource* AudioPlayer::CreateSource() {
     if (!_audioContainerGO) InitializeContainer();
-    eng::AudioSource* source = _audioContainerGO->AddComponent<eng::AudioSource>();
+    eng::AudioSource* source = nullptr;
+    while (!source && !_freeSources.empty()) {
+        source = _freeSources.back().Get();
+        _freeSources.pop_back();
+    }
+    if (!source) source = AddSource();
     _audioSourcesList.push_back({eng::Ref<eng::AudioSource>(source), eng::Time().FrameCount()});
     return source;
+}
+
+void AudioPlayer::RecycleSource(eng::AudioSource* source) {
+    // Its fades end with the effect, as they ended when the source was destroyed.
+    eng::Tweens().KillByTarget(source);
+    source->Recycle();
+    _freeSources.emplace_back(source);
 }
 
 eng::Tween AudioPlayer::SetVolumeSource(eng::AudioSource* source, float volume, float delayFade) {
@@ -122,7 +146,13 @@ float AudioPlayer::PlaySource(eng::AudioClip* clip, eng::AudioSource* source, fl
     source->SetLoop(loop);
     source->SetClip(clip);
     source->Play();
-    SetVolumeSource(source, volume, delayFade);
+    if (delayFade > 0) {
+        SetVolumeSource(source, volume, delayFade);
+    } else {
+        // Nothing follows a start at full volume: the volume is set, without a tween of no length.
+        eng::Tweens().KillByTarget(source);
+        source->SetVolume(volume);
+    }
     return clip->Length();
 }
 
@@ -137,7 +167,7 @@ void AudioPlayer::StopSource(eng::AudioSource* source, float delayFade) {
 
 void AudioPlayer::RemoveSource(eng::AudioSource* source) {
     std::erase_if(_audioSourcesList, [source](const Effect& e) { return e.source.Get() == source; });
-    eng::Destroy(source);
+    RecycleSource(source);
 }
 
 eng::AudioSource* AudioPlayer::FindSource(std::string_view audioClipName) const {
@@ -300,6 +330,6 @@ void AudioPlayer::Update() {
         }
         // Finished, or never started because its clip was missing.
         _audioSourcesList.erase(_audioSourcesList.begin() + static_cast<std::ptrdiff_t>(i));
-        eng::Destroy(s);
+        RecycleSource(s);
     }
 }

@@ -2,6 +2,7 @@
 // The game's own sound player: effects (any number at once, on a holder of the current scene), one
 // voice line at a time and cross-faded music (both on the player's own object, which outlives scene
 // loads). Sounds are addressed by clip name, compared byte for byte with the clip's own name.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -65,14 +66,20 @@ public:
 
 private:
     eng::AudioClip* GetClip(std::string_view audioClipName) const;
+    // A source for a new effect: a recycled one when there is one, else a new one on the holder.
     eng::AudioSource* CreateSource();
+    eng::AudioSource* AddSource();
+    // The current scene's holder of effect sources, with kWarmSources sources ready.
     void InitializeContainer();
+    // Back to the free sources, silent and reset (the caller takes it off the list of effects).
+    void RecycleSource(eng::AudioSource* source);
     // Cancels the source's fades and what was to follow them, then sets or fades its volume. A 0 s fade
     // sets the volume at once; what follows it runs at the next tween update.
     eng::Tween SetVolumeSource(eng::AudioSource* source, float volume, float delayFade);
     float PlaySource(eng::AudioClip* clip, eng::AudioSource* source, float delayFade, float volume,
                      bool loop);
     void StopSource(eng::AudioSource* source, float delayFade);
+    // Off the list of effects and back to the free sources.
     void RemoveSource(eng::AudioSource* source);
     eng::AudioSource* FindSource(std::string_view audioClipName) const;
     void DestroyAfter(eng::AudioSource* source, float delay);
@@ -85,6 +92,11 @@ private:
         std::uint64_t startFrame = 0;  // the frame it was made and started in
     };
     std::vector<Effect> _audioSourcesList;
+    // Finished effect sources on the holder, silent and reset, for the next effects: playing an effect
+    // makes no component once the scene's holder has warmed up.
+    std::vector<eng::Ref<eng::AudioSource>> _freeSources;
+    static constexpr int kWarmSources = 8;          // made with the holder
+    static constexpr std::size_t kClipPathRoom = 128;  // bytes of a clip's path a source holds unallocated
     eng::Ref<eng::GameObject> _audioContainerGO;
     eng::Ref<eng::GameObject> _musicContainerGO;
     eng::Ref<eng::AudioSource> _mainSpeech;

@@ -217,16 +217,30 @@ std::vector<std::string> AudioClipLibrary::ListedNames(const std::string& folder
 std::vector<AudioClip*> AudioClipLibrary::LoadFolder(std::string_view folderPath) {
     std::string folder(folderPath);
     while (!folder.empty() && folder.back() == '/') folder.pop_back();
-    std::vector<std::string> paths;
-    for (const std::string& p : resources_.ListFolder(folder))
-        if (resources_.Locate(p, {".wav", ".WAV"})) paths.push_back(p);
-    for (const std::string& name : ListedNames(folder)) paths.push_back(Joined(folder, name));
-    std::sort(paths.begin(), paths.end());
-    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    // Each path with the WAV file found for it (empty for a clip list's placeholder), so that a file is
+    // looked up once.
+    std::vector<std::pair<std::string, std::string>> paths;
+    for (std::string& p : resources_.ListFolder(folder))
+        if (auto file = resources_.Locate(p, {".wav", ".WAV"})) paths.emplace_back(std::move(p), file->string());
+    for (const std::string& name : ListedNames(folder)) paths.emplace_back(Joined(folder, name), std::string());
+    // A file wins over a list entry of the same path.
+    std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second > b.second;
+    });
+    paths.erase(std::unique(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                paths.end());
     std::vector<AudioClip*> out;
     out.reserve(paths.size());
-    for (const std::string& p : paths)
-        if (AudioClip* clip = Load(p)) out.push_back(clip);
+    for (const auto& [p, file] : paths) {
+        AudioClip* clip = nullptr;
+        if (auto it = byPath_.find(p); it != byPath_.end())
+            clip = it->second;
+        else if (!file.empty())
+            clip = byPath_.emplace(p, LoadWav(p, file)).first->second;
+        else
+            clip = Load(p);
+        if (clip) out.push_back(clip);
+    }
     return out;
 }
 

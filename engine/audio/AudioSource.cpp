@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSystem.h"
@@ -9,13 +11,62 @@
 #include "engine/scene/GameObject.h"
 
 namespace eng {
+namespace {
+
+// The room of the clip paths of sources that went: a source made for one voice line takes one, so
+// that setting its clip allocates nothing once a few lines have come and gone. Main thread only, as
+// every component.
+class PathRoom {
+public:
+    static constexpr std::size_t kKept = 16;
+    void Give(std::string& path) {
+        if (path.capacity() <= std::string().capacity()) return;  // nothing beyond the inline buffer
+        if (kept_.capacity() == 0) kept_.reserve(kKept);
+        if (kept_.size() == kKept) return;
+        path.clear();
+        kept_.push_back(std::move(path));
+    }
+    // Swaps a kept room of at least `bytes` into `path`; false when none is kept.
+    bool Take(std::string& path, std::size_t bytes) {
+        for (std::size_t i = kept_.size(); i-- > 0;) {
+            if (kept_[i].capacity() < bytes) continue;
+            path.swap(kept_[i]);
+            kept_[i].swap(kept_.back());
+            kept_.pop_back();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::string> kept_;
+};
+
+PathRoom& Room() {
+    // Never destroyed: sources of an engine that outlives the statics still give their room back.
+    static PathRoom* room = new PathRoom;
+    return *room;
+}
+
+}  // namespace
+
+AudioSource::~AudioSource() {
+    Room().Give(clipAsset_.path);
+}
 
 void AudioSource::SetClip(AudioClip* clip) {
     if (Clip() == clip) return;
     voice_.Reset();
     clip_ = Ref<AudioClip>(clip);
-    // Keeps the data field in step, so a copy of this object gets the clip too.
-    clipAsset_.path = clip ? clip->Path() : std::string();
+    // Keeps the data field in step, so a copy of this object gets the clip too (in the room it has, or
+    // in the room of a source that went).
+    if (!clip) {
+        clipAsset_.path.clear();
+        return;
+    }
+    const std::string& path = clip->Path();
+    if (clipAsset_.path.capacity() < path.size()) Room().Take(clipAsset_.path, path.size());
+    clipAsset_.path.assign(path);
 }
 
 bool AudioSource::CanPlay() const {
@@ -110,6 +161,17 @@ void AudioSource::OnDisable() {
     const bool sounding = voice_.playing;
     voice_.Reset();
     if (sounding) Record(AudioCallKind::Disable);
+}
+
+void AudioSource::Recycle() {
+    OnDisable();
+    voice_ = detail::Voice{};  // nor the output history of its last clip
+    clip_ = {};
+    clipAsset_.path.clear();
+    volume_ = 1;
+    pitch_ = 1;
+    loop_ = mute_ = ignoreListenerPause_ = playOnAwake_ = false;
+    mixerGroup_.clear();
 }
 
 void AudioSource::Record(AudioCallKind kind) const {

@@ -1,6 +1,7 @@
 #pragma once
 // A sound player on a scene object. Positions advance in audio (real) time times the pitch, never in
 // game time: the time scale reaches a source only through callers setting its pitch.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -16,6 +17,8 @@ namespace eng {
 
 class AudioSource : public Component {
 public:
+    ~AudioSource() override;
+
     // Held as a handle, not owned (the clip library owns clips). Null is accepted. Changing the clip
     // stops the source and rewinds it.
     AudioClip* Clip() const { return clip_.Get(); }
@@ -67,6 +70,13 @@ public:
     // mute, before the listener's volume; 0 for silence, for a paused or held source and for unknown
     // channels.
     void GetOutputData(std::span<float> samples, int channel) const;
+
+    // For a player that keeps its finished sources for its next sounds: falls silent as a disabled
+    // source does (said in the call log when it was sounding), then has a new source's settings with no
+    // clip. Allocates nothing.
+    void Recycle();
+    // Room for the clip's path of `bytes`, so that a recycled source takes any clip without allocating.
+    void ReserveClipPath(std::size_t bytes) { clipAsset_.path.reserve(bytes); }
 
     void Awake() override;
     void OnEnable() override;

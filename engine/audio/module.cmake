@@ -9,7 +9,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SdlAudioBackend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/Voice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/WavFile.cpp)
-target_link_libraries(engine PUBLIC SDL2::SDL2)
+engine_uses_headers_of(PUBLIC SDL2::SDL2)
 # Only to keep ALSA's own error output off the console when there is no sound card.
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
-target_link_libraries(engine PRIVATE PkgConfig::ALSA)
+engine_uses_headers_of(PRIVATE PkgConfig::ALSA)

@@ -1,20 +1,37 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 namespace eng {
 namespace {
 
+struct Subscription {
+    Log::SubscriptionId id = 0;  // 0 once unsubscribed while messages were being delivered
+    // Held apart, so that a subscription made while a subscriber runs never moves the one running.
+    std::unique_ptr<Log::Subscriber> call;
+};
+
 struct LogState {
     std::mutex mutex;  // guards console output and the pending queue
     bool console = true;
     std::thread::id mainThread = std::this_thread::get_id();
-    std::vector<std::pair<Log::SubscriptionId, Log::Subscriber>> subscribers;
+    std::vector<Subscription> subscribers;
     std::vector<LogMessage> pending;
     Log::SubscriptionId nextId = 1;
     int delivering = 0;
+    bool unsubscribed = false;  // a subscription ended during a delivery: swept after it
+    // The main thread's message, its texts written over line after line: a line logged in steady play
+    // allocates nothing once the longest line so far has been seen.
+    LogMessage scratch;
+
+    LogState() {
+        // Room for the lines a game logs (names, counts, a clip): a longer one grows it once.
+        scratch.text.reserve(256);
+        scratch.tag.reserve(32);
+    }
 };
 
 LogState& State() {
@@ -40,17 +57,43 @@ void ToConsole(const LogMessage& m) {
 
 void Deliver(const LogMessage& m) {
     LogState& s = State();
-    // Copy: a subscriber may subscribe or unsubscribe while we walk.
-    const auto subscribers = s.subscribers;
+    // A subscriber may subscribe or unsubscribe while we walk: those added wait for the next message,
+    // those removed are skipped and swept once no delivery runs.
+    const std::size_t count = s.subscribers.size();
     ++s.delivering;
-    for (const auto& [id, fn] : subscribers) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (s.subscribers[i].id == 0) continue;
+        Log::Subscriber* call = s.subscribers[i].call.get();
         try {
-            fn(m);
+            (*call)(m);
         } catch (...) {
             // A failing log subscriber must not take logging down with it.
         }
     }
-    --s.delivering;
+    if (--s.delivering == 0 && s.unsubscribed) {
+        s.unsubscribed = false;
+        std::erase_if(s.subscribers, [](const Subscription& sub) { return sub.id == 0; });
+    }
+}
+
+// A line of the main thread outside any delivery goes out in the reused message; others (another
+// thread's, one logged by a subscriber) in a message of their own.
+void WriteText(LogType type, std::string_view text, std::string_view stack, std::string_view tag) {
+    LogState& s = State();
+    if (std::this_thread::get_id() != s.mainThread || s.delivering > 0) {
+        Log::Write({type, std::string(text), std::string(stack), std::string(tag)});
+        return;
+    }
+    LogMessage& m = s.scratch;
+    m.type = type;
+    m.text.assign(text);
+    m.stack.assign(stack);
+    m.tag.assign(tag);
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.console) ToConsole(m);
+    }
+    Deliver(m);
 }
 
 }  // namespace
@@ -81,28 +124,38 @@ void Log::Write(LogMessage message) {
 }
 
 void Log::Info(std::string_view text, std::string_view tag) {
-    Write({LogType::Log, std::string(text), {}, std::string(tag)});
+    WriteText(LogType::Log, text, {}, tag);
 }
 void Log::Warning(std::string_view text, std::string_view tag) {
-    Write({LogType::Warning, std::string(text), {}, std::string(tag)});
+    WriteText(LogType::Warning, text, {}, tag);
 }
 void Log::Error(std::string_view text, std::string_view tag) {
-    Write({LogType::Error, std::string(text), {}, std::string(tag)});
+    WriteText(LogType::Error, text, {}, tag);
 }
 void Log::Exception(std::string_view text, std::string_view stack, std::string_view tag) {
-    Write({LogType::Exception, std::string(text), std::string(stack), std::string(tag)});
+    WriteText(LogType::Exception, text, stack, tag);
 }
 
 Log::SubscriptionId Log::Subscribe(Subscriber subscriber) {
     LogState& s = State();
     const SubscriptionId id = s.nextId++;
-    s.subscribers.emplace_back(id, std::move(subscriber));
+    s.subscribers.push_back({id, std::make_unique<Subscriber>(std::move(subscriber))});
     return id;
 }
 
 void Log::Unsubscribe(SubscriptionId id) {
-    auto& subs = State().subscribers;
-    std::erase_if(subs, [id](const auto& p) { return p.first == id; });
+    LogState& s = State();
+    for (Subscription& sub : s.subscribers) {
+        if (sub.id != id) continue;
+        if (s.delivering > 0) {
+            // Its call may be the one running: it stays until the delivery is over.
+            sub.id = 0;
+            s.unsubscribed = true;
+        } else {
+            std::erase_if(s.subscribers, [id](const Subscription& other) { return other.id == id; });
+        }
+        return;
+    }
 }
 
 void Log::SetConsoleEnabled(bool enabled) {

@@ -38,12 +38,16 @@ const AnalyticsValue* AnalyticsRecord::Param(std::string_view key) const {
     return nullptr;
 }
 
-std::filesystem::path AnalyticsRecorder::File() const {
-    return facts_.dataDirectory.empty() ? std::filesystem::path() : facts_.dataDirectory / "analytics.jsonl";
+const std::filesystem::path& AnalyticsRecorder::File() const {
+    if (facts_.dataDirectory.native() != folder_.native()) {
+        folder_ = facts_.dataDirectory;
+        file_ = folder_.empty() ? std::filesystem::path() : folder_ / "analytics.jsonl";
+    }
+    return file_;
 }
 
 void AnalyticsRecorder::Record(AnalyticsRecord record) {
-    if (const std::filesystem::path file = File(); !file.empty()) {
+    if (const std::filesystem::path& file = File(); !file.empty()) {
         // The JSON library writes the line: names and texts may hold quotes and any letters.
         const std::string problem = AppendLineDurably(file, ToJson(record).dump(-1, ' ', false,
                                                                                nlohmann::json::error_handler_t::replace));

@@ -35,11 +35,13 @@ public:
     const std::vector<AnalyticsRecord>& Records() const { return records_; }
     std::vector<AnalyticsRecord> RecordsOf(std::string_view service) const;
     void Clear() { records_.clear(); }
-    std::filesystem::path File() const;
+    // "analytics.jsonl" in the data folder, made again only when the folder changed; empty without one.
+    const std::filesystem::path& File() const;
 
 private:
     const ApplicationFacts& facts_;  // held, not owned
     std::vector<AnalyticsRecord> records_;
+    mutable std::filesystem::path folder_, file_;  // the data folder File() was made for, and its file
 };
 
 // The engine's own analytics service.

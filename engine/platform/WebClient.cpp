@@ -5,11 +5,10 @@
 #include <cstring>
 #include <mutex>
 
-#include <curl/curl.h>
-
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WebAddress.h"
+#include "engine/platform/detail/CurlApi.h"
 #include "engine/platform/detail/WebJob.h"
 
 namespace eng {
@@ -20,9 +19,28 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr std::size_t kMaxHeaders = 128;
 
-void GlobalInitOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+using detail::CurlApi;
+
+// The address rules applied to libcurl's own reading of the address, after ours (CheckWebAddress): an
+// address is fetched only when both readings agree that it may be.
+std::string CheckAsCurlReadsIt(const CurlApi& curl, const std::string& url, bool allowLoopbackHttp) {
+    if (std::string problem = CheckWebAddress(url, allowLoopbackHttp); !problem.empty()) return problem;
+    CURLU* u = curl.url();
+    if (!u) return "out of memory";
+    std::string problem;
+    if (curl.url_set(u, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        problem = "not a valid address";
+    } else {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        curl.url_get(u, CURLUPART_SCHEME, &scheme, 0);
+        curl.url_get(u, CURLUPART_HOST, &host, 0);
+        problem = detail::CheckSchemeAndHost(scheme ? scheme : "", host ? host : "", allowLoopbackHttp);
+        curl.free(scheme);
+        curl.free(host);
+    }
+    curl.url_cleanup(u);
+    return problem;
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -58,43 +76,43 @@ long RemainingMs(const WebJob& job) {
 long Ms(float seconds) { return seconds <= 0 ? 1 : static_cast<long>(seconds * 1000.0f + 0.5f); }
 
 // Configures the easy handle for the job's current address. False when the handle could not be made.
-bool PrepareTransfer(WebJob& job, const std::string& url) {
+bool PrepareTransfer(const CurlApi& curl, WebJob& job, const std::string& url) {
     CURL* e = static_cast<CURL*>(job.easy);
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &job);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, job.allowLoopbackHttp ? "http,https" : "https");
+    curl.easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(e, CURLOPT_PRIVATE, &job);
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, job.allowLoopbackHttp ? "http,https" : "https");
     // Redirects are followed by hand, so that every hop passes the address rules and is counted.
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Ms(job.def.connectTimeout));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, RemainingMs(job)));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.def.maxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the cap applies to the decoded bytes
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &job);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &job);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &job);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.errorText);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(job.sendHeaders));
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Ms(job.def.connectTimeout));
+    curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, RemainingMs(job)));
+    curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.def.maxBodyBytes));
+    curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the cap applies to the decoded bytes
+    curl.easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, &job);
+    curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl.easy_setopt(e, CURLOPT_HEADERDATA, &job);
+    curl.easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl.easy_setopt(e, CURLOPT_XFERINFODATA, &job);
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, job.errorText);
+    curl.easy_setopt(e, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(job.sendHeaders));
     job.errorText[0] = '\0';
     return true;
 }
 
-void FreeTransfer(CURLM* multi, WebJob& job) {
+void FreeTransfer(const CurlApi& curl, CURLM* multi, WebJob& job) {
     if (job.easy) {
-        curl_multi_remove_handle(multi, static_cast<CURL*>(job.easy));
-        curl_easy_cleanup(static_cast<CURL*>(job.easy));
+        curl.multi_remove_handle(multi, static_cast<CURL*>(job.easy));
+        curl.easy_cleanup(static_cast<CURL*>(job.easy));
         job.easy = nullptr;
     }
     if (job.sendHeaders) {
-        curl_slist_free_all(static_cast<curl_slist*>(job.sendHeaders));
+        curl.slist_free_all(static_cast<curl_slist*>(job.sendHeaders));
         job.sendHeaders = nullptr;
     }
 }
@@ -106,11 +124,7 @@ void Fail(WebJob& job, std::string error) {
 
 }  // namespace
 
-WebClient::WebClient() {
-    GlobalInitOnce();
-    multi_ = curl_multi_init();
-    worker_ = std::thread([this] { WorkerLoop(); });
-}
+WebClient::WebClient() = default;
 
 WebClient::~WebClient() { Stop(); }
 
@@ -119,17 +133,35 @@ void WebClient::Stop() {
         std::lock_guard lock(mutex_);
         if (stop_ && !worker_.joinable()) return;
         stop_ = true;
-        if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        if (multi_) curl_->multi_wakeup(static_cast<CURLM*>(multi_));
     }
     if (worker_.joinable()) worker_.join();
     if (multi_) {
-        curl_multi_cleanup(static_cast<CURLM*>(multi_));
+        curl_->multi_cleanup(static_cast<CURLM*>(multi_));
         multi_ = nullptr;
     }
     finishedCv_.notify_all();
 }
 
 std::string WebClient::CheckUrl(std::string_view url) const { return CheckWebAddress(url, settings.allowLoopbackHttp); }
+
+bool WebClient::StartWorker() {
+    if (worker_.joinable()) return true;
+    if (!startError_.empty()) return false;
+    std::string error;
+    const CurlApi* curl = detail::LoadCurl(settings.library, error);
+    CURLM* multi = curl ? curl->multi_init() : nullptr;
+    if (!multi) {
+        startError_ = "web requests are unavailable: " + (curl ? "libcurl could not make a transfer handle" : error);
+        Log::Error("WebClient: " + startError_);
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    curl_ = curl;
+    multi_ = multi;
+    worker_ = std::thread([this] { WorkerLoop(); });
+    return true;
+}
 
 std::shared_ptr<WebRequest> WebClient::Get(std::string url, std::vector<HttpHeader> headers) {
     WebRequestDef def;
@@ -159,6 +191,7 @@ std::shared_ptr<WebRequest> WebClient::Get(WebRequestDef def) {
     } else {
         problem = "Refused address " + job->def.url + ": " + problem;
     }
+    if (problem.empty() && !stop_ && !StartWorker()) problem = startError_;
     std::lock_guard lock(mutex_);
     ++running_;
     if (!problem.empty() || stop_) {
@@ -167,7 +200,7 @@ std::shared_ptr<WebRequest> WebClient::Get(WebRequestDef def) {
         finishedCv_.notify_all();
     } else {
         pending_.push_back(std::move(job));
-        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        curl_->multi_wakeup(static_cast<CURLM*>(multi_));
     }
     return request;
 }
@@ -213,12 +246,13 @@ void WebClient::DeliverCompleted() {
 }
 
 void WebClient::WorkerLoop() {
+    const CurlApi& curl = *curl_;
     CURLM* multi = static_cast<CURLM*>(multi_);
     std::vector<std::shared_ptr<WebJob>> active;
     std::vector<std::shared_ptr<WebJob>> incoming;
 
     auto finish = [&](const std::shared_ptr<WebJob>& job) {
-        FreeTransfer(multi, *job);
+        FreeTransfer(curl, multi, *job);
         active.erase(std::find(active.begin(), active.end(), job));
         PushFinished(job);
     };
@@ -231,14 +265,20 @@ void WebClient::WorkerLoop() {
         }
         for (std::shared_ptr<WebJob>& job : incoming) {
             job->deadline = SteadyClock::now() + std::chrono::milliseconds(Ms(job->def.timeout));
+            active.push_back(job);
+            if (std::string problem = CheckAsCurlReadsIt(curl, job->def.url, job->allowLoopbackHttp);
+                !problem.empty()) {
+                Fail(*job, "Refused address " + job->def.url + ": " + problem);
+                finish(job);
+                continue;
+            }
             curl_slist* list = nullptr;
             for (const HttpHeader& h : job->def.headers)
-                list = curl_slist_append(list, (h.name + ": " + h.value).c_str());
+                list = curl.slist_append(list, (h.name + ": " + h.value).c_str());
             job->sendHeaders = list;
-            job->easy = curl_easy_init();
-            active.push_back(job);
-            if (!job->easy || !PrepareTransfer(*job, job->def.url) ||
-                curl_multi_add_handle(multi, static_cast<CURL*>(job->easy)) != CURLM_OK) {
+            job->easy = curl.easy_init();
+            if (!job->easy || !PrepareTransfer(curl, *job, job->def.url) ||
+                curl.multi_add_handle(multi, static_cast<CURL*>(job->easy)) != CURLM_OK) {
                 Fail(*job, "could not start the transfer");
                 finish(job);
             }
@@ -246,19 +286,19 @@ void WebClient::WorkerLoop() {
         incoming.clear();
 
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        curl.multi_perform(multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl.multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             const CURLcode rc = msg->data.result;
             WebJob* raw = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+            curl.easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
             auto it = std::find_if(active.begin(), active.end(), [&](const auto& j) { return j.get() == raw; });
             if (it == active.end()) continue;
             std::shared_ptr<WebJob> job = *it;
             long code = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+            curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
             job->code = static_cast<int>(code);
 
             if (rc != CURLE_OK) {
@@ -267,30 +307,30 @@ void WebClient::WorkerLoop() {
                 } else if (job->body.Oversize() || rc == CURLE_FILESIZE_EXCEEDED) {
                     Fail(*job, "the body is larger than " + std::to_string(job->def.maxBodyBytes) + " bytes");
                 } else {
-                    Fail(*job, job->errorText[0] ? std::string(job->errorText) : curl_easy_strerror(rc));
+                    Fail(*job, job->errorText[0] ? std::string(job->errorText) : curl.easy_strerror(rc));
                 }
                 finish(job);
                 continue;
             }
 
             char* location = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+            curl.easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
             if (code >= 300 && code < 400 && location) {
                 const std::string target = location;
                 if (job->redirects >= kMaxRedirects) {
                     Fail(*job, "too many redirects (at most " + std::to_string(kMaxRedirects) + ")");
-                } else if (std::string problem = CheckWebAddress(target, job->allowLoopbackHttp); !problem.empty()) {
+                } else if (std::string problem = CheckAsCurlReadsIt(curl, target, job->allowLoopbackHttp); !problem.empty()) {
                     Fail(*job, "Refused redirect to " + target + ": " + problem);
                 } else if (RemainingMs(*job) <= 0) {
                     Fail(*job, "timed out during redirects");
                 } else {
                     ++job->redirects;
-                    curl_multi_remove_handle(multi, easy);
+                    curl.multi_remove_handle(multi, easy);
                     job->body.Clear();
                     job->headers.clear();
                     job->reason.clear();
-                    PrepareTransfer(*job, target);
-                    if (curl_multi_add_handle(multi, easy) == CURLM_OK) continue;
+                    PrepareTransfer(curl, *job, target);
+                    if (curl.multi_add_handle(multi, easy) == CURLM_OK) continue;
                     Fail(*job, "could not follow the redirect");
                 }
                 finish(job);
@@ -298,7 +338,7 @@ void WebClient::WorkerLoop() {
             }
 
             char* effective = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+            curl.easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
             if (effective) job->finalUrl = effective;
             if (code >= 400) {
                 job->result = WebResult::HttpError;
@@ -308,10 +348,10 @@ void WebClient::WorkerLoop() {
             }
             finish(job);
         }
-        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        curl.multi_poll(multi, nullptr, 0, 100, nullptr);
     }
 
-    for (const std::shared_ptr<WebJob>& job : active) FreeTransfer(multi, *job);
+    for (const std::shared_ptr<WebJob>& job : active) FreeTransfer(curl, multi, *job);
 }
 
 }  // namespace eng

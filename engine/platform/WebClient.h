@@ -1,5 +1,6 @@
 #pragma once
-// HTTP GET through libcurl on one worker thread. The worker only sees its own job records (never an
+// HTTP GET through libcurl on one worker thread. The library and the thread start with the first
+// request that passes the address rules (see detail/CurlApi.h); a run that makes none never maps them. The worker only sees its own job records (never an
 // engine object); finished jobs wait in a locked queue that the main thread empties at the frame's
 // Begin phase, where requests complete and their callbacks run.
 //
@@ -19,9 +20,16 @@
 
 namespace eng {
 
+namespace detail {
+struct CurlApi;
+}
+
 struct WebSettings {
     // Tests: lets plain http reach 127.0.0.1, ::1 and localhost (never any other host).
     bool allowLoopbackHttp = false;
+    // The library requests are made with, loaded by the first request: Debian's libcurl (package
+    // libcurl4). When it cannot be loaded, the error is logged once and every request fails cleanly.
+    std::string library = "libcurl.so.4";
 };
 
 class WebClient {
@@ -55,6 +63,8 @@ public:
     void Stop();
 
 private:
+    // Loads the library and starts the worker, once; false (the reason in startError_) when it cannot.
+    bool StartWorker();
     void WorkerLoop();
     void PushFinished(std::shared_ptr<detail::WebJob> job);
 
@@ -72,6 +82,8 @@ private:
     std::size_t running_ = 0;                                // submitted, not yet finished
     bool stop_ = false;
     void* multi_ = nullptr;  // the worker's curl multi handle (woken from the main thread)
+    const detail::CurlApi* curl_ = nullptr;  // set once by the first request, before the worker starts
+    std::string startError_;                 // why the worker could not start; empty until then
     std::thread worker_;
 };
 

@@ -294,8 +294,20 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     return v ? *v : std::string(defaultValue);
 }
 
+namespace {
+// A key already stored keeps its entry (its name is not made again), so that storing a number under
+// it, as a game does at every coin, allocates nothing.
+template <class V>
+void Store(PrefMap& values, std::string_view key, V value) {
+    if (const auto it = values.find(key); it != values.end())
+        it->second = value;
+    else
+        values.emplace(std::string(key), value);
+}
+}  // namespace
+
 void Prefs::SetInt(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), value);
+    Store(values_, key, value);
     dirty_ = true;
 }
 
@@ -305,12 +317,18 @@ void Prefs::SetFloat(std::string_view key, float value) {
                    " cannot hold a value that is not finite; kept as it was");
         return;
     }
-    values_.insert_or_assign(std::string(key), value);
+    Store(values_, key, value);
     dirty_ = true;
 }
 
 void Prefs::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), std::string(value));
+    const auto it = values_.find(key);
+    if (it == values_.end())
+        values_.emplace(std::string(key), std::string(value));
+    else if (std::string* text = std::get_if<std::string>(&it->second))
+        text->assign(value);  // in the room the old text had
+    else
+        it->second = std::string(value);
     dirty_ = true;
 }
 

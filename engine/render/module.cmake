@@ -18,4 +18,4 @@ find_package(pugixml REQUIRED)
 target_link_libraries(engine PRIVATE pugixml::pugixml)
 # Readable sprites draw their SVG pictures into pixels with SDL2_image, in every run (no window needed).
 pkg_check_modules(GAME_RENDER_SVG REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
-target_link_libraries(engine PUBLIC PkgConfig::GAME_RENDER_SVG)
+engine_uses_headers_of(PUBLIC PkgConfig::GAME_RENDER_SVG)

@@ -76,8 +76,12 @@ struct DesktopWindow::State {
 
     bool MakeFrameTexture(int w, int h) {
         if (frame) SDL_DestroyTexture(frame);
-        // ARGB8888: the software renderer blends and copies this format on its fast paths.
-        frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        // The window's own format where it is XRGB8888 (so that showing a frame is a plain copy of its
+        // rows, not a conversion of every pixel), else ARGB8888: the software renderer blends pictures
+        // onto either on its fast paths, with the same colours. A shown frame is opaque either way.
+        const Uint32 format = SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                                          : SDL_PIXELFORMAT_ARGB8888;
+        frame = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!frame) {
             Log::Error("Window ► " + SdlError("cannot make the frame texture"));
             return false;

@@ -3,4 +3,4 @@ pkg_check_modules(GAME_WINDOW_SDL REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_im
 target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DesktopWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/SdlRenderBackend.cpp)
-target_link_libraries(engine PUBLIC PkgConfig::GAME_WINDOW_SDL)
+engine_uses_headers_of(PUBLIC PkgConfig::GAME_WINDOW_SDL)

@@ -16,10 +16,16 @@ constexpr const char* kTimerClip = "Timer";
 constexpr const char* kSlideClip = "Zvyk zaleta";
 
 // A count or a continuation, stepped once when started and then once a frame on the timer.
+// One object a timer, armed again for each count, so that starting a count allocates nothing. A
+// stopped count's routine is never stepped again, so re-arming it cannot wake the old one.
 class Count : public eng::IRoutine {
 public:
-    Count(TimeController& timer, bool continuation, int seconds)
-        : timer_(&timer), continuation_(continuation), seconds_(seconds) {}
+    explicit Count(TimeController& timer) : timer_(&timer) {}
+    void Arm(bool continuation, int seconds) {
+        continuation_ = continuation;
+        seconds_ = seconds;
+        first_ = true;
+    }
     eng::Wait Step() override {
         TimeController* timer = timer_.Get();
         const bool first = first_;
@@ -30,8 +36,8 @@ public:
 
 private:
     eng::Ref<TimeController> timer_;
-    bool continuation_;
-    int seconds_;
+    bool continuation_ = false;
+    int seconds_ = 0;
     bool first_ = true;
 };
 
@@ -55,6 +61,7 @@ TimeController* TimeController::Instance() {
 
 void TimeController::Awake() {
     gameObject().MarkPersistent();
+    _count = std::make_shared<Count>(*this);
 }
 
 void TimeController::Update() {
@@ -105,7 +112,9 @@ void TimeController::StartRoutineOf(bool continuation, int seconds) {
     if (continuation) gameObject().SetActive(true);
     // An inactive host runs no routine: the callers activate the timer first.
     if (!gameObject().ActiveInHierarchy()) return;
-    _coroutine = StartRoutine(std::make_shared<Count>(*this, continuation, seconds));
+    if (!_count) _count = std::make_shared<Count>(*this);
+    static_cast<Count&>(*_count).Arm(continuation, seconds);
+    _coroutine = StartRoutine(_count);
 }
 
 void TimeController::StartCount(int seconds) {

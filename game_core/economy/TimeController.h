@@ -75,6 +75,7 @@ private:
     static inline eng::Ref<TimeController> _instance;
 
     eng::RoutineHandle _coroutine;
+    std::shared_ptr<eng::IRoutine> _count;  // the count's routine, made at Awake and re-armed
     float _leftTime = 0;
     float _startTime = 0;
     float _endTime = 0;

@@ -1,6 +1,7 @@
 #include "game_core/tutorial/FingerManager.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,23 @@ void FingerManager::Init() {
         eng::Log::Error("Finger template '" + std::string(kFingerTemplate) + "' with a Finger is missing");
     const auto data = skeleton ? skeleton->Data() : nullptr;
     FingerUtils::Init(data.get());
+}
+
+void FingerManager::PrepareForScene() {
+    // Content without fingers stays quiet here; its first hint reports the missing template.
+    if (!initialized && !eng::Engine::Current().Templates().Get(kFingerTemplate)) return;
+    Init();
+    if (!fingerTemplate) return;
+    std::erase_if(fingerList, [](const eng::Ref<Finger>& f) { return !f.IsAlive(); });
+    // Room for a scene's second and third finger, made mid-game.
+    fingerList.reserve(4);
+    for (const eng::Ref<Finger>& f : fingerList)
+        if (f->isAvaliable()) return;
+    if (Finger* finger = CreateNewFinger()) {
+        // Its skeleton is read now rather than by the first gesture.
+        if (const eng::SkeletonAnimation* skeleton = finger->skeleton.Get()) (void)skeleton->Data();
+        finger->Release();
+    }
 }
 
 Finger* FingerManager::GetAvaliableFinger() {

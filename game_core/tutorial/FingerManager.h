@@ -23,6 +23,11 @@ public:
 
     // Loads the template and measures the animation lengths; later calls do nothing.
     static void Init();
+    // Called as each scene finishes loading: the template and its skeleton are read (once a run) and
+    // the new scene gets one free, hidden finger, so that its first hint reads no file and makes no
+    // object. A broken finger template is reported here, at the load; content with no finger template
+    // at all is quiet until its first hint.
+    static void PrepareForScene();
     // A free finger, now held (a new hidden one when none is free). None only when the template is
     // missing (logged).
     static Finger* GetAvaliableFinger();

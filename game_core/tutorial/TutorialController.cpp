@@ -1,7 +1,5 @@
 #include "game_core/tutorial/TutorialController.h"
 
-#include <memory>
-
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -27,24 +25,32 @@ void TutorialController::Start() {
     _tutorialHand->SetActive(false);
 }
 
+// The pulse's direction lives in its routine; the running leg's completion flips it through the
+// controller, which forgets it when the routine ends (however it ends), so a completion that
+// outlasts the routine writes nothing.
+struct TutorialController::LegDirection {
+    eng::Ref<TutorialController> self;
+    bool towardsTarget = true;
+    ~LegDirection() {
+        if (TutorialController* c = self.Get(); c && c->_legDirection == &towardsTarget) c->_legDirection = nullptr;
+    }
+};
+
 eng::Co TutorialController::ScaleTargetObject(eng::GameObject* targetObject, float targetScale,
                                               float startScale, float timeScale) {
-    // The goal lives beside the leg's completion, which may outlast this routine's frame.
-    auto towardsTarget = std::make_shared<bool>(true);
     const eng::Ref<TutorialController> self(this);
     const eng::Ref<eng::GameObject> target(targetObject);
+    LegDirection direction{self};
     while (self && target && self->isScalingAvalible) {
         if (!self->_endOfScale) {
             self->_endOfScale = true;
             self->_legTarget = target.GetHandle();
-            const float goal = *towardsTarget ? targetScale : startScale;
+            self->_legDirection = &direction.towardsTarget;
+            const float goal = direction.towardsTarget ? targetScale : startScale;
             self->_tweenCallback = eng::tween::Scale(target->transform(), goal, timeScale)
                                        .SetEase(eng::Ease::Linear)
                                        .SetLink(&self->gameObject())
-                                       .OnComplete([towardsTarget, self] {
-                                           *towardsTarget = !*towardsTarget;
-                                           if (self) self->_endOfScale = false;
-                                       });
+                                       .OnComplete(eng::Bind(self.Get(), &TutorialController::OnLegComplete));
         }
         co_yield eng::Wait::NextFrame();
     }
@@ -60,6 +66,11 @@ eng::Co TutorialController::ScaleTargetObject(eng::GameObject* targetObject, flo
     self->KillTween();
     self->_endOfScale = false;
     target->transform().SetLocalScale({startScale, startScale, 0});
+}
+
+void TutorialController::OnLegComplete() {
+    if (_legDirection) *_legDirection = !*_legDirection;
+    _endOfScale = false;
 }
 
 void TutorialController::KillTween() {

@@ -39,6 +39,10 @@ public:
     static void ResetForNewRun() { Instance = {}; }
 
 private:
+    struct LegDirection;
+    void OnLegComplete();
+
+    bool* _legDirection = nullptr;  // the direction flag of the pulse whose leg runs; none once it ended
     eng::Ref<eng::GameObject> _tuttorialPref;  // the template, owned by the template library
     eng::Ref<eng::GameObject> _tutorialHand;
     eng::Tween _tweenCallback;

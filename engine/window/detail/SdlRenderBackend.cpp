@@ -41,6 +41,9 @@ constexpr int kCommandPool = 2048;      // SDL render commands made ready (twice
 constexpr int kMaxTextPixels = 4096;     // a laid-out text's texture is at most this wide and high
 constexpr int kMaxPicturePixels = 1024;  // a picture under a mask is drawn at most this wide and high
 constexpr std::size_t kEagerTwinPixels = 256 * 256;  // rasters up to this size get their scaled copy made
+// A raster's opaque part gets a texture of its own from this many pixels: copying a row instead of
+// blending it pays for the extra copies around it.
+constexpr int kMinSolidPixels = 64 * 64;
 
 // Layout sizes come in steps, so that a text growing in (a scale tween) is laid out a few times, not
 // every frame; the step is drawn scaled to the exact size.
@@ -130,6 +133,7 @@ SdlRenderBackend::~SdlRenderBackend() {
     for (Picture& p : pictures_) {
         if (p.texture) SDL_DestroyTexture(p.texture);
         if (p.scaled) SDL_DestroyTexture(p.scaled);
+        if (p.solid) SDL_DestroyTexture(p.solid);
     }
     for (Masked& m : masked_)
         if (m.texture) SDL_DestroyTexture(m.texture);
@@ -180,6 +184,10 @@ void SdlRenderBackend::DropPicture(std::size_t index) {
     if (p.scaled) {
         SDL_DestroyTexture(p.scaled);
         picturePixels_ -= static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h);
+    }
+    if (p.solid) {
+        SDL_DestroyTexture(p.solid);
+        solidPixels_ -= static_cast<std::size_t>(p.solidRect.w) * static_cast<std::size_t>(p.solidRect.h);
     }
     if (index + 1 != pictures_.size()) p = pictures_.back();
     pictures_.pop_back();
@@ -351,6 +359,36 @@ bool FullyOpaque(const SDL_Surface* s) {
     return true;
 }
 
+// The largest rectangle of fully opaque pixels of a 32-bit surface with alpha (the whole surface
+// without): column heights of opaque runs, row by row, and the largest rectangle under each row's
+// histogram.
+SDL_Rect LargestOpaqueRect(const SDL_Surface* s) {
+    if (!s->format->Amask) return {0, 0, s->w, s->h};
+    const Uint32 amask = s->format->Amask;
+    std::vector<int> heights(static_cast<std::size_t>(s->w) + 1, 0), stack;
+    stack.reserve(heights.size());
+    SDL_Rect best{};
+    const auto* rows = static_cast<const Uint8*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(rows + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            heights[static_cast<std::size_t>(x)] = (row[x] & amask) == amask ? heights[static_cast<std::size_t>(x)] + 1 : 0;
+        stack.clear();
+        // The last height is 0: every bar left on the stack is closed there.
+        for (int x = 0; x <= s->w; ++x) {
+            const int h = heights[static_cast<std::size_t>(x)];
+            while (!stack.empty() && heights[static_cast<std::size_t>(stack.back())] >= h) {
+                const int top = heights[static_cast<std::size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (top * (x - left) > best.w * best.h) best = {left, y - top + 1, x - left, top};
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
 // The same drawing showing only the part [x0, x1] x [y0, y1] of it (fractions from its top left):
 // its root's viewBox narrowed to that part, its size made the part's. Empty when the root has no
 // viewBox to narrow.
@@ -494,6 +532,27 @@ void SdlRenderBackend::CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, S
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
 }
 
+void SdlRenderBackend::CopySolid(const Picture& p, int x, int y) {
+    const SDL_Rect& s = p.solidRect;
+    auto copy = [&](SDL_Texture* texture, const SDL_Rect& src) {
+        if (src.w <= 0 || src.h <= 0) return;
+        const SDL_Rect dst{x + src.x, y + src.y, src.w, src.h};
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
+    };
+    // Each pixel is written once, by the same blend as a copy of the whole would (an opaque pixel
+    // blended is its own colour).
+    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p.texture, 255);
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    copy(p.texture, {0, 0, p.w, s.y});
+    copy(p.texture, {0, s.y, s.x, s.h});
+    const SDL_Rect inside{0, 0, s.w, s.h};
+    const SDL_Rect dst{x + s.x, y + s.y, s.w, s.h};
+    SDL_RenderCopy(renderer_, p.solid, &inside, &dst);
+    copy(p.texture, {s.x + s.w, s.y, p.w - s.x - s.w, s.h});
+    copy(p.texture, {0, s.y + s.h, p.w, p.h - s.y - s.h});
+}
+
 void SdlRenderBackend::DrawTriangles(const SDL_Vertex* vertices, const int* indices, int indexCount,
                                      SDL_Texture* texture) {
     const float x0 = visible_.x, y0 = visible_.y, x1 = visible_.x + visible_.w, y1 = visible_.y + visible_.h;
@@ -594,6 +653,10 @@ bool SdlRenderBackend::DrawPicture(const eng::DrawItem& item, SDL_Vertex* v, flo
                               static_cast<float>(picture->w), static_cast<float>(picture->h)}
                   : SDL_FRect{x + static_cast<float>(picture->part.x) * sx, y + static_cast<float>(picture->part.y) * sy,
                               static_cast<float>(picture->part.w) * sx, static_cast<float>(picture->part.h) * sy};
+        if (exact && picture->solid && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
+            CopySolid(*picture, static_cast<int>(dst.x), static_cast<int>(dst.y));
+            return true;
+        }
         SDL_Texture* texture = exact ? picture->texture : ScaledTwin(*picture);
         if (texture) CopyTexture(texture, dst, tint, picture->opaque);
         return true;
@@ -1128,6 +1191,7 @@ const SdlRenderBackend::Picture* SdlRenderBackend::PictureOf(const Sprite& sprit
         p.opaque = FullyOpaque(image);
         p.texture = SDL_CreateTextureFromSurface(renderer_, image);
         if (p.texture) SDL_QueryTexture(p.texture, nullptr, nullptr, &p.w, &p.h);
+        if (p.texture) MakeSolid(p, image);
         SDL_FreeSurface(image);
     }
     if (p.texture) {
@@ -1142,6 +1206,27 @@ const SdlRenderBackend::Picture* SdlRenderBackend::PictureOf(const Sprite& sprit
     // its first scale tween allocates nothing.
     if (pictures_.back().texture && pixels <= kEagerTwinPixels) ScaledTwin(pictures_.back());
     return &pictures_.back();
+}
+
+void SdlRenderBackend::MakeSolid(Picture& p, SDL_Surface* image) {
+    const SDL_Rect r = p.opaque ? SDL_Rect{0, 0, image->w, image->h} : LargestOpaqueRect(image);
+    // Kept apart from the rasters' own budget, which decides what is rasterised and dropped: a solid
+    // part only makes drawing cheaper, and a picture without one is drawn the same.
+    const std::size_t pixels = static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
+    if (r.w * r.h < kMinSolidPixels || image->w != p.w || image->h != p.h ||
+        solidPixels_ + pixels > kMaxSolidPixelsKept)
+        return;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (target_) SDL_QueryTexture(target_, &format, nullptr, nullptr, nullptr);
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, format);
+    if (!part) return;
+    SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+    if (SDL_BlitSurface(image, &r, part, nullptr) == 0) p.solid = SDL_CreateTextureFromSurface(renderer_, part);
+    SDL_FreeSurface(part);
+    if (!p.solid) return;
+    SDL_SetTextureBlendMode(p.solid, SDL_BLENDMODE_NONE);
+    p.solidRect = r;
+    solidPixels_ += static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
 }
 
 SDL_Texture* SdlRenderBackend::TextureOf(const std::shared_ptr<Texture2D>& texture) {

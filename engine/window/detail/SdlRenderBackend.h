@@ -47,6 +47,7 @@ public:
     static constexpr std::size_t kMaxFonts = 12;         // font sizes kept open
     static constexpr std::size_t kMaxPictures = 128;     // rasterised pictures kept at most
     static constexpr std::size_t kMaxPicturePixelsKept = 24u << 20;  // their pixels together, at most
+    static constexpr std::size_t kMaxSolidPixelsKept = 12u << 20;   // their opaque parts' copies, at most
     static constexpr int kMaxPictureSide = 4096;  // a raster's side at most (larger ones are drawn scaled)
     static constexpr std::uint64_t kResizeFrames = 12;  // frames a new size is kept before it is rasterised
 
@@ -151,6 +152,11 @@ private:
     const Picture* PictureOf(const Sprite& sprite, int w, int h, bool flipX, bool flipY, const SDL_Rect& need,
                              bool crop);
     void DropPicture(std::size_t index);
+    // The raster's solid part (see Picture::solid), from the surface it was made from.
+    void MakeSolid(Picture& picture, SDL_Surface* image);
+    // A raster at its own size on whole pixels (`x`, `y`: its top left), untinted: its solid part
+    // copied, the rest blended.
+    void CopySolid(const Picture& picture, int x, int y);
     SDL_Texture* ScaledTwin(const Picture& picture);
     void Evict(std::size_t index);
 
@@ -203,6 +209,11 @@ private:
         bool flipX = false, flipY = false;
         bool opaque = false;             // every pixel fully opaque
         SDL_Texture* texture = nullptr;  // null: unreadable (logged once, never tried again)
+        // Its largest fully opaque rectangle (raster pixels), as a texture of its own in the frame's
+        // format, copied without blending when the picture is drawn at its size untinted; the rest of
+        // it is blended from `texture` around it. Null when that part is too small to pay.
+        SDL_Texture* solid = nullptr;
+        SDL_Rect solidRect{};
         SDL_Texture* scaled = nullptr;   // its copy drawn scaled, made when first needed
         std::uint64_t lastUsed = 0;      // frame
     };
@@ -217,6 +228,7 @@ private:
     };
     std::vector<Pending> pending_;
     std::size_t picturePixels_ = 0;  // of the kept rasters
+    std::size_t solidPixels_ = 0;    // of their solid parts
     std::uint64_t rasterisations_ = 0;
 
     // An item under a mask, as one texture: its pixels (texture, picture or white) with the mask's

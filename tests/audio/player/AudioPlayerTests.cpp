@@ -42,6 +42,47 @@ TEST_F(AudioPlayerTest, EffectsPlayAtOnceOnFreshSourcesAndGoWhenFinished) {
     EXPECT_EQ(EffectCount(), 0);
 }
 
+// A finished or stopped effect's source takes a later effect: nothing of the earlier one may stay with
+// it (its loop, mute, position, a fade still under way), and a source stopped while sounding says so in
+// the call log as a destroyed one did.
+TEST_F(AudioPlayerTest, AnEffectOnAnEarlierEffectsSourceStartsAsOnAFreshOne) {
+    const auto playUntilItTakes = [&](eng::AudioSource* earlier, float volume) {
+        for (int i = 0; i < 16; ++i) {
+            player().Play("knopka", 0, volume);
+            if (player().EffectSources().back() == earlier) return true;
+        }
+        return false;
+    };
+    player().Play("Tolpa v menu", 0, 0.05f, true);
+    eng::AudioSource* crowd = player().EffectSources().front();
+    crowd->SetTime(1);
+    GameSettings::EnableSounds(false);
+    h.Step();
+    ASSERT_TRUE(crowd->Mute());
+    EXPECT_TRUE(player().Stop("Tolpa v menu"));
+    h.Step();
+    EXPECT_EQ(EffectCount(), 0);
+    GameSettings::EnableSounds(true);
+    EXPECT_EQ(Headless().Count(eng::AudioCallKind::Disable, "Tolpa v menu"), 1u);
+    ASSERT_TRUE(playUntilItTakes(crowd, 0.6f));
+    EXPECT_FALSE(crowd->Loop());
+    EXPECT_FALSE(crowd->Mute());
+    EXPECT_FLOAT_EQ(crowd->Volume(), 0.6f);
+    EXPECT_FLOAT_EQ(crowd->Time(), 0);
+    EXPECT_EQ(crowd->Clip()->Name(), "knopka");
+    h.StepSeconds(0.5f);
+    EXPECT_EQ(EffectCount(), 0);  // ended by themselves: nothing loops
+
+    // A click ends by itself while its 2 s fade-in still rises: the fade ends with it.
+    player().Play("knopka", 2, 1);
+    eng::AudioSource* click = player().EffectSources().back();
+    h.StepSeconds(0.5f);
+    ASSERT_EQ(EffectCount(), 0);
+    ASSERT_TRUE(playUntilItTakes(click, 0.6f));
+    h.StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(click->Volume(), 0.6f);
+}
+
 TEST_F(AudioPlayerTest, AMissingClipGivesZeroAndIsReportedByTheLookupTwice) {
     h.ExpectError("no such clip");
     h.ExpectError("no such clip");

@@ -240,12 +240,16 @@ TEST_F(AudioClipTest, WavSamplesAreReadWhenFirstNeededAndKeptInTheFilesFormat) {
         {"s16", 1, 16, std::string("\x00\x20", 2), 0.25f, 2},
         {"f32", 3, 32, f32, -0.25f, 4},
         {"s24", 1, 24, std::string("\x00\x00\x40", 3), 0.5f, 2},  // converted to 16 bits when read
+        {"s16-late-format", 1, 16, std::string("\x00\x20", 2), 0.25f, 2},
     };
     const std::string list = std::string("LIST") + std::string("\x03\x00\x00\x00", 4) + "abc" + '\0';
+    // Tags and notes long enough that the format chunk starts past the first bytes read of a header.
+    const std::string longList = std::string("LIST") + std::string("\xE9\x03\x00\x00", 4) + std::string(1001, 'x') + '\0';
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // 4410 frames at 44.1 kHz (0.1 s); an odd-sized chunk before the format one is skipped.
-        Write(std::string("Sounds/") + c.name + ".wav", RawWav(c.tag, 1, 44100, c.bits, Repeat(c.frame, 4410), list));
+        const std::string& extra = std::string_view(c.name).ends_with("-late-format") ? longList : list;
+        Write(std::string("Sounds/") + c.name + ".wav", RawWav(c.tag, 1, 44100, c.bits, Repeat(c.frame, 4410), extra));
         AudioClip* clip = eng::LoadClip(std::string("Sounds/") + c.name);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->Samples(), 4410);

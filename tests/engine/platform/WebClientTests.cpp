@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -62,6 +63,17 @@ TEST(WebAddressRules, OnlyHttpsOrLoopbackHttpUnderTheTestSwitch) {
         {"/relative/path", false, false},
         {"https://xn--80ak6aa92e.com/", true, true},
         {"https://\xD0\xB0pple.com/", false, false},  // a Cyrillic letter that looks Latin
+        // Where address readers differ, refused, so that the host checked is the host fetched.
+        {"https://user@example.com:443/", true, true},
+        {"http://a@b@127.0.0.1/", false, false},
+        {"http://example.com\\@127.0.0.1/", false, false},
+        {"http://127.0.0.1%2eexample.com/", false, false},
+        {"http://[::1%25eth0]/", false, false},
+        {"https://example.com:65536/", false, false},
+        {"https://example.com:4a/", false, false},
+        {"https:example.com", false, false},
+        {"https://", false, false},
+        {"https://:443/", false, false},
     };
     for (const Case& c : cases) {
         web.settings.allowLoopbackHttp = false;
@@ -69,6 +81,43 @@ TEST(WebAddressRules, OnlyHttpsOrLoopbackHttpUnderTheTestSwitch) {
         web.settings.allowLoopbackHttp = true;
         EXPECT_EQ(web.CheckUrl(c.url).empty(), c.allowedWithSwitch) << c.url;
     }
+}
+
+// libcurl and its few dozen libraries are mapped by the first request that passes the address rules,
+// not at the start; without the library every request fails cleanly and the reason is logged once.
+TEST_F(WebClientTest, TheLibraryLoadsWithTheFirstRequestThatMayBeMade) {
+    const auto curlMapped = [] {
+        void* handle = ::dlopen(eng::WebSettings{}.library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle) ::dlclose(handle);
+        return handle != nullptr;
+    };
+    h.Step();
+    auto refused = eng::Web().Get("ftp://example.com/");
+    h.Step();
+    EXPECT_TRUE(refused->IsNetworkError());
+    EXPECT_FALSE(curlMapped());
+
+    server.server.Get("/n", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    auto r = Get("/n");
+    Finish(r);
+    EXPECT_EQ(r->Result(), WebResult::Success) << r->Error();
+    EXPECT_TRUE(curlMapped());
+}
+
+TEST_F(WebClientTest, WithoutTheLibraryRequestsFailCleanlyAndTheReasonIsLoggedOnce) {
+    eng::Web().settings.library = "libquillo-no-such-curl.so.4";
+    h.ExpectError("WebClient: web requests are unavailable: cannot load libquillo-no-such-curl.so.4");
+    auto first = Get("/a");
+    auto second = Get("/b");
+    EXPECT_FALSE(first->IsDone());
+    h.Step();
+    for (const auto& r : {first, second}) {
+        ASSERT_TRUE(r->IsDone());
+        EXPECT_TRUE(r->IsNetworkError());
+        EXPECT_NE(r->Error().find("cannot load libquillo-no-such-curl.so.4"), std::string::npos) << r->Error();
+    }
+    EXPECT_EQ(h.log().Count("web requests are unavailable"), 1u);
+    EXPECT_EQ(eng::Web().InFlight(), 0u);
 }
 
 TEST(WebAddressRules, ValuesArePercentEncodedForAnAddress) {

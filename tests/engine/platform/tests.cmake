@@ -8,4 +8,5 @@ target_sources(engine_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HttpBodyTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NativeBridgeTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OpenUrlTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SharedLibraryTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebClientTests.cpp)

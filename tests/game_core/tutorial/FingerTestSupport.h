@@ -1,7 +1,9 @@
 #pragma once
 // The finger hints' fixture: the game core on the packed assets (finger template and skeleton data),
 // started in an empty scene with a second one to change to.
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -14,10 +16,15 @@
 class FingerTest : public GameCoreTest {
 protected:
     FingerTest() { StartInSceneA(); }
+    // Gives animations of the finger's skeleton data other lengths before the first scene loads (its
+    // load reads the data for the scene's finger): where two animations share a length, a test cannot
+    // tell which one a gesture counts by.
+    explicit FingerTest(std::initializer_list<std::pair<std::string_view, float>> lengths) {
+        for (const auto& [name, seconds] : lengths) SetFingerAnimationLength(name, seconds);
+        StartInSceneA();
+    }
 
     static float Near(float seconds) { return seconds + 0.5f / 60.0f; }
-    // Gives one animation of the finger's skeleton data another length, before the first finger is
-    // made: where two animations share a length, a test cannot tell which one a gesture counts by.
     void SetFingerAnimationLength(std::string_view name, float seconds) {
         const nlohmann::json* data = h.engine().Assets().LoadJson("animations/Finger");
         ASSERT_NE(data, nullptr);
@@ -33,4 +40,11 @@ protected:
         auto* f = t.FingerTransform();
         return f && f->skeleton ? f->skeleton->CurrentAnimation() : std::string_view();
     }
+};
+
+// Gestures whose own animation is not the one they count by: those animations get lengths of their
+// own, so counting by the wrong one shows.
+class FingerOddLengthsTest : public FingerTest {
+protected:
+    FingerOddLengthsTest() : FingerTest({{"Tap_Scaling", 1.7f}, {"Twist_AntiClockWise", 2.3f}}) {}
 };

@@ -43,8 +43,7 @@ TEST_F(FingerTest, OneTapPlaysOnceThenStopsAndFreesTheFinger) {
     EXPECT_EQ(completed, 0);  // a one-gesture tutorial stops, it does not complete
 }
 
-TEST_F(FingerTest, EndlessTapGoesOnUntilHiddenAndScalingTapCountsByTapLength) {
-    SetFingerAnimationLength("Tap_Scaling", 1.7f);  // its own length is not the one it counts by
+TEST_F(FingerOddLengthsTest, EndlessTapGoesOnUntilHiddenAndScalingTapCountsByTapLength) {
     auto tap = std::make_shared<Tap>(eng::Vector3{}, true);
     int steps = 0;
     tap->SetLoops(-1).OnStepComplete([&] { ++steps; });
@@ -242,4 +241,57 @@ TEST_F(FingerTest, SecondAnimationIsQueuedAndTheLoopFlagGoesToIt) {
     h.StepSeconds(0.4f);
     EXPECT_EQ(f->skeleton->CurrentAnimation(), "Tap_Down_Idle");
     EXPECT_TRUE(f->skeleton->CurrentLoops());
+}
+
+TEST_F(FingerTest, EachSceneGetsAFreeFingerAsItLoadsAndItsFirstHintTakesThatOne) {
+    // The fixture's scene A has loaded: its finger was made then, hidden and free.
+    ASSERT_EQ(FingerManager::Fingers().size(), 1u);
+    const eng::Ref<Finger> prepared = FingerManager::Fingers().front();
+    ASSERT_TRUE(prepared.IsAlive());
+    EXPECT_TRUE(prepared->isAvaliable());
+    EXPECT_FALSE(prepared->gameObject().ActiveSelf());
+    EXPECT_NE(prepared->skeleton->Data(), nullptr);
+    EXPECT_FLOAT_EQ(FingerUtils::TAP_ANIM_LENGTH, 1.0f);
+    {
+        FingerTutorial first(std::make_shared<Tap>(eng::Vector3{}, false));
+        EXPECT_EQ(FingerOf(first), prepared.Get());
+        EXPECT_EQ(FingerManager::Fingers().size(), 1u);
+    }
+    // The next scene drops the finger that died with scene A and makes its own.
+    h.LoadScene("B");
+    h.Step();
+    EXPECT_FALSE(prepared.IsAlive());
+    ASSERT_EQ(FingerManager::Fingers().size(), 1u);
+    Finger* next = FingerManager::Fingers().front().Get();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->isAvaliable());
+    FingerTutorial second(std::make_shared<Tap>(eng::Vector3{}, false));
+    EXPECT_EQ(FingerOf(second), next);
+}
+
+TEST_F(FingerTest, ABrokenFingerTemplateIsReportedWhenTheSceneLoadsNotAtTheFirstHint) {
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a template without a finger", R"({"objects": [{"name": "FingerPrefab"}]})",
+         "Finger template 'FingerTutorial/Prefabs/FingerPrefab' with a Finger is missing"},
+        {"a file that is not JSON", "{\"objects\": [", "FingerPrefab is not valid JSON"},
+    };
+    const std::string path = "templates/" + std::string(FingerManager::kFingerTemplate);
+    h.ExpectError("with a Finger is missing");
+    h.ExpectError("Finger Manager Is Not Initialised");
+    h.ExpectError("FingerPrefab is not valid JSON");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.engine().Assets().Override(path, c.file);
+        h.engine().Templates().Clear();
+        FingerManager::ResetForNewRun();
+        h.log().Clear();
+        h.LoadScene("B");
+        EXPECT_TRUE(h.log().Contains(c.error));
+        EXPECT_TRUE(FingerManager::Fingers().empty());
+    }
 }

@@ -111,8 +111,7 @@ TEST_F(FingerTest, FurtherGesturesPlayTheirNamedAnimations) {
     }
 }
 
-TEST_F(FingerTest, CounterClockwiseTwistLoopsByTheClockwiseLength) {
-    SetFingerAnimationLength("Twist_AntiClockWise", 2.3f);  // its own length is not the one it loops by
+TEST_F(FingerOddLengthsTest, CounterClockwiseTwistLoopsByTheClockwiseLength) {
     auto twist = std::make_shared<Twist>(eng::Vector3{}, RotationType::CounterClockWise);
     FingerTutorial tutorial(twist);
     tutorial.Play();

@@ -177,13 +177,18 @@ TEST_F(FairFindTest, TheCrowdWalksItsPathsAndComesBack) {
     EXPECT_NEAR(std::fabs(body->transform().LocalScale().x), 0.3f, 1e-5);
 
     // The layers cycle 0..9 over the walkers sent.
+    // A walker sent is one not on the scene the frame before (a new one may reuse a freed one's address).
     std::vector<int> layers{0};
-    std::set<FairCustomer*> seen{walker};
+    std::set<FairCustomer*> lastFrame{walker};
     bool returned = false;
     for (int frame = 0; frame < 60 * 40; ++frame) {
         h.Step();
-        for (const auto& c : fair->customersOnScene())
-            if (seen.insert(c.get()).second) layers.push_back(c->orderController->layer());
+        std::set<FairCustomer*> thisFrame;
+        for (const auto& c : fair->customersOnScene()) {
+            thisFrame.insert(c.get());
+            if (!lastFrame.contains(c.get())) layers.push_back(c->orderController->layer());
+        }
+        lastFrame = std::move(thisFrame);
         if (body->Parent() == h.Find("Customers")) returned = true;
     }
     EXPECT_TRUE(returned);
