@@ -19,15 +19,20 @@
 
 namespace {
 
-// Templates the game core copies mid-play: a coin flying to the wallet (a sprite, a collider) and the
-// timer's canvas (a canvas, its layout, images, the timer's own component).
-constexpr std::string_view kTemplates[] = {"Game/Prefabs/Coin", "Game/Prefabs/Canvas_Timer"};
+// A template the game core copies mid-play (a coin flying to the wallet: a sprite, a collider), and
+// a tree of the engine's own parts (sprites, a collider, children), defined here so that no game's
+// Awake is measured.
+constexpr std::string_view kTemplates[] = {"Game/Prefabs/Coin", "Bench/Basket"};
 constexpr std::string_view kFinger = "FingerTutorial/Prefabs/FingerPrefab";
 
 struct ObjectsWorld : bench::GameWorld {
     ObjectsWorld() {
         engine.DefineScene("Bench", nlohmann::json::parse(R"({"objects": [
             {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]}]})"));
+        engine.Templates().Define("Bench/Basket", nlohmann::json::parse(R"({"objects": [{"name": "Basket",
+            "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Coin"}}, {"type": "BoxCollider2D"}],
+            "children": [{"name": "Lid", "position": [0, 0.5], "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Coin"}}]},
+                         {"name": "Handle", "children": [{"name": "Knot", "components": [{"type": "CircleCollider2D"}]}]}]}]})"));
         engine.Start("Bench");
         Frames(3);
         for (std::string_view t : kTemplates)

@@ -39,7 +39,7 @@ void SpriteRenderer::ResolveFields() const {
 }
 
 void SpriteRenderer::PrepareAssets() {
-    if (const auto& s = GetSprite(); s && s->MarkedReadable()) s->Texture();
+    GetSprite();
 }
 
 const std::shared_ptr<Sprite>& SpriteRenderer::GetSprite() const {

@@ -35,7 +35,8 @@ public:
     Rect LocalRect() const;
     Bounds GetBounds() const override;
     void Collect(DrawList& list) const override;
-    // Resolves the sprite when its file is built, and draws a readable one's pixels then.
+    // Resolves the sprite when its file is built. A readable sprite's pixels are still drawn when first
+    // asked for: a headless run maps no picture library until a game reads pixels.
     void PrepareAssets() override;
 
 private:
