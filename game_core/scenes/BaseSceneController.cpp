@@ -117,13 +117,22 @@ void BaseSceneController::ShowPendingHint() {
     // The hint it replaces gives its finger back, so hints shown one after another do not hold one
     // finger each.
     if (_fingerTutorial) _fingerTutorial->Stop();
+    // A controller that keeps its gesture and shows it again gets its hint played again rather than
+    // a new one made: the same finger work, nothing built.
+    if (_fingerTutorial && _fingerTutorialGesture == primitive) {
+        _fingerTutorial->Play();
+        if (callback) callback();
+        return;
+    }
     _fingerTutorial.reset();
+    _fingerTutorialGesture.reset();
     if (!fingerHintFactory) {
         eng::Log::Error("BaseSceneController: no finger hints are set up; the hint is not shown");
         return;
     }
     _fingerTutorial = fingerHintFactory(primitive);
     if (!_fingerTutorial) return;
+    _fingerTutorialGesture = primitive;
     _fingerTutorial->Play();
     if (callback) callback();
 }

@@ -64,7 +64,8 @@ public:
     eng::Vector3 draggableStartPosition{};
 
     // After `delay` seconds of game time (4 when none is given) plays a hint of `primitive`, then calls
-    // `OnShowTutorial`. A pending or shown hint is cancelled first.
+    // `OnShowTutorial`. A pending or shown hint is cancelled first. A gesture kept and shown again (its
+    // settings changed in between if need be) replays the hint made for it the first time.
     void ShowFingerTutorial(std::shared_ptr<TutorialPrimitiveBase> primitive,
                             std::function<void()> OnShowTutorial = {},
                             std::optional<float> delay = std::nullopt);
@@ -106,6 +107,8 @@ private:
     static constexpr float _helperDelayDuration = 4;  // seconds of game time
     eng::Tween _helperDelayTween;
     std::shared_ptr<IFingerHint> _fingerTutorial;
+    // The gesture `_fingerTutorial` was made for, held so that it stays itself.
+    std::shared_ptr<TutorialPrimitiveBase> _fingerTutorialGesture;
     // What the pending delayed call will show.
     std::shared_ptr<TutorialPrimitiveBase> pendingPrimitive_;
     std::function<void()> pendingCallback_;

@@ -34,6 +34,13 @@ DragNDrop& DragNDrop::SetLoops(int cycles, eng::LoopType loopType_) {
     return *this;
 }
 
+DragNDrop& DragNDrop::SetPoints(eng::Vector3 start, eng::Vector3 end) {
+    wayPoints.resize(2);
+    wayPoints[0] = start;
+    wayPoints[1] = end;
+    return *this;
+}
+
 DragNDrop& DragNDrop::SetPathType(eng::PathType pathType) {
     type = pathType;
     return *this;

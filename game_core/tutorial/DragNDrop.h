@@ -22,6 +22,8 @@ public:
     ~DragNDrop() override { drag.Kill(false); }
 
     DragNDrop& SetLoops(int cycles, eng::LoopType loopType);
+    // The two-point path again, for a gesture kept and shown once more (its points' room is reused).
+    DragNDrop& SetPoints(eng::Vector3 startPoint, eng::Vector3 endPoint);
     DragNDrop& SetPathType(eng::PathType pathType);
     DragNDrop& SetPathMode(eng::PathMode pathMode);
     DragNDrop& OnWayPointChange(Callback callback);

@@ -7,6 +7,30 @@
 
 namespace Quillo_Tutorials {
 
+// A step of this tutorial on one of its gestures' lists: the next gesture of a chain, or a member.
+struct FingerTutorial::GuardedStep {
+    FingerTutorial* tutorial;
+    std::weak_ptr<int> alive;
+    void (FingerTutorial::*step)();
+    Primitive next;
+    void operator()() const {
+        if (!alive.lock()) return;
+        if (next)
+            tutorial->Guarded(next);
+        else
+            (tutorial->*step)();
+    }
+};
+
+void FingerTutorial::Wire(std::vector<Callback>& list, GuardedStep step) {
+    for (Callback& c : list)
+        if (const GuardedStep* old = c.target<GuardedStep>(); old && old->alive.expired()) {
+            c = std::move(step);
+            return;
+        }
+    list.push_back(std::move(step));
+}
+
 FingerTutorial::FingerTutorial() = default;
 
 FingerTutorial::FingerTutorial(Primitive primitive)
@@ -24,17 +48,12 @@ FingerTutorial::FingerTutorial(std::vector<Primitive> primitives) {
     holdsFinger_ = finger.IsAlive();
     for (const Primitive& p : primitiveList) p->SetFinger(finger.Get());
     if (primitiveList.size() >= 2) {
-        for (std::size_t i = 0; i + 1 < primitiveList.size(); ++i) {
-            Primitive next = primitiveList[i + 1];
-            std::weak_ptr<int> alive = alive_;
-            primitiveList[i]->onCompleteCallbacks.push_back([this, alive, next] {
-                if (alive.lock()) Guarded(next);
-            });
-        }
+        for (std::size_t i = 0; i + 1 < primitiveList.size(); ++i)
+            Wire(primitiveList[i]->onCompleteCallbacks, {this, alive_, nullptr, primitiveList[i + 1]});
         lastPrimitive = primitiveList.back();
-        lastPrimitive->onCompleteCallbacks.push_back(Guarded(&FingerTutorial::AddLoop));
+        Wire(lastPrimitive->onCompleteCallbacks, {this, alive_, &FingerTutorial::AddLoop, nullptr});
     } else {
-        firstPrimitive->onCompleteCallbacks.push_back(Guarded(&FingerTutorial::Stop));
+        Wire(firstPrimitive->onCompleteCallbacks, {this, alive_, &FingerTutorial::Stop, nullptr});
     }
 }
 
@@ -44,13 +63,6 @@ FingerTutorial::~FingerTutorial() {
     KillTicker();
     for (const Primitive& p : primitiveList) p->Discard();
     if (Finger* f = finger.Get(); f && holdsFinger_) f->Release();
-}
-
-FingerTutorial::Callback FingerTutorial::Guarded(void (FingerTutorial::*step)()) {
-    std::weak_ptr<int> alive = alive_;
-    return [this, alive, step] {
-        if (alive.lock()) (this->*step)();
-    };
 }
 
 void FingerTutorial::Guarded(const Primitive& next) {
@@ -177,6 +189,22 @@ FingerTutorial& FingerTutorial::OnStepComplete(Callback) {
 FingerTutorial& FingerTutorial::SetLoops(int count) {
     loops = count;
     return *this;
+}
+
+FingerTutorial& FingerHints::Show(FingerTutorial::Primitive gesture) {
+    if (current_) current_->Stop();
+    if (!current_ || current_->FirstPrimitive() != gesture) {
+        // The old one goes last: it may be the one whose callback shows this.
+        std::unique_ptr<FingerTutorial> old = std::move(current_);
+        current_ = std::make_unique<FingerTutorial>(std::move(gesture));
+    }
+    current_->Play();
+    return *current_;
+}
+
+void FingerHints::reset() {
+    if (current_) current_->Stop();
+    current_.reset();
 }
 
 }  // namespace Quillo_Tutorials

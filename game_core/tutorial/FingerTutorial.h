@@ -53,11 +53,15 @@ public:
     // The tutorial's finger (callers set its scale through its transform); null when gone.
     Finger* FingerTransform() const { return finger.Get(); }
     const Primitive& ActivePrimitive() const { return activePrimitive; }
+    // The gesture (or a chain's first) it was made for.
+    const Primitive& FirstPrimitive() const { return firstPrimitive; }
     const eng::Tween& HiddenTicker() const { return hideFingerTween; }
 
 private:
-    // Runs only while this tutorial exists.
-    Callback Guarded(void (FingerTutorial::*step)());
+    struct GuardedStep;
+    // Adds `step` to a gesture's list in the place of a step of a tutorial that is gone, if there is
+    // one: a gesture a game keeps and hands to one tutorial after another keeps a list of one length.
+    static void Wire(std::vector<Callback>& list, GuardedStep step);
     void Guarded(const Primitive& next);
     void AddLoop();
     void PlayPrimitive(const Primitive& primitive);
@@ -78,6 +82,23 @@ private:
     bool holdsFinger_ = false;
     unsigned stops_ = 0;  // counts Stop and completion, so Hide can tell its kill ended the tutorial
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+// The finger hint of one game piece, read like a pointer to it. Showing a gesture stops the hint
+// shown; the gesture that hint was made for, shown again (moved in between if need be), replays it,
+// so that a piece that keeps its gestures builds nothing for a hint; another gesture gets a new one.
+class FingerHints {
+public:
+    FingerTutorial& Show(FingerTutorial::Primitive gesture);
+
+    FingerTutorial* get() const { return current_.get(); }
+    FingerTutorial* operator->() const { return current_.get(); }
+    explicit operator bool() const { return current_ != nullptr; }
+    // Every hint stopped and let go.
+    void reset();
+
+private:
+    std::unique_ptr<FingerTutorial> current_;
 };
 
 }  // namespace Quillo_Tutorials

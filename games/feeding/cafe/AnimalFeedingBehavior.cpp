@@ -16,6 +16,7 @@
 #include "games/feeding/cafe/CafeObjects.h"
 #include "games/feeding/cafe/ClientsFeedingController.h"
 #include "games/feeding/cafe/FeedingClientsSpawner.h"
+#include "game_core/common/LogLine.h"
 
 namespace Pastelle::Objects {
 
@@ -61,9 +62,8 @@ float AnimalFeedingBehavior::ClipLength(std::string_view clip) const {
         character ? character->GetComponent<eng::Animator>() : nullptr, clip);
 }
 
-std::string AnimalFeedingBehavior::chairName() const {
-    eng::GameObject* chair = _chairObject.Get();
-    return chair ? chair->Name() : std::string();
+std::string_view AnimalFeedingBehavior::chairName() const {
+    return Quillo::NameOr(_chairObject.Get());
 }
 
 bool AnimalFeedingBehavior::orderHintPlaying() const {
@@ -130,10 +130,9 @@ void AnimalFeedingBehavior::LaunchClient(eng::GameObject* chair, float patienceR
     _activeCoffee = _randomCoffe->Get();
     SetActive(_activeDessert.Get(), true);
     SetActive(_activeCoffee.Get(), true);
-    eng::Log::Info("CafeFeeding: " + gameObject().Name() + " orders " +
-                       (_activeDessert ? _activeDessert->Name() : std::string("?")) + " and " +
-                       (_activeCoffee ? _activeCoffee->Name() : std::string("?")) + " at " + chairName(),
-                   kTag);
+    Quillo::LogInfoLine(kTag, "CafeFeeding: {} orders {} and {} at {}", gameObject().Name(),
+                        Quillo::NameOr(_activeDessert.Get(), "?"), Quillo::NameOr(_activeCoffee.Get(), "?"),
+                        chairName());
 }
 
 void AnimalFeedingBehavior::Mirror() {
@@ -145,7 +144,7 @@ void AnimalFeedingBehavior::Mirror() {
 
 void AnimalFeedingBehavior::ChangeDirectionBefore() {
     const float x = gameObject().transform().LocalScale().x;
-    const std::string chair = chairName();
+    const std::string_view chair = chairName();
     if ((x < 0 && chair == "client_chair_right") || (x >= 0 && chair == "client_chair_left")) Mirror();
 }
 
@@ -498,7 +497,7 @@ void AnimalFeedingBehavior::CharServedFinished(eng::Vector3 jumpPos) {
 }
 
 eng::Vector3 AnimalFeedingBehavior::GetPosToLeaveChar() const {
-    const std::string chair = chairName();
+    const std::string_view chair = chairName();
     eng::Log::Info(chair, kTag);
     if (chair == "client_chair_right") return CafeSettings::clientLeavePos[0];
     if (chair == "client_chair_left") return CafeSettings::clientLeavePos[1];

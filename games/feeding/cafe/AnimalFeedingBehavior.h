@@ -67,7 +67,7 @@ public:
 
     float patienceAmount() const { return _patienceAmount; }
     // "client_chair_left" or "client_chair_right"; empty before the first launch.
-    std::string chairName() const;
+    std::string_view chairName() const;
     eng::GameObject* activeDessert() const { return _activeDessert.Get(); }
     eng::GameObject* activeCoffee() const { return _activeCoffee.Get(); }
     eng::GameObject* character() const { return _charClient.Get(); }

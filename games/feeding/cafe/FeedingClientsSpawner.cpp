@@ -14,6 +14,7 @@
 #include "games/feeding/cafe/AnimalFeedingBehavior.h"
 #include "games/feeding/cafe/CafeObjects.h"
 #include "games/feeding/cafe/ClientsFeedingController.h"
+#include "game_core/common/LogLine.h"
 
 namespace Pastelle::Spawners {
 
@@ -126,7 +127,7 @@ void FeedingClientsSpawner::CallOut(bool tapHint) {
         TimeController::Instance()->StartCount(kCountdownSeconds);
     }
     controller->currStateCafe = AnimalCafeFeedingState::STATE_CHOICE_CLIENT;
-    eng::Log::Info("CafeFeeding: " + client->gameObject().Name() + " is called out", kTag);
+    Quillo::LogInfoLine(kTag, "CafeFeeding: {} is called out", client->gameObject().Name());
     _tweenCallback = Pastelle::Cafe::DelayedOn(*this, kAutoChoiceSeconds, Call([this] { AutoChoice(); }),
                                                eng::TimeMode::Unscaled);
 }

@@ -166,6 +166,12 @@ void CircusFeedingController::Awake() {
 
 void CircusFeedingController::Start() {
     LoadPositions();
+    // One customer a character, made now, so that a passer-by setting off mid-game allocates nothing.
+    const std::size_t characters = _customersParent ? static_cast<std::size_t>(_customersParent->ChildCount()) : 0;
+    _customersOnScene.reserve(characters);
+    _idleCustomers.reserve(characters);
+    while (_idleCustomers.size() < characters)
+        _idleCustomers.push_back(std::make_unique<CircusFeedingCustomer>(nullptr, this));
     CallCustomer();
     const float length = AudioPlayer::Instance()->PlaySpeech("cv_qv-50");
     _speechDelay = Later(length, {});
@@ -236,7 +242,14 @@ CircusFeedingCustomer* CircusFeedingController::GetCustomer() {
     }
     eng::GameObject* character = parent->Child(eng::Rng().RangeExclusive(0, parent->ChildCount()));
     character->SetParent(nullptr, true);
-    auto customer = std::make_unique<CircusFeedingCustomer>(&character->transform(), this);
+    std::unique_ptr<CircusFeedingCustomer> customer;
+    if (_idleCustomers.empty()) {
+        customer = std::make_unique<CircusFeedingCustomer>(&character->transform(), this);
+    } else {
+        customer = std::move(_idleCustomers.back());
+        _idleCustomers.pop_back();
+        customer->Reset(&character->transform(), this);
+    }
     if (eng::Animator* animator = customer->animator.Get()) animator->Play("walk_footOUT");
     _customersOnScene.push_back(std::move(customer));
     return _customersOnScene.back().get();
@@ -255,7 +268,12 @@ void CircusFeedingController::ReturnCharacter(CircusFeedingCustomer* customer) {
     // Nobody keeps a customer that is gone; a leaving bar customer frees the bar only if it is his.
     if (_selectableCustomer == customer) _selectableCustomer = nullptr;
     if (_barCustomer == customer) _barCustomer = nullptr;
-    std::erase_if(_customersOnScene, [customer](const auto& c) { return c.get() == customer; });
+    const auto it = std::find_if(_customersOnScene.begin(), _customersOnScene.end(),
+                                 [customer](const auto& c) { return c.get() == customer; });
+    if (it == _customersOnScene.end()) return;
+    (*it)->Reset(nullptr, this);  // its walk ends here, as it did when it was let go
+    _idleCustomers.push_back(std::move(*it));
+    _customersOnScene.erase(it);
 }
 
 eng::Tween CircusFeedingController::CloseupCharacter() {
@@ -624,9 +642,9 @@ int CircusFeedingController::CalculateStars(std::vector<float>& serveQuality) {
 }
 
 void CircusFeedingController::ShowTapHint(const eng::Transform& target) {
-    auto tap = std::make_shared<Tap>(&target, false);
-    tap->SetLoops(-1);
-    ShowFingerTutorial(tap);
+    _tapHint->tapPosition = target.Position();
+    _tapHint->SetLoops(-1);
+    ShowFingerTutorial(_tapHint);
 }
 
 void CircusFeedingController::ShowTakeFoodTutorial() {
@@ -662,9 +680,10 @@ void CircusFeedingController::ShowGiveTrayTutorial() {
     if (FivePlus()) {
         eng::Vector3 to = _barCharacterPosition ? _barCharacterPosition->transform().Position() : t->Position();
         if (_barCustomer && _barCustomer->transform) to = _barCustomer->transform->Position();
-        auto drag = std::make_shared<DragNDrop>(t->Position(), to + kDragHintAboveCustomer, kDragHintPass);
-        drag->SetLoops(-1, eng::LoopType::Restart);
-        ShowFingerTutorial(drag);
+        _dragHint->SetPoints(t->Position(), to + kDragHintAboveCustomer);
+        _dragHint->duration = kDragHintPass;
+        _dragHint->SetLoops(-1, eng::LoopType::Restart);
+        ShowFingerTutorial(_dragHint);
         audio->PlaySpeech("qv-31");
     } else if (TwoPlus()) {
         _speechDelay.Kill();

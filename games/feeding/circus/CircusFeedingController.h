@@ -18,6 +18,8 @@
 #include "game_core/common/CyclicList.h"
 #include "game_core/common/RandomList.h"
 #include "game_core/scenes/BaseSceneController.h"
+#include "game_core/tutorial/DragNDrop.h"
+#include "game_core/tutorial/Tap.h"
 #include "games/feeding/circus/CircusFeedingCustomer.h"
 #include "games/feeding/circus/CircusFeedingPopcornPackage.h"
 #include "games/feeding/circus/CircusFeedingSugarPackage.h"
@@ -194,6 +196,11 @@ private:
     bool _barCustomerAnswered = false;
     eng::Tween _takeCoinsTween;
     std::vector<std::unique_ptr<CircusFeedingCustomer>> _customersOnScene;
+    // The hints' gestures, kept and moved for each hint: the scene base replays the hint made for each.
+    std::shared_ptr<Tap> _tapHint = std::make_shared<Tap>(eng::Vector3{}, false);
+    std::shared_ptr<DragNDrop> _dragHint = std::make_shared<DragNDrop>(eng::Vector3{}, eng::Vector3{}, 0.0f);
+    // Customers whose walk ended, kept for the next passer-by (made at Start, one a character).
+    std::vector<std::unique_ptr<CircusFeedingCustomer>> _idleCustomers;
     std::vector<float> _serveQuality;
     Tweens _destroyableTweens;
     Tweens _walkOffs;  // on the stack too, but kept by the end of play

@@ -32,6 +32,19 @@ CircusFeedingCustomer::~CircusFeedingCustomer() {
     _walkTween.Kill();
 }
 
+void CircusFeedingCustomer::Reset(eng::Transform* character, CircusFeedingController* owner) {
+    _walkTween.Kill();
+    _walkTween = {};
+    OnStateChanged.Clear();
+    _state = CircusFeedingCustomerState::STATE_WALKING;
+    transform = character;
+    walkSpeed = owner ? owner->walkSpeed : 0;
+    controller = owner;
+    FindHand(character);
+    animator = character ? character->gameObject().GetComponent<eng::Animator>() : nullptr;
+    orderController = character ? character->gameObject().GetComponent<SpriteOrderAndLayerController>() : nullptr;
+}
+
 void CircusFeedingCustomer::FindHand(eng::Transform* characterTransform) {
     hand = characterTransform ? characterTransform->Find("Telo/Ruka_2/stuff_ctrlr") : nullptr;
 }

@@ -43,6 +43,9 @@ public:
     CircusFeedingCustomer& operator=(const CircusFeedingCustomer&) = delete;
 
     void FindHand(eng::Transform* characterTransform);
+    // Made again for another character, as a new customer would be: its walk killed, its listeners
+    // and state dropped. The controller keeps customers whose walk ended for the next passer-by.
+    void Reset(eng::Transform* character, CircusFeedingController* owner);
 
     CircusFeedingCustomerState State() const { return _state; }
     // A value that is no member is ignored (a warning to the silent logger).

@@ -23,6 +23,7 @@
 #include "game_core/tutorial/Tap.h"
 #include "games/feeding/base/FeedingTypes.h"
 #include "games/feeding/forest/ForestFeedingCustomer.h"
+#include "game_core/common/LogLine.h"
 
 namespace {
 constexpr const char* kTag = "ForestFeeding";
@@ -272,9 +273,8 @@ void ForestController::CustomerGenerator() {
     if (!chosen) return;
     chosen->StartCustomer(_startPoints[static_cast<std::size_t>(start)].Get(), _endPoints[static_cast<std::size_t>(start)].Get());
     _currentServicedCustomer = chosen;
-    eng::Log::Info("ForestFeeding: " + (chosen->customer() ? chosen->customer()->Name() : std::string()) +
-                       " comes to " + _endPoints[static_cast<std::size_t>(start)]->Name(),
-                   kTag);
+    Quillo::LogInfoLine(kTag, "ForestFeeding: {} comes to {}", Quillo::NameOr(chosen->customer()),
+                        _endPoints[static_cast<std::size_t>(start)]->Name());
 }
 
 ForestFeedingCustomer* ForestController::TakeCustomerByName(std::string_view colliderName) const {
@@ -353,7 +353,7 @@ void ForestController::HandTray(ForestFeedingCustomer* receiver, eng::Collider2D
     receiver->SetCustomersTray(tray);
     receiver->state = CustomerForestState::STATE_GET_ORDER;
     receiver->ConfirmRecievingOrder();
-    eng::Log::Info("ForestFeeding: the tray goes to " + root->Name(), kTag);
+    Quillo::LogInfoLine(kTag, "ForestFeeding: the tray goes to {}", root->Name());
     const eng::Ref<ForestFeedingCustomer> receiverRef = receiver;
     const eng::Ref<eng::Collider2D> touchedRef = touched;
     eng::tween::Move(trayObject->transform(), target, 0.6f)
@@ -431,9 +431,7 @@ eng::GameObject* ForestController::GetHelpPosition(std::string_view name) const 
 }
 
 void ForestController::ShowFinger(std::shared_ptr<TutorialPrimitiveBase> primitive) {
-    if (_finger) _finger->Stop();
-    _finger = std::make_unique<Quillo_Tutorials::FingerTutorial>(std::move(primitive));
-    _finger->Play();
+    _finger.Show(std::move(primitive));
 }
 
 void ForestController::CallHelper() {
@@ -456,13 +454,13 @@ void ForestController::CallHelper() {
             ForestFeedingCustomer* c = servedRef.Get();
             if (!t) return;
             if (AgeController::IsAge(Age::AGE_TWO_PLUS)) {
-                auto tap = std::make_shared<Tap>(t->transform().Position(), false);
-                tap->SetLoops(-1);
-                ShowFinger(tap);
+                _tapHint->tapPosition = t->transform().Position();
+                _tapHint->SetLoops(-1);
+                ShowFinger(_tapHint);
             } else if (c && c->customer()) {
-                auto drag = std::make_shared<DragNDrop>(t->transform().Position(), c->customer()->transform().Position(), 0.8f);
-                drag->SetLoops(-1, eng::LoopType::Restart);
-                ShowFinger(drag);
+                _dragHint->SetPoints(t->transform().Position(), c->customer()->transform().Position());
+                _dragHint->SetLoops(-1, eng::LoopType::Restart);
+                ShowFinger(_dragHint);
             }
         }, this), eng::TimeMode::Scaled);
         PushTween(_helperTween);
@@ -477,9 +475,9 @@ void ForestController::CallHelper() {
     const eng::GameObject* point = GetHelpPosition(wanted->Name());
     const eng::Vector3 at = point ? point->transform().Position() : eng::Vector3{};
     _helperTween = eng::tween::DelayedCall(_helpDelay, eng::Delegate<>::Keyed(this, [this, at] {
-        auto tap = std::make_shared<Tap>(at, false);
-        tap->SetLoops(-1);
-        ShowFinger(tap);
+        _tapHint->tapPosition = at;
+        _tapHint->SetLoops(-1);
+        ShowFinger(_tapHint);
     }, this), eng::TimeMode::Scaled);
     PushTween(_helperTween);
 }

@@ -24,6 +24,9 @@
 #include "game_core/common/RandomList.h"
 #include "game_core/common/RangeI.h"
 #include "game_core/scenes/BaseSceneController.h"
+#include "game_core/tutorial/DragNDrop.h"
+#include "game_core/tutorial/FingerTutorial.h"
+#include "game_core/tutorial/Tap.h"
 #include "games/feeding/forest/ForestFeedingCustomer.h"
 #include "games/feeding/forest/ForestFeedingTray.h"
 #include "games/feeding/forest/ForestFeedingTypes.h"
@@ -156,7 +159,10 @@ private:
     std::unique_ptr<Extensions::RandomList<std::string>> _randDrinks;
     eng::Tween _helperTween;
     eng::Tween _helperSpeechTween;
-    std::unique_ptr<Quillo_Tutorials::FingerTutorial> _finger;
+    Quillo_Tutorials::FingerHints _finger;
+    // The hints' gestures, kept and moved for each hint, so that a hint builds nothing.
+    std::shared_ptr<Tap> _tapHint = std::make_shared<Tap>(eng::Vector3{}, false);
+    std::shared_ptr<DragNDrop> _dragHint = std::make_shared<DragNDrop>(eng::Vector3{}, eng::Vector3{}, 0.8f);
     float _helpDelay = 4;
     bool _subscribed = false;
     bool _noFreeTrayLogged = false;

@@ -12,6 +12,7 @@
 #include "game_core/economy/MoneyController.h"
 #include "games/feeding/forest/ForestController.h"
 #include "games/feeding/forest/ForestFeedingTray.h"
+#include "game_core/common/LogLine.h"
 
 namespace {
 constexpr const char* kTag = "ForestFeeding";
@@ -221,11 +222,9 @@ void ForestFeedingCustomer::Seated() {
         .SetLink(_customer.Get());
     if (eng::GameObject* cloud = _helperCloud.Get()) cloud->SetActive(true);
     state = CustomerForestState::STATE_WAITING_ORDER;
-    eng::Log::Info(std::string("ForestFeeding: ") + (_customer ? _customer->Name() : std::string()) + " waits at " +
-                       (_targetpoint ? _targetpoint->Name() : std::string()) + " for " +
-                       (_activeFood ? _activeFood->Name() : std::string("?")) + " and " +
-                       (_activeDrink ? _activeDrink->Name() : std::string("?")),
-                   kTag);
+    Quillo::LogInfoLine(kTag, "ForestFeeding: {} waits at {} for {} and {}", Quillo::NameOr(_customer.Get()),
+                        Quillo::NameOr(_targetpoint.Get()), Quillo::NameOr(_activeFood.Get(), "?"),
+                        Quillo::NameOr(_activeDrink.Get(), "?"));
     if (ForestController* controller = _controller.Get()) controller->CallHelper();
 }
 
@@ -291,9 +290,8 @@ void ForestFeedingCustomer::PayForOrder() {
     eng::Vector3 from = kCoinTable;
     if (_customersTray && _customersTray->trayObject()) from = _customersTray->trayObject()->transform().Position();
     MoneyController::Instance()->PutCoinOnTable(from, kCoinTable, coins, nullptr, 0.1f, "Foreground", 15000, false);
-    eng::Log::Info("ForestFeeding: " + (_customer ? _customer->Name() : std::string()) + " pays " +
-                       std::to_string(coins) + (coins == 1 ? " coin" : " coins"),
-                   kTag);
+    Quillo::LogInfoLine(kTag, "ForestFeeding: {} pays {} {}", Quillo::NameOr(_customer.Get()), coins,
+                        coins == 1 ? "coin" : "coins");
     if (eng::Rng().RangeInclusive(1, 3) == 2) {
         AudioPlayer::Instance()->Stop(0);
         AudioPlayer::Instance()->PlaySpeech(speech);

@@ -16,6 +16,7 @@
 #include "games/feeding/cafe/CafeObjects.h"
 #include "games/finding/cafe/CafeFindClientsSpawner.h"
 #include "games/finding/cafe/CafeFindController.h"
+#include "game_core/common/LogLine.h"
 
 namespace Pastelle::Objects {
 
@@ -142,17 +143,20 @@ void AnimalCafeFindBehavior::InitClient(eng::GameObject* thingsForCloud, eng::Ga
     _usedThings = usedThings;
     _targetCoinsPos = {6.4f, -1.8f, 0};
     _randLostActive = Extensions::RangeI(0, 14);
+    // A client comes once and wishes for two things: their room is made here, not as it arrives.
+    _thingsCloudContainer.reserve(2);
+    _startScaleThings.reserve(2);
 }
 
 void AnimalCafeFindBehavior::LaunchClient(float patienceDecrease) {
     _patienceDecValue = patienceDecrease;
     InitClientsLostThings();
-    std::string wanted;
+    fmt::memory_buffer wanted;  // its room is inline: a few names fit without the heap
     for (const auto& thing : _thingsCloudContainer) {
         SetActive(thing.Get(), true);
-        if (thing) wanted += (wanted.empty() ? "" : " and ") + thing->Name();
+        if (thing) fmt::format_to(std::back_inserter(wanted), "{}{}", wanted.size() ? " and " : "", thing->Name());
     }
-    eng::Log::Info("CafeFind: " + gameObject().Name() + " wants " + wanted, kTag);
+    Quillo::LogInfoLine(kTag, "CafeFind: {} wants {}", gameObject().Name(), std::string_view(wanted.data(), wanted.size()));
 }
 
 void AnimalCafeFindBehavior::InitClientsLostThings() {
@@ -225,7 +229,7 @@ void AnimalCafeFindBehavior::MoveCharToTable(eng::Vector2 counterPoint) {
                         c2->SetShelfReachable(true);
                         c2->currStateCafeFind = AnimalCafeFindState::STATE_MOVE_THING_TO_CLIENT;
                     }
-                    eng::Log::Info("CafeFind: " + gameObject().Name() + " waits at the counter", kTag);
+                    Quillo::LogInfoLine(kTag, "CafeFind: {} waits at the counter", gameObject().Name());
                 }));
             }));
     if (controller) controller->PushTween(walk);

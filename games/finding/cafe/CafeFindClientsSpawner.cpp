@@ -10,6 +10,7 @@
 #include "games/feeding/cafe/CafeObjects.h"
 #include "games/finding/cafe/AnimalCafeFindBehavior.h"
 #include "games/finding/cafe/CafeFindController.h"
+#include "game_core/common/LogLine.h"
 
 namespace Pastelle::Spawners {
 
@@ -80,7 +81,7 @@ void CafeFindClientsSpawner::SpawnClient() {
             TimeController::Instance()->StartCount(kCountdownSeconds);
         }
         controller->currStateCafeFind = AnimalCafeFindState::STATE_CHOICE_CLIENT;
-        eng::Log::Info("CafeFind: " + c->gameObject().Name() + " is called out", kTag);
+        Quillo::LogInfoLine(kTag, "CafeFind: {} is called out", c->gameObject().Name());
     };
     eng::SpriteRenderer* fade = SpriteOf(_fadeScreenObject.Get());
     if (!fade) {

@@ -1,5 +1,6 @@
 #include "games/finding/fair/FairFindController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -148,6 +149,11 @@ void FairFindController::InitSearchedItems(FindTypes& types) {
 }
 
 void FairFindController::Start() {
+    // One visitor a walker, made now, so that sending one out mid-game allocates nothing.
+    const std::size_t walkers = _customersParent ? static_cast<std::size_t>(_customersParent->ChildCount()) : 0;
+    _customersOnScene.reserve(walkers);
+    _idleCustomers.reserve(walkers);
+    while (_idleCustomers.size() < walkers) _idleCustomers.push_back(std::make_unique<FairCustomer>(nullptr, this));
     CallCustomer();
     AudioPlayer::Instance()->Play(kMurmur, 0, kMurmurVolume, false);
     PushTween(eng::tween::DelayedCall(kFirstVoiceDelay, eng::Bind(this, &FairFindController::PlayFirstVoice),
@@ -351,7 +357,14 @@ FairCustomer* FairFindController::GetCustomer() {
     }
     eng::GameObject* walker = parent->Child(eng::Rng().RangeExclusive(0, parent->ChildCount()));
     walker->SetParent(nullptr, true);
-    auto customer = std::make_unique<FairCustomer>(walker, this);
+    std::unique_ptr<FairCustomer> customer;
+    if (_idleCustomers.empty()) {
+        customer = std::make_unique<FairCustomer>(walker, this);
+    } else {
+        customer = std::move(_idleCustomers.back());
+        _idleCustomers.pop_back();
+        *customer = FairCustomer(walker, this);
+    }
     if (eng::Animator* animator = customer->animator.Get()) animator->Play("walk_footOUT", 0, 0);
     _customersOnScene.push_back(std::move(customer));
     return _customersOnScene.back().get();
@@ -360,7 +373,11 @@ FairCustomer* FairFindController::GetCustomer() {
 void FairFindController::ReturnCharacter(FairCustomer* customer) {
     if (!customer) return;
     if (eng::GameObject* walker = customer->customer.Get()) walker->SetParent(_customersParent.Get(), true);
-    std::erase_if(_customersOnScene, [customer](const auto& c) { return c.get() == customer; });
+    const auto it = std::find_if(_customersOnScene.begin(), _customersOnScene.end(),
+                                 [customer](const auto& c) { return c.get() == customer; });
+    if (it == _customersOnScene.end()) return;
+    _idleCustomers.push_back(std::move(*it));
+    _customersOnScene.erase(it);
 }
 
 float FairFindController::GetFindingFocusSize(float aspect) {

@@ -96,6 +96,8 @@ private:
     std::vector<eng::Ref<eng::Transform>> _movePointsLeftToRight;
     std::vector<eng::Ref<eng::Transform>> _movePointsRightToLeft;
     std::vector<std::unique_ptr<FairCustomer>> _customersOnScene;
+    // Visitors whose walk ended, kept for the next walker that sets off (made at Start, one a walker).
+    std::vector<std::unique_ptr<FairCustomer>> _idleCustomers;
     Extensions::CyclicList<int> _customerLayers;
     std::vector<eng::TweenHandle> _tweensToDestroy;  // killed when the scene ends
     int _foundObjectsCount = 0;

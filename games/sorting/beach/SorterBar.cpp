@@ -501,9 +501,9 @@ void SorterBar::ScheduleHint(eng::GameObject* station, std::size_t orderIndex, s
         HideFingerTutorial();
         return;
     }
-    auto tap = std::make_shared<Tap>(&target->transform(), false);
-    tap->SetLoops(-1);
-    ShowFingerTutorial(tap, {}, kHintDelay);
+    _tapHint->tapPosition = target->transform().Position();
+    _tapHint->SetLoops(-1);
+    ShowFingerTutorial(_tapHint, {}, kHintDelay);
 }
 
 void SorterBar::ShowFingerTutorial(std::shared_ptr<Quillo_Tutorials::TutorialPrimitiveBase> primitive,
@@ -522,9 +522,7 @@ void SorterBar::ShowPendingHint() {
     _pendingCallback = nullptr;
     if (!primitive) return;
     // The hint it replaces gives its finger back first.
-    if (_fingerTutorial) _fingerTutorial->Stop();
-    _fingerTutorial = std::make_shared<Quillo_Tutorials::FingerTutorial>(primitive);
-    _fingerTutorial->Play();
+    _fingerTutorial.Show(std::move(primitive));
     if (callback) callback();
 }
 

@@ -16,6 +16,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "game_core/tutorial/FingerTutorial.h"
+#include "game_core/tutorial/Tap.h"
 #include "games/sorting/beach/BeachSorterState.h"
 
 class BeachSorterController;
@@ -121,7 +123,9 @@ private:
     int _rightTaps = 0;
     float _helperDelayDuration = 4;
     eng::Tween _helperDelayTween;
-    std::shared_ptr<Quillo_Tutorials::FingerTutorial> _fingerTutorial;
+    Quillo_Tutorials::FingerHints _fingerTutorial;
+    // The tap hint's gesture, kept and moved for each hint, so that a hint builds nothing.
+    std::shared_ptr<Tap> _tapHint = std::make_shared<Tap>(eng::Vector3{}, false);
     std::shared_ptr<Quillo_Tutorials::TutorialPrimitiveBase> _pendingPrimitive;
     std::function<void()> _pendingCallback;
 };

@@ -304,15 +304,15 @@ void CircusSorterController::ShowFoodInCloud(eng::Transform& orderdFood) {
 void CircusSorterController::ShowReadyHint(bool dragHint) {
     if (!_foodReady) return;
     if (dragHint && _currentCustomer && _currentCustomer->transform()) {
-        auto drag = std::make_shared<DragNDrop>(_foodReady->transform().Position(),
-                                                _currentCustomer->transform()->Position() + kDragHintAboveCustomer,
-                                                kDragHintPass);
-        drag->SetLoops(-1, eng::LoopType::Restart);
-        ShowFingerTutorial(drag, {}, kHintDelay);
+        _dragHint->SetPoints(_foodReady->transform().Position(),
+                             _currentCustomer->transform()->Position() + kDragHintAboveCustomer);
+        _dragHint->duration = kDragHintPass;
+        _dragHint->SetLoops(-1, eng::LoopType::Restart);
+        ShowFingerTutorial(_dragHint, {}, kHintDelay);
     } else {
-        auto tap = std::make_shared<Tap>(&_foodReady->transform(), false);
-        tap->SetLoops(-1);
-        ShowFingerTutorial(tap, {}, kHintDelay);
+        _tapHint->tapPosition = _foodReady->transform().Position();
+        _tapHint->SetLoops(-1);
+        ShowFingerTutorial(_tapHint, {}, kHintDelay);
     }
 }
 

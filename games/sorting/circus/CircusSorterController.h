@@ -15,6 +15,8 @@
 #include "engine/tween/Tween.h"
 #include "game_core/common/RandomList.h"
 #include "game_core/scenes/BaseSceneController.h"
+#include "game_core/tutorial/DragNDrop.h"
+#include "game_core/tutorial/Tap.h"
 #include "games/sorting/circus/CircusSorterTypes.h"
 
 namespace eng {
@@ -123,6 +125,9 @@ private:
     // Customers served in this visit: their joy and walk back still run after the next one is called.
     std::vector<std::shared_ptr<CircusCustomer>> _servedCustomers;
     std::vector<eng::Tween> _destroyableTweens;
+    // The hints' gestures, kept and moved for each hint: the scene base replays the hint made for each.
+    std::shared_ptr<Tap> _tapHint = std::make_shared<Tap>(eng::Vector3{}, false);
+    std::shared_ptr<DragNDrop> _dragHint = std::make_shared<DragNDrop>(eng::Vector3{}, eng::Vector3{}, 0.0f);
     std::vector<eng::SpriteRenderer*> _sprites;  // scratch list of a picture's sprites
     std::vector<std::string> _hotDogSpeechNames;
     std::optional<Extensions::RandomList<std::string>> _randHDogSpeechName;

@@ -239,17 +239,15 @@ void ForestSorterGrill::ForestGrillUpdate() {
 // --- hints
 
 void ForestSorterGrill::ShowFinger(std::shared_ptr<Quillo_Tutorials::TutorialPrimitiveBase> primitive, float scale) {
-    if (_finger) _finger->Stop();
-    _finger = std::make_unique<Quillo_Tutorials::FingerTutorial>(std::move(primitive));
-    _finger->Play();
+    _finger.Show(std::move(primitive));
     eng::Log::Info("ForestSorter: the finger shows the next step", kTag);
     if (Quillo_Tutorials::Finger* finger = _finger->FingerTransform()) finger->transform().SetLocalScale({scale, scale, 1});
 }
 
 void ForestSorterGrill::IdleTapHint(eng::Vector3 at) {
-    auto tap = std::make_shared<Tap>(at, false);
-    tap->SetLoops(-1);
-    ShowFinger(tap, kTapHintScale);
+    _tapHint->tapPosition = at;
+    _tapHint->SetLoops(-1);
+    ShowFinger(_tapHint, kTapHintScale);
 }
 
 void ForestSorterGrill::HideFinger() {

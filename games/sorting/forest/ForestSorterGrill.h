@@ -21,6 +21,8 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "game_core/tutorial/FingerTutorial.h"
+#include "game_core/tutorial/Tap.h"
 #include "games/sorting/forest/ForestSorterTypes.h"
 
 class ForestSorterController;
@@ -169,5 +171,7 @@ private:
     eng::Vector2 _prevMousePos{}, _currentMousePos{};
     ForestSorterController& _fController;
     std::vector<eng::Tween> _destroyableTweens;
-    std::unique_ptr<Quillo_Tutorials::FingerTutorial> _finger;
+    Quillo_Tutorials::FingerHints _finger;
+    // The idle tap hint's gesture, kept and moved for each hint.
+    std::shared_ptr<Tap> _tapHint = std::make_shared<Tap>(eng::Vector3{}, false);
 };

@@ -172,6 +172,7 @@ protected:
     void SetUp() override {
         BaseSceneControllerTest::SetUp();
         BaseSceneController::fingerHintFactory = [this](const std::shared_ptr<TutorialPrimitiveBase>& p) {
+            ++made;
             auto hint = std::make_shared<StandInHint>();
             hint->name = *reinterpret_cast<const std::string*>(p.get());
             hint->journal = &journal;
@@ -189,6 +190,7 @@ protected:
         return {text, reinterpret_cast<TutorialPrimitiveBase*>(text.get())};
     }
     std::vector<std::string> journal;
+    int made = 0;  // hints the factory made
 };
 
 TEST_F(FingerHintTest, AHintComesAfterFourSecondsOfGameTimeAndNotWhilePaused) {
@@ -230,6 +232,24 @@ TEST_F(FingerHintTest, HidingCancelsOrHidesAndAReplacedHintGivesItsFingerBack) {
     EXPECT_EQ(journal.back(), "hide a");
     h.StepSeconds(0.6f);
     EXPECT_EQ(journal, (std::vector<std::string>{"play a", "hide a", "stop a", "play b"}));
+}
+
+TEST_F(FingerHintTest, AGestureShownAgainReplaysItsHintAndAnotherGestureGetsANewOne) {
+    const auto kept = Gesture("kept");
+    c->ShowFingerTutorial(kept, {}, 0.5f);
+    h.StepSeconds(0.6f);
+    const std::shared_ptr<IFingerHint> first = c->fingerTutorial();
+    int shown = 0;
+    c->ShowFingerTutorial(kept, [&] { ++shown; }, 0.5f);
+    h.StepSeconds(0.6f);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(c->fingerTutorial(), first);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"play kept", "hide kept", "stop kept", "play kept"}));
+    c->ShowFingerTutorial(Gesture("other"), {}, 0.5f);
+    h.StepSeconds(0.6f);
+    EXPECT_EQ(made, 2);
+    EXPECT_NE(c->fingerTutorial(), first);
 }
 
 TEST_F(FingerHintTest, AHintWithoutAGestureOrWithoutFingersIsLoggedAndNotShown) {

@@ -35,4 +35,31 @@ TEST_F(FingerTest, AControllersDelayedHintPlaysARealFingerAndAReplacedOneGivesIt
     EXPECT_EQ(finger->transform().Position(), (eng::Vector3{-1, 0, 0}));
 }
 
+TEST_F(FingerTest, AKeptGestureMovedAndShownAgainReplaysItsHintAtTheNewPlace) {
+    auto* controller = eng::GameObject::Create("Controller")->AddComponent<BaseSceneController>();
+    h.Step();
+    const auto tap = std::make_shared<Tap>(eng::Vector3{1, 2, 0}, false);
+    tap->SetLoops(-1);
+    controller->ShowFingerTutorial(tap, {}, 0.5f);
+    h.StepSeconds(0.6f);
+    auto* hint = dynamic_cast<FingerTutorial*>(controller->fingerTutorial().get());
+    ASSERT_NE(hint, nullptr);
+    Finger* finger = hint->FingerTransform();
+    ASSERT_NE(finger, nullptr);
+    const std::size_t callbacks = tap->onCompleteCallbacks.size();
+
+    tap->tapPosition = {-1, 0, 0};
+    controller->ShowFingerTutorial(tap, {}, 0.5f);
+    EXPECT_FALSE(finger->gameObject().ActiveSelf()) << "hidden while the next one waits";
+    h.StepSeconds(0.6f);
+    EXPECT_EQ(controller->fingerTutorial().get(), hint);
+    EXPECT_TRUE(hint->IsPlaying());
+    EXPECT_EQ(hint->FingerTransform(), finger);
+    EXPECT_TRUE(finger->gameObject().ActiveInHierarchy());
+    EXPECT_EQ(finger->transform().Position(), (eng::Vector3{-1, 0, 0}));
+    EXPECT_EQ(tap->onCompleteCallbacks.size(), callbacks) << "the gesture is not wired twice";
+    h.StepSeconds(3);
+    EXPECT_TRUE(hint->IsPlaying());
+}
+
 }  // namespace

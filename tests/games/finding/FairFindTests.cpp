@@ -176,19 +176,17 @@ TEST_F(FairFindTest, TheCrowdWalksItsPathsAndComesBack) {
     EXPECT_EQ(body->transform().LocalScale().x > 0, leftToRight);
     EXPECT_NEAR(std::fabs(body->transform().LocalScale().x), 0.3f, 1e-5);
 
-    // The layers cycle 0..9 over the walkers sent.
-    // A walker sent is one not on the scene the frame before (a new one may reuse a freed one's address).
+    // The layers cycle 0..9 over the walkers sent (the newest is the last on the scene).
     std::vector<int> layers{0};
-    std::set<FairCustomer*> lastFrame{walker};
+    int sent = fair->customersSent();
     bool returned = false;
     for (int frame = 0; frame < 60 * 40; ++frame) {
         h.Step();
-        std::set<FairCustomer*> thisFrame;
-        for (const auto& c : fair->customersOnScene()) {
-            thisFrame.insert(c.get());
-            if (!lastFrame.contains(c.get())) layers.push_back(c->orderController->layer());
+        if (fair->customersSent() != sent) {
+            sent = fair->customersSent();
+            ASSERT_FALSE(fair->customersOnScene().empty());
+            layers.push_back(fair->customersOnScene().back()->orderController->layer());
         }
-        lastFrame = std::move(thisFrame);
         if (body->Parent() == h.Find("Customers")) returned = true;
     }
     EXPECT_TRUE(returned);

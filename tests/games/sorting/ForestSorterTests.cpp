@@ -411,10 +411,12 @@ TEST_F(ForestSorterTest, IdleHintsPointAtTheNextStep) {
     EXPECT_TRUE(g->Finger()->IsPlaying());
     Thread(*g);
     ASSERT_TRUE(WaitState(*g, Grill::STATE_SKEWER_TO_GRILL));
-    const auto* first = g->Finger();
+    ASSERT_NE(g->Finger()->FingerTransform(), nullptr);
+    const eng::Vector3 firstAt = g->Finger()->FingerTransform()->transform().Position();
     h.StepSeconds(7.2f);
     ASSERT_NE(g->Finger(), nullptr);
-    EXPECT_NE(g->Finger(), first);
+    ASSERT_NE(g->Finger()->FingerTransform(), nullptr);
+    EXPECT_NE(g->Finger()->FingerTransform()->transform().Position(), firstAt) << "a hint of the next step";
     EXPECT_TRUE(g->Finger()->IsPlaying());
     // A tap on anything but the lid reminds the child of it.
     AudioPlayer::Instance()->StopSpeech();
