@@ -6,6 +6,7 @@
 //                            (bench/godot_compare.sh)
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -105,9 +106,10 @@ BENCHMARK(BM_SteadyTweenFrameAllocations)
     ->Unit(benchmark::kMicrosecond);
 
 // Game code making short tweens all the time: each frame ten delayed calls and ten moves, each with a
-// callback that holds a reference, as a tap's punch or a sound's delayed stop does. Once the first
-// ones have come and gone, making more allocates nothing: the callbacks live in the tweens and a
-// finished tween's memory is kept for the next.
+// callback that holds a reference, as a tap's punch or a sound's delayed stop does, and a sequence of a
+// move, a pause and a callback, a punch and a path from a fixed array of points. Once the first ones
+// have come and gone, making more allocates nothing: the callbacks live in the tweens and a finished
+// tween's memory (its sequence steps, points and samples too) is kept for the next.
 void BM_SteadyTweenCallbackAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     TweenWorld world(100);
@@ -129,6 +131,18 @@ void BM_SteadyTweenCallbackAllocations(benchmark::State& state) {
                 if (o) ++fired;
             });
         }
+        eng::Ref<eng::GameObject> o = objects[next++ % objects.size()];
+        eng::Transform& t = o->transform();
+        eng::tween::NewSequence()
+            .Append(eng::tween::Move(t, t.Position(), 0.05f))
+            .AppendInterval(0.02f)
+            .AppendCallback([o, &fired] {
+                if (o) ++fired;
+            });
+        eng::tween::PunchScale(objects[next++ % objects.size()]->transform(), {0.1f, 0.1f, 0}, 0.1f);
+        eng::Transform& walker = objects[next++ % objects.size()]->transform();
+        const std::array<eng::Vector3, 2> points{walker.Position() + eng::Vector3{0.1f, 0, 0}, walker.Position()};
+        eng::tween::Path(walker, points, 0.1f, {.type = eng::PathType::CatmullRom});
         world.engine.Tick(kDelta);
     };
     for (int i = 0; i < 60; ++i) churn();

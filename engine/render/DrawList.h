@@ -36,6 +36,8 @@ enum class DrawKind : std::uint8_t {
     Custom,     // anything else a renderer adds (world-space text, canvases)
 };
 
+class Renderer;
+
 struct DrawItem {
     DrawKind kind = DrawKind::Sprite;
     Handle object;                         // the drawn object (may be gone by the time a test reads the list)
@@ -59,6 +61,9 @@ struct DrawItem {
     float distance = 0;  // along the camera's view axis
     std::uint64_t creationOrder = 0;
     std::uint32_t sequence = 0;  // collection order, the last tie (one renderer may add several items)
+    // The renderer that filled it (none for other sources), for the render module to remember the draw
+    // order; valid for the frame only.
+    const Renderer* owner = nullptr;
     // Text drawn in the rectangle instead of it (empty for everything else); valid for the frame only.
     std::string_view text;
     int fontSize = 0;             // font units (a <size> tag uses the same units)
@@ -102,21 +107,22 @@ inline float MaskFactor(const Texture2D& mask, MaskMode mode, float u, float v) 
     return mode == MaskMode::Wipe ? 1.0f - a : a;
 }
 
-class Renderer;
-
 struct DrawList {
     Handle camera;  // the camera this list was built for
     std::vector<DrawItem> items;
+    // While the render module builds the list: the camera's z, from which an item's distance is
+    // measured as its renderer adds it.
+    float viewZ = 0;
+    // While it is refilled: an item was made afresh or changed a sorting key (renderers' AddItem).
+    bool keysChanged = true;
 
     // The render module's memory of the last build: renderers in the order they were drawn (then those
     // that drew nothing), valid while no renderer came or went. Kept across Clear.
     struct Order {
         std::vector<const Renderer*> renderers;
         std::uint64_t version = ~std::uint64_t{0};
-        std::vector<const Renderer*> owners;  // per item: its renderer (none for other sources)
         std::vector<std::uint32_t> permutation;
         std::vector<DrawItem> sorted;
-        std::vector<const Renderer*> sortedOwners;
         std::uint64_t sorts = 0;  // times the items had to be sorted (tests)
     } order;
 
@@ -124,28 +130,40 @@ struct DrawList {
         camera = {};
         items.clear();  // keeps its capacity: steady frames allocate nothing
         refilling_ = false;
+        refillSize_ = 0;
+        keysChanged = true;
     }
-    // A new item at the end of what was filled so far. While the render module refills the list,
-    // last frame's item at that place is written over in place instead, keeping only its sprite
-    // reference: the same renderer usually lands on the same place and draws the same sprite, which
-    // then costs no reference counting.
-    DrawItem& NextItem() { return NextItemOf({}, DrawKind::Custom); }
+    // A new item at the end of what was filled so far, its collection order set. While the render
+    // module refills the list, last frame's item at that place is written over in place instead,
+    // keeping only its sprite reference: the same renderer usually lands on the same place and draws
+    // the same sprite, which then costs no reference counting.
+    DrawItem& NextItem() { return *NextItemOf(nullptr, DrawKind::Custom).item; }
     // The same for an item of `owner`'s: when the item at that place is the one `owner` filled last
-    // frame, it is handed back as it was, for an owner that sets the same fields of its items every
-    // frame (the renderers).
-    DrawItem& NextItemOf(Handle owner, DrawKind kind) {
-        if (!refilling_) return items.emplace_back();
-        if (next_ < items.size()) {
-            DrawItem* item = &items[next_++];
-            if (!owner.IsNone() && item->renderer == owner && item->kind == kind) return *item;
+    // frame, it is handed back as it was (`kept`), for an owner that sets the same fields of its items
+    // every frame (the renderers); an item made afresh has its owner set.
+    struct Next {
+        DrawItem* item;
+        bool kept;
+    };
+    Next NextItemOf(const Renderer* owner, DrawKind kind) {
+        const std::size_t index = refilling_ ? next_++ : items.size();
+        DrawItem* item;
+        if (index < refillSize_) {
+            item = &items[index];
+            if (owner && item->owner == owner && item->kind == kind) {
+                item->sequence = static_cast<std::uint32_t>(index);
+                return {item, true};
+            }
             std::shared_ptr<const Sprite> keep = std::move(item->sprite);
             std::destroy_at(item);
             item = std::construct_at(item);
             item->sprite = std::move(keep);
-            return *item;
+        } else {
+            item = &items.emplace_back();
         }
-        ++next_;
-        return items.emplace_back();
+        item->owner = owner;
+        item->sequence = static_cast<std::uint32_t>(index);
+        return {item, false};
     }
     // Items filled so far (during a refill, last frame's beyond them are still held).
     std::size_t Filled() const { return refilling_ ? next_ : items.size(); }
@@ -154,11 +172,14 @@ struct DrawList {
     void BeginRefill(Handle forCamera) {
         camera = forCamera;
         refilling_ = true;
+        keysChanged = false;
         next_ = 0;
+        refillSize_ = items.size();
     }
     void EndRefill() {
         if (!refilling_) return;
         refilling_ = false;
+        refillSize_ = 0;
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(next_), items.end());
     }
     void Sort();
@@ -170,6 +191,7 @@ struct DrawList {
 private:
     bool refilling_ = false;
     std::size_t next_ = 0;
+    std::size_t refillSize_ = 0;  // last frame's items, written over while refilling
 };
 
 }  // namespace eng

@@ -61,16 +61,17 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
         out.Clear();
         out.camera = camera.GetHandle();
     }
-    order.owners.clear();
-    // The 2D view looks along +z: a larger z is farther away.
+    // The 2D view looks along +z: a larger z is farther away. A renderer's items get their distance
+    // and collection order as they are added (AddItem), a source's afterwards.
     const float camZ = camera.gameObject().transform().Position().z;
-    auto settle = [&](std::size_t first, const Renderer* owner) {
+    out.viewZ = camZ;
+    auto settle = [&](std::size_t first) {
         for (std::size_t i = first, end = out.Filled(); i < end; ++i) {
             out.items[i].distance = out.items[i].z - camZ;
             // Collection order only breaks ties between items of one renderer or one source call,
             // which keep their own order in any walk.
             out.items[i].sequence = static_cast<std::uint32_t>(i);
-            order.owners.push_back(owner);
+            out.items[i].owner = nullptr;
         }
     };
     // A camera that draws no layer draws nothing at all; one that draws only some looks at each
@@ -84,15 +85,16 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
     const bool everyLayer = camera.cullingMask == -1;
     auto collect = [&](const Renderer* r) {
         if (!r->IsDrawn() || (!everyLayer && !camera.DrawsLayer(r->gameObject().Layer()))) return;
-        const std::size_t first = out.Filled();
         r->Collect(out);
-        settle(first, r);
     };
     if (remembered)
         for (const Renderer* r : order.renderers) collect(r);
     else
         for (const Renderer* r : all) collect(r);
     out.EndRefill();
+    // Refilled in last frame's sorted order with every item kept and no key changed, the renderers'
+    // items are still sorted: only what the sources add needs checking.
+    const std::size_t kept = remembered && !out.keysChanged ? out.items.size() : 0;
     for (const auto& source : cameraSources_) {
         const std::size_t first = out.items.size();
         source(camera, out);
@@ -106,10 +108,10 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
                                            out.items.end(), culled),
                             out.items.end());
         }
-        settle(first, nullptr);
+        settle(first);
     }
     bool sorted = true;
-    for (std::size_t i = 1; i < out.items.size() && sorted; ++i)
+    for (std::size_t i = std::max<std::size_t>(kept, 1); i < out.items.size() && sorted; ++i)
         sorted = out.items[i - 1].DrawnBefore(out.items[i]);
     if (sorted && remembered) return;
     if (!sorted) {
@@ -121,21 +123,16 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
         std::sort(order.permutation.begin(), order.permutation.end(),
                   [&](std::uint32_t a, std::uint32_t b) { return out.items[a].DrawnBefore(out.items[b]); });
         order.sorted.clear();
-        order.sortedOwners.clear();
-        for (const std::uint32_t i : order.permutation) {
-            order.sorted.push_back(std::move(out.items[i]));
-            order.sortedOwners.push_back(order.owners[i]);
-        }
+        for (const std::uint32_t i : order.permutation) order.sorted.push_back(std::move(out.items[i]));
         out.items.swap(order.sorted);
-        order.owners.swap(order.sortedOwners);
         order.sorted.clear();
     }
     // Remember the renderers in draw order, then the ones that drew nothing (they may draw later).
     static std::uint64_t mark = 0;
     ++mark;
     order.renderers.clear();
-    for (const Renderer* r : order.owners)
-        if (r && r->orderMark_ != mark) {
+    for (const DrawItem& item : out.items)
+        if (const Renderer* r = item.owner; r && r->orderMark_ != mark) {
             r->orderMark_ = mark;
             order.renderers.push_back(r);
         }

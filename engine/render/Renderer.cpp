@@ -47,6 +47,7 @@ std::uint64_t Renderer::InstancesVersion() {
 
 int Renderer::RefreshSortingLayer() const {
     layerName_ = sortingLayer;
+    layerWords_ = CopyWords(layerName_);
     layerId_ = SortingLayer::NameToId(sortingLayer);
     layerRank_ = SortingLayer::GetLayerValueFromId(layerId_);
     return layerId_;
@@ -75,26 +76,5 @@ Bounds Renderer::GetBounds() const {
     return {gameObject().transform().Position(), {}};
 }
 
-bool Renderer::IsDrawn() const {
-    return IsAlive() && IsActiveAndEnabled() && gameObject().IsAlive();
-}
-
-DrawItem& Renderer::AddItem(DrawList& list, DrawKind kind) const {
-    DrawItem& item = list.NextItemOf(GetHandle(), kind);
-    if (kind != DrawKind::Sprite && item.sprite) item.sprite.reset();  // kept from a refilled item
-    item.kind = kind;
-    item.object = gameObject().GetHandle();
-    item.renderer = GetHandle();
-    item.z = gameObject().transform().Position().z;
-    item.sortingLayerId = SortingLayerId();
-    item.sortingLayerRank = layerRank_;
-    item.sortingOrder = sortingOrder;
-    item.creationOrder = CreationOrder();
-    item.materialAlpha = material_.Alpha();
-    // Compared first: a refilled item usually holds this mask already, and then costs no counting.
-    if (const auto& mask = MaskTexture(); item.mask != mask) item.mask = mask;
-    item.maskMode = material_.maskMode;
-    return item;
-}
 
 }  // namespace eng

@@ -1,7 +1,11 @@
 #pragma once
 // The base of everything drawn in the world: a sorting layer and an order in layer, a material, world
 // bounds. "The first renderer of any kind" on an object is GetComponent<Renderer>().
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +16,7 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace eng {
 
@@ -54,7 +59,7 @@ public:
 
     int SortingLayerId() const {
         // Asked for every item of every frame: the layer is looked up again only when the name changed.
-        return layerId_ >= 0 && sortingLayer == layerName_ ? layerId_ : RefreshSortingLayer();
+        return layerId_ >= 0 && SameLayerName() ? layerId_ : RefreshSortingLayer();
     }
     void SetSortingLayerId(int id);
     // The layer's own name (an unknown name set earlier reads "Default").
@@ -73,7 +78,7 @@ public:
     // are filled in by the render module afterwards.
     virtual void Collect(DrawList& list) const = 0;
     // Is drawn this frame: active, enabled, not being destroyed.
-    bool IsDrawn() const;
+    bool IsDrawn() const { return IsAlive() && IsActiveAndEnabled() && gameObject().IsAlive(); }
 
     // Every renderer in existence (engine internal: the render module walks it), and a number that
     // changes whenever one is made or destroyed.
@@ -84,15 +89,86 @@ protected:
     // A new item for this renderer with its object, keys and material alpha set. It may be the item
     // this renderer filled last frame, as Collect left it: Collect must set the same fields every
     // frame (a field it sets only sometimes would keep last frame's value).
-    DrawItem& AddItem(DrawList& list, DrawKind kind) const;
+    // In line: every drawn renderer calls it every frame.
+    DrawItem& AddItem(DrawList& list, DrawKind kind) const {
+        const auto [at, kept] = list.NextItemOf(this, kind);
+        DrawItem& item = *at;
+        const float z = gameObject().transform().Position().z;
+        const float distance = z - list.viewZ;
+        const int layerId = SortingLayerId();
+        if (kept) {
+            // Its place in the draw order holds while its keys do (the render module then skips the
+            // check that the list is still sorted).
+            if (item.distance != distance || item.sortingLayerRank != layerRank_ || item.sortingOrder != sortingOrder)
+                list.keysChanged = true;
+        } else {
+            list.keysChanged = true;
+            // What never changes for a renderer's item: a kept item holds it from last frame.
+            if (kind != DrawKind::Sprite && item.sprite) item.sprite.reset();  // from another renderer's item
+            item.kind = kind;
+            item.object = gameObject().GetHandle();
+            item.renderer = GetHandle();
+            item.creationOrder = CreationOrder();
+        }
+        item.z = z;
+        item.distance = distance;
+        item.sortingLayerId = layerId;
+        item.sortingLayerRank = layerRank_;
+        item.sortingOrder = sortingOrder;
+        item.materialAlpha = material_.Alpha();
+        // Compared first: a refilled item usually holds this mask already, and then costs no counting.
+        if (const auto& mask = MaskTexture(); item.mask != mask) item.mask = mask;
+        item.maskMode = material_.maskMode;
+        return item;
+    }
 
 private:
     int RefreshSortingLayer() const;
+    // The name `sortingLayer` held when the layer was looked up: compared as its first 16 bytes in two
+    // words, zero past its end (a name that short: every layer's), else as a whole string. A string
+    // of capacity 15 or more holds at least 16 bytes from its data, so the read stays inside it.
+    struct ShortText {
+        std::uint64_t word[2] = {0, 0};
+    };
+    static ShortText Words(const std::string& text) {
+        static constexpr auto masks = [] {
+            std::array<ShortText, 16> m{};
+            for (std::size_t n = 0; n < m.size(); ++n) {
+                std::array<unsigned char, 16> bytes{};
+                for (std::size_t i = 0; i < n; ++i) bytes[i] = 0xff;
+                const auto w = std::bit_cast<std::array<std::uint64_t, 2>>(bytes);
+                m[n].word[0] = w[0];
+                m[n].word[1] = w[1];
+            }
+            return m;
+        }();
+        ShortText t;
+        std::memcpy(t.word, text.data(), sizeof t.word);
+        const ShortText& mask = masks[text.size()];
+        t.word[0] &= mask.word[0];
+        t.word[1] &= mask.word[1];
+        return t;
+    }
+    // The same words read safely (the name as it is looked up).
+    static ShortText CopyWords(const std::string& text) {
+        std::array<unsigned char, 16> bytes{};
+        std::memcpy(bytes.data(), text.data(), std::min(text.size(), bytes.size()));
+        ShortText t;
+        std::memcpy(t.word, bytes.data(), sizeof t.word);
+        return t;
+    }
+    bool SameLayerName() const {
+        if (sortingLayer.size() != layerName_.size()) return false;
+        if (sortingLayer.size() >= 16 || sortingLayer.capacity() < 15) return sortingLayer == layerName_;
+        const ShortText now = Words(sortingLayer);
+        return now.word[0] == layerWords_.word[0] && now.word[1] == layerWords_.word[1];
+    }
     const std::shared_ptr<Texture2D>& CameraMaskTexture() const;
     friend class RenderModule;
     Material material_;
     // The sorting layer of `sortingLayer`, looked up again only when the name changed.
     mutable std::string layerName_;
+    mutable ShortText layerWords_;  // of layerName_ when it is shorter than 16 bytes
     mutable int layerId_ = -1;
     mutable int layerRank_ = 1;
     mutable std::uint64_t orderMark_ = 0;  // the render module's, while it orders its walk

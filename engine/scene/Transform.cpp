@@ -1,5 +1,7 @@
 #include "engine/scene/Transform.h"
 
+#include <cstring>
+
 #include "engine/scene/GameObject.h"
 
 namespace eng {
@@ -9,9 +11,12 @@ Transform* Transform::Parent() const {
 }
 
 namespace {
-// Exactly equal (an unchanged value keeps the cache; Vector3's == has a tolerance).
+// Exactly equal (an unchanged value keeps the cache; Vector3's == has a tolerance). Bit for bit: a
+// position is set every frame by every moving tween, and two word compares cost less than three float
+// compares; -0 for 0 then counts as a change, which only costs a recomputation.
 bool Same(Vector3 a, Vector3 b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
+    static_assert(sizeof(Vector3) == 3 * sizeof(float));
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 bool Same(Quaternion a, Quaternion b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;

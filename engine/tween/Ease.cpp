@@ -1,7 +1,9 @@
 #include "engine/tween/Ease.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -46,7 +48,9 @@ float ElasticIn(float t, float amplitude, float period) {
 
 }  // namespace
 
-float Evaluate(Ease ease, float t, const EaseParams& params) {
+namespace {
+// In line in Evaluate and in each curve's own function (where the switch folds away).
+[[gnu::always_inline]] inline float EvaluateCurve(Ease ease, float t, const EaseParams& params) {
     if (!(t > 0)) return 0;  // also NaN
     if (t >= 1) return 1;
     switch (ease) {
@@ -104,6 +108,29 @@ float Evaluate(Ease ease, float t, const EaseParams& params) {
         case Ease::InOutBounce: return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
     }
     return t;
+}
+}  // namespace
+
+float Evaluate(Ease ease, float t, const EaseParams& params) {
+    return EvaluateCurve(ease, t, params);
+}
+
+namespace {
+template <int E>
+float EvaluateAs(float t, const EaseParams& params) {
+    return EvaluateCurve(static_cast<Ease>(E), t, params);
+}
+template <int... E>
+constexpr std::array<EaseFunction, sizeof...(E)> EaseFunctions(std::integer_sequence<int, E...>) {
+    return {&EvaluateAs<E>...};
+}
+constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
+constexpr auto kEaseFunctions = EaseFunctions(std::make_integer_sequence<int, kEaseCount>{});
+}  // namespace
+
+EaseFunction EaseFunctionOf(Ease ease) {
+    const auto i = static_cast<std::size_t>(ease);
+    return i < kEaseFunctions.size() ? kEaseFunctions[i] : nullptr;
 }
 
 std::string_view EaseName(Ease ease) {

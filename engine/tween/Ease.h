@@ -31,6 +31,11 @@ struct EaseParams {
 // t is clamped to [0, 1]; the result is exactly 0 at 0 and 1 at 1.
 float Evaluate(Ease ease, float t, const EaseParams& params = {});
 
+// One curve as a function, for a caller that evaluates it again and again (a tween, every frame): the
+// values of Evaluate without choosing the curve each time.
+using EaseFunction = float (*)(float t, const EaseParams& params);
+EaseFunction EaseFunctionOf(Ease ease);
+
 // The curve's name as written here ("OutQuad"); Linear for unknown values.
 std::string_view EaseName(Ease ease);
 

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/detail/TweenCore.h"
+#include "engine/tween/detail/Tweeners.h"
 
 namespace eng {
 namespace {
@@ -48,6 +49,10 @@ void TweenManager::Configure(const TweenSettings& settings) {
                                                 std::max(0, settings.sequenceCapacity));
     list_.reserve(std::max(list_.capacity(), total));
     slots_.reserve(std::max(slots_.capacity(), total * 2));
+    // Freed slots wait in free_ until more than 64 are free and are dropped from its front in batches
+    // of about a thousand (NewSlot), so it holds up to some 1,100 in steady play: reserved at once,
+    // a game making tweens all the time does not grow it minutes into play.
+    free_.reserve(std::max(free_.capacity(), std::size_t{2048}));
 }
 
 void TweenManager::DebugLine(std::string_view text) {
@@ -342,7 +347,11 @@ void TweenManager::TweenPhase() {
             c->frameTarget = target;
             c->frameTargetSet = true;
             try {
-                c->Advance(c->timeMode == TimeMode::Unscaled ? unscaled : scaled);
+                const float dt = c->timeMode == TimeMode::Unscaled ? unscaled : scaled;
+                if (c->transformKind)
+                    static_cast<detail::TransformCore*>(c)->AdvanceInLine(dt);
+                else
+                    c->Advance(dt);
             } catch (...) {
                 ReportCurrentException("Tween update", detail::TargetName(*c));
             }

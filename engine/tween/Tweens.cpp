@@ -57,6 +57,12 @@ Tween PathTween(Transform& t, std::vector<Vector3> points, float duration, PathO
     return Make(std::move(c));
 }
 
+std::vector<Vector3> SpareCopy(std::span<const Vector3> points) {
+    std::vector<Vector3> v = SpareBuffers<Vector3, kPathPoints>::Take();
+    v.assign(points.begin(), points.end());
+    return v;
+}
+
 template <class T>
 Tween ValueTween(const Object* target, std::function<T()> get, std::function<void(T)> set, T to, float duration) {
     if (!get || !set) {
@@ -119,6 +125,12 @@ Tween Path(Transform& t, std::vector<Vector3> points, float d, PathOptions o) {
 }
 Tween LocalPath(Transform& t, std::vector<Vector3> points, float d, PathOptions o) {
     return PathTween(t, std::move(points), d, o, true);
+}
+Tween Path(Transform& t, std::span<const Vector3> points, float d, PathOptions o) {
+    return PathTween(t, SpareCopy(points), d, o, false);
+}
+Tween LocalPath(Transform& t, std::span<const Vector3> points, float d, PathOptions o) {
+    return PathTween(t, SpareCopy(points), d, o, true);
 }
 
 Tween To(const Object* target, std::function<float()> get, std::function<void(float)> set, float to, float d) {

@@ -4,6 +4,7 @@
 // when it actually starts (after its delay, or when its sequence reaches it), and a zero duration
 // completes at that first update, never inside the creating call. The default ease is OutQuad.
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -72,6 +73,10 @@ Tween ShakeRotation(Transform& transform, float duration, Vector3 strength, Shak
 // get 0 at the start, then k when the k-th given point is reached.
 Tween Path(Transform& transform, std::vector<Vector3> points, float duration, PathOptions options = {});
 Tween LocalPath(Transform& transform, std::vector<Vector3> points, float duration, PathOptions options = {});
+// The same with the points copied into memory a finished path tween left (game code making paths all
+// the time from a fixed array allocates nothing once it has run for a while).
+Tween Path(Transform& transform, std::span<const Vector3> points, float duration, PathOptions options = {});
+Tween LocalPath(Transform& transform, std::span<const Vector3> points, float duration, PathOptions options = {});
 
 // A value through a getter and a setter (game code). target: the object the value belongs to (safe
 // mode, kills by target); may be null.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/core/Guard.h"
@@ -71,6 +73,13 @@ constexpr bool kKeepCores = true;
 #else
 constexpr bool kKeepCores = true;
 #endif
+}  // namespace
+
+bool KeepTweenMemory() {
+    return kKeepCores;
+}
+
+namespace {
 constexpr std::size_t kCoreSizeClass = 64;  // bytes
 constexpr std::size_t kCoreClasses = 24;    // cores up to 1.5 KB are kept; larger ones are rare
 struct FreeCore {
@@ -169,20 +178,18 @@ void TweenCore::ResolveSpeedBased() {
     duration = speed > 0 ? SpeedDistance() / speed : 0;
 }
 
-void TweenCore::Advance(float dt) {
-    if (!played) {
-        played = true;
-        if (!Fire(CallbackKind::Play)) return;
-    }
-    GotoForward(elapsed + dt);
+void TweenCore::GotoForward(double t) {
+    if (StepWithinLoop(t, [this](int loop, float rawT) { Render(loop, rawT); })) return;
+    Walk(t);
 }
 
-void TweenCore::GotoForward(double t) {
+void TweenCore::Walk(double t) {
     const std::uint32_t serial = ++gotoSerial;
     elapsed = t;
     if (t < delay) return;
     if (!started) {
         started = true;
+        easeFunction_ = EaseFunctionOf(ease);
         locked = true;
         if (speedBased) ResolveSpeedBased();
         if (!Startup()) {
@@ -201,7 +208,9 @@ void TweenCore::GotoForward(double t) {
     const bool ends = loops >= 0 && local >= double(duration) * loops;
     int loop = loops;
     if (!ends) {
-        const double l = duration > 0 ? std::floor(local / duration) : 0;
+        // local is never negative here, so truncating is the floor (and much cheaper than std::floor
+        // without SSE4.1).
+        const double l = duration > 0 ? local / duration : 0;
         loop = l > 1e9 ? 1000000000 : static_cast<int>(l);
     }
     while (completedLoops < loop) {
@@ -335,8 +344,14 @@ void SequenceCore::Layout() {
     order_.clear();
     for (std::uint32_t i = 0; i < items_.size(); ++i)
         if (items_[i].op != Op::Interval) order_.push_back(i);
-    std::stable_sort(order_.begin(), order_.end(),
-                     [this](std::uint32_t a, std::uint32_t b) { return items_[a].start < items_[b].start; });
+    // Stable by start time (ties in the order added) without std::stable_sort's heap buffer: every
+    // step added to a sequence lays it out again. A start that is not a number sorts last, so that
+    // the order stays a strict one.
+    const auto key = [this](std::uint32_t i) {
+        const float s = items_[i].start;
+        return std::pair(std::isnan(s) ? std::numeric_limits<float>::infinity() : s, i);
+    };
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
 }
 
 bool SequenceCore::Startup() {

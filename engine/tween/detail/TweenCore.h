@@ -1,6 +1,7 @@
 #pragma once
 // The tween machinery shared by every kind: delay, loops, callbacks and the walk through time.
 // Internal to the tween module; game code holds handles (Tween.h).
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
@@ -15,6 +16,44 @@
 namespace eng::detail {
 
 class SequenceCore;
+
+// Whether finished tweens' memory is kept for the next ones (not in the address sanitizer build, so
+// that it still sees a freed tween used).
+bool KeepTweenMemory();
+
+// The buffers of finished tweens' vectors, kept for the next tween that needs one (a sequence's steps,
+// a path's samples, a punch's points), so that a game making such tweens all the time stops
+// allocating once it has run for a while. `Role` keeps apart buffers of one type that hold different
+// things (a path's samples, its distances), so that each comes back at the size its role needs. Main
+// thread only, as tweens are.
+template <class T, int Role = 0>
+class SpareBuffers {
+public:
+    static std::vector<T> Take() {
+        std::vector<std::vector<T>>& spares = Spares();
+        if (spares.empty()) return {};
+        std::vector<T> v = std::move(spares.back());
+        spares.pop_back();
+        return v;
+    }
+    static void Give(std::vector<T>& v) {
+        if (v.capacity() == 0 || !KeepTweenMemory()) return;
+        v.clear();
+        Spares().push_back(std::move(v));
+    }
+
+private:
+    static std::vector<std::vector<T>>& Spares() {
+        // Never destroyed: a tween may be freed during the program's exit. Made with room for many,
+        // so that giving a buffer back (when a tween ends, in any frame) does not grow it.
+        static auto* spares = [] {
+            auto* v = new std::vector<std::vector<T>>();
+            v->reserve(64);
+            return v;
+        }();
+        return *spares;
+    }
+};
 
 class TweenCore {
 public:
@@ -62,6 +101,7 @@ public:
     // would walk it to the end again, and again.
     bool finishing = false;
     bool locked = false;  // a started sequence, or a child of one
+    bool transformKind = false;  // a TransformCore (the manager advances those without a virtual call)
     std::uint32_t gotoSerial = 0;
 
     virtual bool IsSequence() const { return false; }
@@ -75,8 +115,15 @@ public:
     bool Dead() const;  // killed, or inside a killed sequence
     bool CallbacksWanted(CallbackKind kind) const { return (callbackMask_ >> static_cast<int>(kind)) & 1u; }
 
-    // Top level: advance by a frame's delta.
-    void Advance(float dt);
+    // Top level: advance by a frame's delta. A kind may do its common frame itself (StepWithinLoop)
+    // and leave the rest to this.
+    virtual void Advance(float dt) {
+        if (!played) {
+            played = true;
+            if (!Fire(CallbackKind::Play)) return;
+        }
+        GotoForward(elapsed + dt);
+    }
     // Moves forward to `t` seconds since the start of the delay, running callbacks on the way.
     void GotoForward(double t);
     // Moves back to `t` (sequences rewinding, yoyo): values only, no callbacks.
@@ -115,16 +162,38 @@ public:
     // Forward eased time of a loop: yoyo loops run backwards.
     float EasedTime(int loop, float rawT) const {
         const bool back = loopType == LoopType::Yoyo && (loop & 1);
-        return Evaluate(ease, back ? 1 - rawT : rawT, easeParams);
+        const float t = back ? 1 - rawT : rawT;
+        return easeFunction_ ? easeFunction_(t, easeParams) : Evaluate(ease, t, easeParams);
     }
 
     // Marks it dead; OnKill runs unless quiet (safe mode).
     void Die(bool quiet);
 
 protected:
+    // Most frames of a tween are a step inside the loop it was already in: that step, exactly as
+    // GotoForward takes it (`render(loop, rawT)`, then OnUpdate), without the walk. False, having done
+    // nothing, for every other frame (not started, in its delay, a loop or the end passed).
+    template <class RenderFn>
+    bool StepWithinLoop(double t, RenderFn&& render) {
+        if (!(started && t >= delay && duration > 0)) return false;
+        const double local = t - delay;
+        const double l = local / duration;
+        if ((loops >= 0 && local >= double(duration) * loops) || !(l <= 1e9) || static_cast<int>(l) != completedLoops)
+            return false;
+        const std::uint32_t serial = ++gotoSerial;
+        elapsed = t;
+        const int loop = completedLoops;
+        const float raw = static_cast<float>((local - double(loop) * duration) / duration);
+        render(loop, std::clamp(raw, 0.0f, 1.0f));
+        if (CallbacksWanted(CallbackKind::Update) && !Aborted(serial)) FireCallbacks(CallbackKind::Update);
+        return true;
+    }
+    // GotoForward's whole walk: the start, loops passed, the end.
+    [[gnu::noinline]] void Walk(double t);
     void Finish();  // completed: OnComplete, then dies (top level) or waits for its sequence
     bool Aborted(std::uint32_t serial) const { return Dead() || serial != gotoSerial; }
     bool silent_ = false;  // rendering backwards: values only, no callbacks
+    EaseFunction easeFunction_ = nullptr;  // `ease`'s, from the start on (it cannot change then)
 
 private:
     bool FireCallbacks(CallbackKind kind);
@@ -152,7 +221,14 @@ public:
 
 class SequenceCore final : public TweenCore {
 public:
-    SequenceCore() { ease = Ease::Linear; }
+    SequenceCore() : items_(SpareBuffers<Item>::Take()), order_(SpareBuffers<std::uint32_t>::Take()) {
+        ease = Ease::Linear;
+    }
+    ~SequenceCore() override {
+        items_.clear();  // the steps first: a step that is a sequence gives its own buffers back
+        SpareBuffers<Item>::Give(items_);
+        SpareBuffers<std::uint32_t>::Give(order_);
+    }
     bool IsSequence() const override { return true; }
     bool Startup() override;
     void Render(int loop, float rawT) override;

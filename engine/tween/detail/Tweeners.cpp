@@ -4,17 +4,11 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace eng::detail {
 namespace {
-
-Transform* TargetTransform(const TweenCore& core) {
-    if (core.frameTargetSet)
-        return core.frameTarget && core.frameTarget->IsAlive() ? static_cast<Transform*>(core.frameTarget)
-                                                               : nullptr;
-    return static_cast<Transform*>(ObjectTable::Instance().Resolve(core.target));
-}
 
 float ReduceAngle(float d) {
     d = std::fmod(d, 360.0f);
@@ -23,12 +17,6 @@ float ReduceAngle(float d) {
     return d;
 }
 
-float Component(Vector3 v, int i) {
-    return i == 0 ? v.x : i == 1 ? v.y : v.z;
-}
-void SetComponent(Vector3& v, int i, float x) {
-    (i == 0 ? v.x : i == 1 ? v.y : v.z) = x;
-}
 
 }  // namespace
 
@@ -49,23 +37,7 @@ Vector3 ReadProperty(const Transform& t, TransformProperty p) {
 }
 
 void WriteProperty(Transform& t, TransformProperty p, Vector3 v) {
-    switch (p) {
-        case TransformProperty::Position:
-            t.SetPosition(v);
-            break;
-        case TransformProperty::LocalPosition:
-            t.SetLocalPosition(v);
-            break;
-        case TransformProperty::LocalScale:
-            t.SetLocalScale(v);
-            break;
-        case TransformProperty::Euler:
-            t.SetEulerAngles(v);
-            break;
-        case TransformProperty::LocalEuler:
-            t.SetLocalEulerAngles(v);
-            break;
-    }
+    WriteInLine(t, p, v);
 }
 
 // ---------------------------------------------------------------- alpha
@@ -110,22 +82,12 @@ bool TransformCore::Startup() {
     if (rotation && rotateMode == RotateMode::Shortest && !(relative && !from))
         change_ = {ReduceAngle(change_.x), ReduceAngle(change_.y), ReduceAngle(change_.z)};
     for (int i = 0; i < 3; ++i)
-        if (!(axes & (1u << i))) SetComponent(change_, i, 0);
+        if (!(axes & (1u << i))) SetAxis(change_, i, 0);
     return true;
 }
 
 void TransformCore::Render(int loop, float rawT) {
-    Transform* t = TargetTransform(*this);
-    if (!t) return;
-    float e = EasedTime(loop, rawT);
-    if (loopType == LoopType::Incremental) e += static_cast<float>(loop);
-    Vector3 v = start_ + change_ * e;
-    if (axes != 7) {
-        const Vector3 live = ReadProperty(*t, property);
-        for (int i = 0; i < 3; ++i)
-            if (!(axes & (1u << i))) SetComponent(v, i, Component(live, i));
-    }
-    WriteProperty(*t, property, v);
+    RenderValue(loop, rawT);
 }
 
 float TransformCore::SpeedDistance() {
@@ -134,7 +96,7 @@ float TransformCore::SpeedDistance() {
     const Vector3 current = ReadProperty(*t, property);
     Vector3 d = relative ? endValue : endValue - current;
     for (int i = 0; i < 3; ++i)
-        if (!(axes & (1u << i))) SetComponent(d, i, 0);
+        if (!(axes & (1u << i))) SetAxis(d, i, 0);
     return d.Length();
 }
 

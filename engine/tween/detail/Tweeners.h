@@ -4,10 +4,15 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/detail/TweenCore.h"
 
 namespace eng::detail {
+
+// The roles of the tween kinds' kept buffers (SpareBuffers).
+enum : int { kPathPoints, kPathWay, kPathDistances, kPathSamples, kPunchPoints, kPunchTimes };
 
 inline float TweenDistance(float a, float b) { return std::fabs(b - a); }
 inline float TweenDistance(Vector2 a, Vector2 b) { return (b - a).Length(); }
@@ -65,6 +70,46 @@ enum class TransformProperty : std::uint8_t { Position, LocalPosition, LocalScal
 Vector3 ReadProperty(const Transform& t, TransformProperty p);
 void WriteProperty(Transform& t, TransformProperty p, Vector3 v);
 
+inline float AxisOf(Vector3 v, int i) {
+    return i == 0 ? v.x : i == 1 ? v.y : v.z;
+}
+inline void SetAxis(Vector3& v, int i, float x) {
+    (i == 0 ? v.x : i == 1 ? v.y : v.z) = x;
+}
+
+// The tween's target transform: the one the manager resolved for this frame, else looked up.
+inline Transform* TargetTransform(const TweenCore& core) {
+    if (core.frameTargetSet)
+        return core.frameTarget && core.frameTarget->IsAlive() ? static_cast<Transform*>(core.frameTarget)
+                                                               : nullptr;
+    return static_cast<Transform*>(ObjectTable::Instance().Resolve(core.target));
+}
+
+// WriteProperty in line, where a tween writes its value every frame.
+[[gnu::always_inline]] inline void WriteInLine(Transform& t, TransformProperty p, Vector3 v) {
+    switch (p) {
+        case TransformProperty::Position:
+            // A root's position is its local one (the common case, without the parent's inverse).
+            if (t.gameObject().Parent())
+                t.SetPosition(v);
+            else
+                t.SetLocalPosition(v);
+            break;
+        case TransformProperty::LocalPosition:
+            t.SetLocalPosition(v);
+            break;
+        case TransformProperty::LocalScale:
+            t.SetLocalScale(v);
+            break;
+        case TransformProperty::Euler:
+            t.SetEulerAngles(v);
+            break;
+        case TransformProperty::LocalEuler:
+            t.SetLocalEulerAngles(v);
+            break;
+    }
+}
+
 class TransformCore final : public TweenCore {
 public:
     TransformProperty property = TransformProperty::Position;
@@ -72,11 +117,32 @@ public:
     RotateMode rotateMode = RotateMode::Shortest;
     Vector3 endValue{};
 
+    TransformCore() { transformKind = true; }
     bool Startup() override;
     void Render(int loop, float rawT) override;
+    void Advance(float dt) override { AdvanceInLine(dt); }
+    // Advance with the common frame in line, the value written without a call through the kind (the
+    // manager calls it directly for transform tweens).
+    [[gnu::always_inline]] void AdvanceInLine(float dt) {
+        if (played && StepWithinLoop(elapsed + dt, [this](int loop, float rawT) { RenderValue(loop, rawT); })) return;
+        TweenCore::Advance(dt);
+    }
     float SpeedDistance() override;
 
 private:
+    [[gnu::always_inline]] void RenderValue(int loop, float rawT) {
+        Transform* t = TargetTransform(*this);
+        if (!t) return;
+        float e = EasedTime(loop, rawT);
+        if (loopType == LoopType::Incremental) e += static_cast<float>(loop);
+        Vector3 v = start_ + change_ * e;
+        if (axes != 7) {
+            const Vector3 live = ReadProperty(*t, property);
+            for (int i = 0; i < 3; ++i)
+                if (!(axes & (1u << i))) SetAxis(v, i, AxisOf(live, i));
+        }
+        WriteInLine(*t, property, v);
+    }
     Vector3 start_{}, change_{};
 };
 
@@ -89,6 +155,11 @@ public:
     PunchOptions punch{};
     ShakeOptions shakeOptions{};
 
+    OffsetCore() : points_(SpareBuffers<Vector3, kPunchPoints>::Take()), times_(SpareBuffers<float, kPunchTimes>::Take()) {}
+    ~OffsetCore() override {
+        SpareBuffers<Vector3, kPunchPoints>::Give(points_);
+        SpareBuffers<float, kPunchTimes>::Give(times_);
+    }
     bool RestsOnKill() const override { return true; }
     bool Startup() override;
     void Render(int loop, float rawT) override;
@@ -106,6 +177,16 @@ public:
     PathOptions options{};
     bool local = false;
 
+    PathCore()
+        : path_(SpareBuffers<Vector3, kPathWay>::Take()),
+          pointDist_(SpareBuffers<float, kPathDistances>::Take()),
+          samples_(SpareBuffers<float, kPathSamples>::Take()) {}
+    ~PathCore() override {
+        SpareBuffers<Vector3, kPathPoints>::Give(points);
+        SpareBuffers<Vector3, kPathWay>::Give(path_);
+        SpareBuffers<float, kPathDistances>::Give(pointDist_);
+        SpareBuffers<float, kPathSamples>::Give(samples_);
+    }
     bool Startup() override;
     void Render(int loop, float rawT) override;
     void BeginLoop(int loop) override;

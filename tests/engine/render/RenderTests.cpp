@@ -136,6 +136,13 @@ TEST_F(RenderTest, ADrawListIsSortedAgainOnlyWhenASortingKeyChanged) {
              top->transform().SetPosition({0, 0, -20});
          },
          {"a", "c", "b"}},
+        // The field written directly, as game code does: a name as long as the old one, then one too
+        // long for the short comparison (unknown, so on Default).
+        {"the layer field, a name as long as the old", [&] { renderer("a")->sortingLayer = "Closest"; },
+         {"c", "a", "b"}},
+        {"the layer field, a long unknown name",
+         [&] { renderer("a")->sortingLayer = "Closest-and-then-some"; },
+         {"a", "c", "b"}},
     };
     for (const Case& c : cases) {
         c.change();

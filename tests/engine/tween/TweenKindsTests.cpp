@@ -1,6 +1,7 @@
 // The kinds of tween: transform properties, rotation modes, punches, shakes, paths, plain values.
 #include "TweenTestSupport.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/render/Camera.h"
@@ -15,6 +16,7 @@ namespace {
 using ::testing::ElementsAre;
 using eng::Ease;
 using eng::LoopType;
+using eng::PathOptions;
 using eng::Vector3;
 namespace tween = eng::tween;
 
@@ -180,6 +182,35 @@ TEST_F(TweenTest, LocalPathInTheParentsSpaceAndCatmullRomThroughEveryPoint) {
     // The curve bends through the points (not straight lines): some sample left the segments' line.
     ASSERT_EQ(atWaypoint.size(), 4u);
     for (std::size_t i = 1; i < 3; ++i) EXPECT_LT(Vector3::Distance(atWaypoint[i], points[i - 1]), 0.06f);
+}
+
+// A path from a fixed array takes memory a finished path left (its points, samples and distances):
+// it must move exactly as the same path given as a vector did before it, nothing of that one kept.
+TEST_F(TweenTest, APathFromAnArrayMovesExactlyAsOneFromAVectorAfterAnotherPathFinished) {
+    const std::array<Vector3, 3> points{{{1, 1, 0}, {2, 0, 0}, {3, 1, 0}}};
+    auto run = [&](eng::Transform& t, auto&& make) {
+        t.SetPosition({0, 0, 0});
+        std::vector<Vector3> seen;
+        auto tw = make(t).SetEase(Ease::InOutSine);
+        while (tw.IsActive()) {
+            Step();
+            seen.push_back(t.Position());
+        }
+        return seen;
+    };
+    // First a longer path, so that its buffers are larger and hold other values.
+    run(tb(), [](eng::Transform& t) {
+        return tween::Path(t, {{5, 5, 0}, {6, 0, 0}, {7, 5, 0}, {9, 9, 0}, {1, 2, 0}}, 0.5f,
+                           {.type = eng::PathType::CatmullRom, .resolution = 20});
+    });
+    const PathOptions catmull{.type = eng::PathType::CatmullRom, .resolution = 10};
+    const auto fromVector = run(ta(), [&](eng::Transform& t) {
+        return tween::Path(t, std::vector<Vector3>(points.begin(), points.end()), 1, catmull);
+    });
+    const auto fromArray = run(tb(), [&](eng::Transform& t) { return tween::Path(t, points, 1, catmull); });
+    ASSERT_GE(fromVector.size(), 60u);
+    EXPECT_EQ(fromArray, fromVector);
+    EXPECT_THAT(fromArray.back(), Near({3, 1, 0}));
 }
 
 TEST_F(TweenTest, SpeedBasedPathTakesLengthOverSpeed) {
