@@ -1,11 +1,13 @@
 // Audio in a steady frame: many sources mixing real sample data (looping music, effects that end and
-// are started again by game code, muted and held ones). Time per frame on the headless output, and the
-// heap allocations a steady frame makes (none).
+// are started again by game code, muted and held ones). Time per frame on the headless output (which
+// mixes nothing) and with a sound device (the frame hands over its stretches, and the device's work of
+// a frame, mixing them, is timed with it), and the heap allocations a steady frame makes (none).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -40,7 +42,7 @@ eng::AudioClip* Tone(eng::AudioSystem& audio, const char* name, float seconds, i
 }
 
 struct World {
-    explicit World(int count) : engine(Config()) {
+    explicit World(int count, bool withDevice = false) : engine(Config()) {
         engine.Types().Add<Replayer>("Replayer");
         engine.Start("");
         auto& audio = *eng::AudioSystem::Find();
@@ -62,7 +64,14 @@ struct World {
             s->SetIgnoreListenerPause(i % 5 == 0);
             s->Play();
         }
-        for (int i = 0; i < 60; ++i) engine.Tick(kDelta);
+        if (withDevice) {
+            // A device without a thread of its own: each frame plays what a 60 Hz frame lets the real one.
+            auto owned = std::make_unique<eng::DeviceBackend>(48000, 3840, 3840 + 12000);
+            device = owned.get();
+            audio.UseDevice(std::move(owned));
+            played.resize(2 * 800);
+        }
+        for (int i = 0; i < 60; ++i) Frame(1);
     }
     static eng::EngineConfig Config() {
         eng::EngineConfig c;
@@ -73,19 +82,22 @@ struct World {
     void Frame(std::uint64_t n) {
         if (n % 90 == 0) eng::AudioListener::SetPaused(!eng::AudioListener::Paused());
         engine.Tick(kDelta);
+        if (device) device->Pull(played.data(), 800);
     }
     eng::Engine engine;
+    eng::DeviceBackend* device = nullptr;
+    std::vector<float> played;
 };
 
 void BM_AudioFrame(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
-    World world(static_cast<int>(state.range(0)));
+    World world(static_cast<int>(state.range(0)), state.range(1) != 0);
     std::uint64_t n = 0;
     for (auto _ : state) world.Frame(n++);
     state.counters["sources"] = static_cast<double>(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_AudioFrame)->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AudioFrame)->ArgNames({"sources", "device"})->ArgsProduct({{16, 128}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_SteadyAudioFrameAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
@@ -98,6 +110,16 @@ void BM_SteadyAudioFrameAllocations(benchmark::State& state) {
     state.counters["calls"] = static_cast<double>(log.Calls().size() - callsBefore);
 }
 BENCHMARK(BM_SteadyAudioFrameAllocations)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// The same with a sound device: the hand-over and the device's mix allocate nothing either.
+void BM_SteadyAudioFrameAllocationsWithDevice(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    World world(64, true);
+    std::uint64_t n = 0;
+    bench::CheckSteadyFrames(state, "a steady audio frame with a sound device allocated on the heap", [&] { world.Frame(n++); });
+    state.counters["mixed"] = static_cast<double>(world.engine.FindModule<eng::AudioSystem>()->DeviceOutputSoFar().frames);
+}
+BENCHMARK(BM_SteadyAudioFrameAllocationsWithDevice)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -83,7 +83,7 @@ void BM_SteadyFairFindFrameAllocations(benchmark::State& state) {
 BENCHMARK(BM_SteadyFairFindFrameAllocations)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 // One frame drawn and shown; its own function, so that callgrind can count it alone
-// (--toggle-collect='*WindowFrame*').
+// (--toggle-collect='*::WindowFrame(*', which BM_FairFindWindowFrame does not match).
 [[gnu::noinline]] void WindowFrame(FairFindWorld& world) {
     world.DrawnFrame();
 }

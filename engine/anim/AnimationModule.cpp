@@ -70,8 +70,8 @@ void AnimationModule::Shutdown() {
 }
 
 std::shared_ptr<const AnimatorController> AnimationModule::LoadController(std::string_view path) {
+    if (auto it = controllers_.find(path); it != controllers_.end()) return it->second;
     const std::string key(path);
-    if (auto it = controllers_.find(key); it != controllers_.end()) return it->second;
     std::shared_ptr<const AnimatorController> c;
     if (const nlohmann::json* doc = Engine::Current().Assets().LoadJson(key))
         c = AnimatorController::Parse(*doc, key + ".json");
@@ -82,8 +82,8 @@ std::shared_ptr<const AnimatorController> AnimationModule::LoadController(std::s
 }
 
 std::shared_ptr<const SkeletonData> AnimationModule::LoadSkeleton(std::string_view path) {
+    if (auto it = skeletonData_.find(path); it != skeletonData_.end()) return it->second;
     const std::string key(path);
-    if (auto it = skeletonData_.find(key); it != skeletonData_.end()) return it->second;
     std::shared_ptr<const SkeletonData> d;
     if (const nlohmann::json* doc = Engine::Current().Assets().LoadJson(key))
         d = SkeletonData::Parse(*doc, key + ".json");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/StringMap.h"
 #include "engine/core/Object.h"
 
 namespace eng {
@@ -33,7 +34,9 @@ public:
     void AddSkeleton(Handle h) { skeletons_.push_back(h); }
     void AddLookAt(Handle h) { lookAts_.push_back(h); }
 
-    // "<path>.json" read once and shared; null (logged once per path) when missing or malformed.
+    // "<path>.json" read once and shared; null (logged once per path) when missing or malformed. Scene
+    // and template data prepare the ones their components name when they are built, so that a game
+    // asking later finds them without reading or allocating.
     std::shared_ptr<const AnimatorController> LoadController(std::string_view path);
     std::shared_ptr<const SkeletonData> LoadSkeleton(std::string_view path);
 
@@ -42,8 +45,8 @@ private:
     static void Walk(std::vector<Handle>& list, F&& step);
 
     std::vector<Handle> animators_, skeletons_, lookAts_;
-    std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
-    std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> skeletonData_;
+    StringMap<std::shared_ptr<const AnimatorController>> controllers_;
+    StringMap<std::shared_ptr<const SkeletonData>> skeletonData_;
 };
 
 }  // namespace eng

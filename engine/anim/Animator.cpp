@@ -36,6 +36,11 @@ void Animator::Awake() {
     if (AnimationModule* m = AnimationModule::Current()) m->AddAnimator(GetHandle());
 }
 
+void Animator::PrepareAssets() {
+    // The shared controller only: the animator itself loads it (and enters its state) when it wakes.
+    if (AnimationModule* m = AnimationModule::Current(); m && !controller.Empty()) m->LoadController(controller.path);
+}
+
 void Animator::EnsureLoaded() const {
     // Code that adds an animator sets its controller path after the component woke: load it then.
     if (loaded_ && loadedPath_ == controller.path) return;

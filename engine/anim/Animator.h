@@ -41,6 +41,7 @@ public:
     float speed = 1;  // multiplies every state's speed
 
     void Awake() override;
+    void PrepareAssets() override;
 
     // Jumps to `state` at `normalizedTime` at the next update. An unknown state is logged and ignored.
     void Play(std::string_view state, int layer = 0, float normalizedTime = 0);

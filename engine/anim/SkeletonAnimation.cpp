@@ -43,6 +43,10 @@ void SkeletonAnimation::Awake() {
     if (!animationName.empty() && current_.index < 0) SetAnimation(animationName, loop);
 }
 
+void SkeletonAnimation::PrepareAssets() {
+    if (AnimationModule* m = AnimationModule::Current(); m && !skeletonData.Empty()) m->LoadSkeleton(skeletonData.path);
+}
+
 std::shared_ptr<const SkeletonData> SkeletonAnimation::Data() const {
     if (!loaded_ || loadedPath_ != skeletonData.path) {
         loaded_ = true;

@@ -38,6 +38,7 @@ public:
     bool unscaledTime = false;  // scaled time by default
 
     void Awake() override;
+    void PrepareAssets() override;
 
     // The skeleton data (read without the component being awake, e.g. on a template). Null when missing.
     std::shared_ptr<const SkeletonData> Data() const;

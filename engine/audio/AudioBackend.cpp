@@ -29,6 +29,23 @@ void AudioCall::SetObject(std::string_view name) {
     objectLength_ = static_cast<std::uint8_t>(n);
 }
 
+DeviceBackend::DeviceBackend(int rate, int target, int maxFrames)
+    : rate_(rate), target_(target), maxFrames_(std::max(target, maxFrames)) {}
+
+int DeviceBackend::FramesFor(float /*unscaledDelta*/) {
+    // What the device played since the last frame is what is missing from the target.
+    if (!mix_.HasRoom()) return 0;
+    return std::clamp(target_ - mix_.Pending(), 0, maxFrames_);
+}
+
+void DeviceBackend::Flush() {
+    Hold();
+    float scratch[2 * 256];
+    while (mix_.Pull(scratch, 256) > 0) {
+    }
+    Release();
+}
+
 NullAudioBackend::NullAudioBackend(int rate) : rate_(rate) {
     // Room up front: recording then never allocates until the log is full (and then drops the oldest).
     calls_.reserve(kMaxCalls);

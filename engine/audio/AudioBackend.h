@@ -1,11 +1,13 @@
 #pragma once
-// Where mixed sound goes. The mixer runs on the main thread in the frame's end phase and asks the backend
-// how many output frames this frame covers; positions advance by exactly that much.
+// Where sound goes. The frame's end phase asks the backend how many output frames this frame covers and
+// advances every voice by exactly that much; a device then plays the frame's stretches on its own thread.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/audio/detail/DeviceMix.h"
 
 namespace eng {
 
@@ -16,10 +18,39 @@ public:
     virtual int Rate() const = 0;
     // Output frames this frame covers, given the frame's unscaled delta (seconds).
     virtual int FramesFor(float unscaledDelta) = 0;
-    // Whether Submit wants the mixed samples (a device does; the headless backend does not).
-    virtual bool WantsMix() const = 0;
-    // Mixed stereo frames, interleaved, -1..1.
-    virtual void Submit(const float* /*stereo*/, int /*frames*/) {}
+    // Where a device takes the frame's stretches; null for output nobody hears.
+    virtual detail::DeviceMix* Feed() { return nullptr; }
+};
+
+// A sound device: it plays on its own thread, a little behind the frames, what they hand it. The frames
+// keep `target` output frames handed over ahead of it, so sources advance by what it has played.
+class DeviceBackend : public AudioBackend {
+public:
+    DeviceBackend(int rate, int target, int maxFrames);
+    int Rate() const override { return rate_; }
+    int FramesFor(float unscaledDelta) override;
+    detail::DeviceMix* Feed() override { return &mix_; }
+    // Most frames one frame may hand over (a stalled frame may need a whole target at once; more would
+    // only pile up latency).
+    int MaxFrames() const { return maxFrames_; }
+    // The device's work: fills `frames` stereo frames (interleaved, -1..1), silence past what was handed
+    // over. Returns the frames that were handed over.
+    int Pull(float* stereo, int frames) { return mix_.Pull(stereo, frames); }
+    // Plays at once, on the calling thread and into nothing, all that was handed over, with the device's
+    // own thread held off meanwhile (tests: the device plays on its own clock).
+    void Flush();
+    const detail::DeviceMix& Mix() const { return mix_; }
+
+protected:
+    // Keep the device's thread out of Pull while held.
+    virtual void Hold() {}
+    virtual void Release() {}
+
+private:
+    int rate_;
+    int target_;
+    int maxFrames_;
+    detail::DeviceMix mix_;
 };
 
 enum class AudioCallKind { Play, PlayDelayed, Stop, Pause, UnPause, End, Disable, ListenerPause, ListenerResume };
@@ -55,7 +86,6 @@ public:
     explicit NullAudioBackend(int rate = kDefaultRate);
     int Rate() const override { return rate_; }
     int FramesFor(float unscaledDelta) override;
-    bool WantsMix() const override { return false; }
 
     void Record(const AudioCall& call);
     const std::vector<AudioCall>& Calls() const { return calls_; }

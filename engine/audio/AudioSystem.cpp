@@ -68,21 +68,35 @@ void AudioSystem::RemoveListener(AudioListener& listener) {
 bool AudioSystem::OpenDevice(const AudioDeviceOptions& options) {
     if (device_) return true;
     std::string error;
-    device_ = SdlAudioBackend::Open(options, error);
-    if (!device_) {
+    std::unique_ptr<SdlAudioBackend> device = SdlAudioBackend::Open(options, error);
+    if (!device) {
         Log::Warning("Audio: no sound output (" + error + "); playing silently");
         return false;
     }
-    mix_.assign(static_cast<std::size_t>(device_->MaxFrames()) * 2, 0.0f);
-    deviceOutput_ = {};
-    Log::Info("Audio: sound output at " + std::to_string(device_->Rate()) + " Hz");
+    Log::Info("Audio: sound output at " + std::to_string(device->Rate()) + " Hz");
+    UseDevice(std::move(device));
     return true;
 }
 
+void AudioSystem::UseDevice(std::unique_ptr<DeviceBackend> device) {
+    CloseDevice();
+    device_ = std::move(device);
+    closedOutput_ = {};
+}
+
 void AudioSystem::CloseDevice() {
+    if (!device_) return;
+    closedOutput_ = DeviceOutputSoFar();
     device_.reset();
-    mix_.clear();
-    mix_.shrink_to_fit();
+}
+
+void AudioSystem::FlushDevice() {
+    if (device_) device_->Flush();
+}
+
+AudioSystem::DeviceOutput AudioSystem::DeviceOutputSoFar() const {
+    if (!device_) return closedOutput_;
+    return {.frames = device_->Mix().FramesPlayed(), .peak = device_->Mix().Peak()};
 }
 
 int AudioSystem::OutputRate() const {
@@ -117,13 +131,8 @@ void AudioSystem::RecordListener(AudioCallKind kind) {
 void AudioSystem::EndOfFrame() {
     AudioBackend& out = device_ ? static_cast<AudioBackend&>(*device_) : static_cast<AudioBackend&>(*null_);
     const int rate = out.Rate();
-    int frames = out.FramesFor(engine_.Time().UnscaledDeltaTime());
-    float* mix = nullptr;
-    if (out.WantsMix()) {
-        frames = std::min(frames, static_cast<int>(mix_.size() / 2));
-        std::fill_n(mix_.begin(), static_cast<std::size_t>(frames) * 2, 0.0f);
-        mix = mix_.data();
-    }
+    const int frames = out.FramesFor(engine_.Time().UnscaledDeltaTime());
+    detail::DeviceMix* feed = out.Feed();
     const float listenerGain = ActiveListener() ? volume_ : 0.0f;
     bool sweep = false;
     for (const Ref<AudioSource>& ref : sources_) {
@@ -139,7 +148,7 @@ void AudioSystem::EndOfFrame() {
             .held = paused_ && !s->ignoreListenerPause_,
             .listenerGain = listenerGain,
         };
-        if (s->voice_.Render(s->Clip(), params, frames, rate, mix)) Record(AudioCallKind::End, *s);
+        if (s->voice_.Render(s->Clip(), params, frames, rate, feed)) Record(AudioCallKind::End, *s);
     }
     if (sweep) {
         std::erase_if(sources_, [](const Ref<AudioSource>& ref) {
@@ -149,17 +158,7 @@ void AudioSystem::EndOfFrame() {
             return true;
         });
     }
-    if (mix) {
-        float peak = deviceOutput_.peak;
-        for (int i = 0; i < frames * 2; ++i) {
-            float& v = mix_[static_cast<std::size_t>(i)];
-            v = std::clamp(v, -1.0f, 1.0f);
-            peak = std::max(peak, std::abs(v));
-        }
-        out.Submit(mix, frames);
-        deviceOutput_.frames += static_cast<std::uint64_t>(frames);
-        deviceOutput_.peak = peak;
-    }
+    if (feed) feed->Commit(frames);
 }
 
 void AudioSystem::Shutdown() {

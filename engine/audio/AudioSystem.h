@@ -41,18 +41,22 @@ public:
     // Sound on the desktop: opens the default output device. Only the app with a window calls this;
     // false (logged as a warning) when there is no device, and the headless output stays.
     bool OpenDevice(const AudioDeviceOptions& options = {});
+    // Plays through the given device from the next frame (tests bring one without a thread of its own).
+    void UseDevice(std::unique_ptr<DeviceBackend> device);
     void CloseDevice();
     bool DeviceOpen() const { return device_ != nullptr; }
+    // Plays at once all that was handed to the device (tests: the device plays on its own clock).
+    void FlushDevice();
     // The headless output and its call log (kept also while a device plays).
     NullAudioBackend& Headless() { return *null_; }
     int OutputRate() const;
-    // What went to the sound device since it opened: stereo frames, and the largest sample magnitude
+    // What the sound device played since it opened: stereo frames, and the largest sample magnitude
     // (after the listener's volume).
     struct DeviceOutput {
         std::uint64_t frames = 0;
         float peak = 0;
     };
-    const DeviceOutput& DeviceOutputSoFar() const { return deviceOutput_; }
+    DeviceOutput DeviceOutputSoFar() const;
 
     void EndOfFrame() override;
     void Shutdown() override;
@@ -69,11 +73,10 @@ private:
     Engine& engine_;
     AudioClipLibrary clips_;
     std::unique_ptr<NullAudioBackend> null_;
-    std::unique_ptr<SdlAudioBackend> device_;
+    std::unique_ptr<DeviceBackend> device_;
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
-    std::vector<float> mix_;  // sized when the device opens; steady frames reuse it
-    DeviceOutput deviceOutput_;
+    DeviceOutput closedOutput_;  // what the last device played, once it is closed
     float volume_ = 1;
     bool paused_ = false;
 };

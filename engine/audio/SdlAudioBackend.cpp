@@ -28,41 +28,43 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(const AudioDeviceOptions&
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 1024;
-    want.callback = nullptr;  // queue mode: nothing of ours runs on the device thread
+    want.callback = &SdlAudioBackend::Callback;
+    const int target =
+        std::max(256, static_cast<int>(std::lround(std::max(0.02f, options.latency) * want.freq)));
+    // The backend exists before the device, so the callback never sees it half made; it starts paused.
+    auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(want.freq, target, target + want.freq / 4));
+    want.userdata = backend.get();
     SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to the device's own format and rate behind the callback.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend());
     backend->device_ = device;
-    backend->rate_ = want.freq;
-    backend->target_ =
-        std::max(256, static_cast<int>(std::lround(std::max(0.02f, options.latency) * want.freq)));
-    // A stalled frame may need a whole queue at once; more than that would only pile up latency.
-    backend->maxFrames_ = backend->target_ + want.freq / 4;
     SDL_PauseAudioDevice(device, 0);
     return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (device_ != 0) {
+        // Closing waits for the audio thread, so no callback runs past this.
         SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
-int SdlAudioBackend::FramesFor(float /*unscaledDelta*/) {
-    // What the device consumed since the last frame is what is missing from the target.
-    const int queued = static_cast<int>(SDL_GetQueuedAudioSize(device_) / kStereoBytes);
-    return std::clamp(target_ - queued, 0, maxFrames_);
+void SdlAudioBackend::Callback(void* self, std::uint8_t* stream, int bytes) {
+    static_cast<SdlAudioBackend*>(self)->Pull(reinterpret_cast<float*>(stream), bytes / kStereoBytes);
 }
 
-void SdlAudioBackend::Submit(const float* stereo, int frames) {
-    if (frames <= 0) return;
-    SDL_QueueAudio(device_, stereo, static_cast<Uint32>(frames) * kStereoBytes);
+void SdlAudioBackend::Hold() {
+    if (device_ != 0) SDL_LockAudioDevice(device_);
+}
+
+void SdlAudioBackend::Release() {
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop's sound: an SDL2 audio device fed from the main thread through SDL's queue. The mixer keeps
-// a short queue filled, so sources advance by what the device has consumed.
+// The desktop's sound: an SDL2 audio device whose callback, on SDL's audio thread, plays the stretches
+// the frames hand it (see DeviceBackend). The callback takes no lock of ours and allocates nothing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,28 +11,23 @@ namespace eng {
 
 struct AudioDeviceOptions {
     int rate = 48000;          // requested; SDL converts when the device differs
-    float latency = 0.08f;     // seconds of sound kept queued ahead
+    float latency = 0.08f;     // seconds of sound kept handed over ahead of the device
 };
 
-class SdlAudioBackend : public AudioBackend {
+class SdlAudioBackend : public DeviceBackend {
 public:
     // Opens the default output device. Null, with the reason in `error`, when there is none.
     static std::unique_ptr<SdlAudioBackend> Open(const AudioDeviceOptions& options, std::string& error);
     ~SdlAudioBackend() override;
 
-    int Rate() const override { return rate_; }
-    int FramesFor(float unscaledDelta) override;
-    bool WantsMix() const override { return true; }
-    void Submit(const float* stereo, int frames) override;
-    // Most frames one frame may mix (the mix buffer's size).
-    int MaxFrames() const { return maxFrames_; }
+protected:
+    void Hold() override;
+    void Release() override;
 
 private:
-    SdlAudioBackend() = default;
+    SdlAudioBackend(int rate, int target, int maxFrames) : DeviceBackend(rate, target, maxFrames) {}
+    static void Callback(void* self, std::uint8_t* stream, int bytes);
     std::uint32_t device_ = 0;
-    int rate_ = 48000;
-    int target_ = 0;     // frames kept queued
-    int maxFrames_ = 0;
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AudioSource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioSystem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SdlAudioBackend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/DeviceMix.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/Voice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/WavFile.cpp)
 engine_uses_headers_of(PUBLIC SDL2::SDL2)

@@ -231,6 +231,12 @@ private:
     std::vector<PendingFields> pending_;
 };
 
+// What the components of a built tree name is read now, before the game runs (see Component).
+void PrepareAssets(GameObject& object) {
+    for (const auto& c : object.Components()) c->PrepareAssets();
+    for (int i = 0; i < object.ChildCount(); ++i) PrepareAssets(*object.Child(i));
+}
+
 }  // namespace
 
 std::vector<GameObject*> SceneData::Build(const nlohmann::json& doc, std::string_view file,
@@ -248,6 +254,22 @@ std::vector<GameObject*> SceneData::Build(const nlohmann::json& doc, std::string
     for (const auto& node : *objects)
         if (GameObject* o = builder.Node(node, parent, "")) roots.push_back(o);
     builder.ReadFields(roots);
+    // Templates the file's game code makes by a name only its code knows, read now rather than when
+    // the game first asks mid-play: {"preload": {"templates": ["Game/Prefabs/Coin", ...]}}.
+    if (const auto preload = doc.find("preload"); preload != doc.end()) {
+        const auto templates = preload->is_object() ? preload->find("templates") : preload->end();
+        if (templates == preload->end() || !templates->is_array()) {
+            ++r.badValues;
+            Log::Error(std::string(file) + ": \"preload\" is {\"templates\": [\"Path/of/template\", ...]}");
+        } else {
+            for (const auto& t : *templates) {
+                if (t.is_string() && Engine::Current().Templates().Get(t.get<std::string>())) continue;
+                ++r.badValues;
+                Log::Error(std::string(file) + ": preload: unknown template " + t.dump());
+            }
+        }
+    }
+    for (GameObject* root : roots) PrepareAssets(*root);
     return roots;
 }
 

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/StringMap.h"
+
 namespace eng {
 
 class GameObject;
@@ -43,7 +45,9 @@ class TemplateLibrary {
 public:
     TemplateLibrary();
     ~TemplateLibrary();
-    // The prototype for "templates/<path>.json", or null (no log) when there is none.
+    // The prototype for "templates/<path>.json", or null (no log) when there is none. Built (and the
+    // skeletons, controllers and sprites its components name prepared) on the first call; a later call
+    // allocates nothing.
     GameObject* Get(std::string_view path);
     // A template given as JSON (tests).
     void Define(std::string path, nlohmann::json doc);
@@ -51,9 +55,10 @@ public:
     const BuildReport& LastReport() const { return lastReport_; }
 
 private:
+    void WarmUp(const GameObject& prototype);
     std::unique_ptr<Scene> hidden_;
-    std::unordered_map<std::string, GameObject*> prototypes_;
-    std::unordered_map<std::string, nlohmann::json> defined_;
+    StringMap<GameObject*> prototypes_;
+    StringMap<nlohmann::json> defined_;
     BuildReport lastReport_;
 };
 

@@ -11,7 +11,8 @@
 namespace eng {
 
 namespace detail {
-// Shapes reused by the queries so that a steady frame allocates nothing. Slot 0: point tests.
+// Shapes reused by the queries so that a steady frame allocates nothing. Slot 0: point tests; 1 and 2:
+// circle tests; 3: a polygon's box.
 Shape2D& ScratchShape(int slot) {
     static Shape2D shapes[4];
     return shapes[slot];
@@ -22,8 +23,6 @@ Collider2D::Collider2D() { detail::Instances<Collider2D>::Add(this); }
 Collider2D::~Collider2D() { detail::Instances<Collider2D>::Remove(this); }
 
 const std::vector<Collider2D*>& Collider2D::AllInstances() { return detail::Instances<Collider2D>::All(); }
-
-bool Collider2D::IsCounted() const { return IsAlive() && IsActiveAndEnabled() && gameObject().IsAlive(); }
 
 Vector2 Collider2D::ToWorld(Vector2 local) const { return gameObject().transform().TransformPoint(local).XY(); }
 
@@ -70,6 +69,13 @@ void BoxCollider2D::WorldShape(detail::Shape2D& out) const {
     out.points.push_back(ToWorld(offset + Vector2{-h.x, h.y}));
 }
 
+detail::Box2 BoxCollider2D::WorldBox() const {
+    const Vector2 h = size * 0.5f;
+    const auto c = gameObject().transform().TransformRectCorners({offset.x - h.x, offset.y - h.y, size.x, size.y});
+    return {std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+            std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
+}
+
 float CircleCollider2D::WorldRadius() const {
     const Vector3 s = gameObject().transform().LossyScale();
     return radius * std::max(std::fabs(s.x), std::fabs(s.y));
@@ -80,6 +86,12 @@ void CircleCollider2D::WorldShape(detail::Shape2D& out) const {
     out.points.clear();
     out.center = WorldCenter();
     out.radius = WorldRadius();
+}
+
+detail::Box2 CircleCollider2D::WorldBox() const {
+    const Vector2 c = WorldCenter();
+    const float r = std::fabs(WorldRadius());  // the shape test squares the radius
+    return {c.x - r, c.y - r, c.x + r, c.y + r};
 }
 
 bool PolygonCollider2D::FitToSprite() {
@@ -104,6 +116,12 @@ void PolygonCollider2D::WorldShape(detail::Shape2D& out) const {
     out.circle = false;
     out.points.clear();
     for (const Vector2& p : points) out.points.push_back(ToWorld(offset + p));
+}
+
+detail::Box2 PolygonCollider2D::WorldBox() const {
+    detail::Shape2D& s = detail::ScratchShape(3);
+    WorldShape(s);
+    return detail::BoundsOf(s);
 }
 
 }  // namespace eng

@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics2d/detail/Shape2D.h"
 #include "engine/render/Bounds.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace eng {
-
-namespace detail {
-struct Shape2D;
-}
 
 enum class ColliderKind { Box, Circle, Polygon };
 
@@ -27,7 +25,7 @@ public:
 
     virtual ColliderKind Kind() const = 0;
     // Counts for queries and triggers: enabled, on an active object, not being destroyed.
-    bool IsCounted() const;
+    bool IsCounted() const { return IsAlive() && IsActiveAndEnabled() && gameObject().IsAlive(); }
     // Does the collider contain the world point (x, y)? Uses the transform as it is now.
     bool OverlapPoint(Vector2 world) const;
     // The world box around the shape.
@@ -35,6 +33,9 @@ public:
 
     // The world shape now (engine internal).
     virtual void WorldShape(detail::Shape2D& out) const = 0;
+    // A box around the world shape now, found without building the shape (engine internal: queries test
+    // the shape only where the box reaches).
+    virtual detail::Box2 WorldBox() const = 0;
     // Every collider in existence, engine internal.
     static const std::vector<Collider2D*>& AllInstances();
 
@@ -50,6 +51,7 @@ public:
     ColliderKind Kind() const override { return ColliderKind::Box; }
     void Awake() override;
     void WorldShape(detail::Shape2D& out) const override;
+    detail::Box2 WorldBox() const override;
     // Sets the size and offset to the object's sprite rectangle; false when it has no sprite.
     bool FitToSprite();
 };
@@ -59,6 +61,7 @@ public:
     float radius = 0.5f;  // local units; the world radius uses the larger of |scale x| and |scale y|
     ColliderKind Kind() const override { return ColliderKind::Circle; }
     void WorldShape(detail::Shape2D& out) const override;
+    detail::Box2 WorldBox() const override;
     Vector2 WorldCenter() const { return ToWorld(offset); }
     float WorldRadius() const;
 };
@@ -71,6 +74,7 @@ public:
     ColliderKind Kind() const override { return ColliderKind::Polygon; }
     void Awake() override;
     void WorldShape(detail::Shape2D& out) const override;
+    detail::Box2 WorldBox() const override;
     bool FitToSprite();
 };
 

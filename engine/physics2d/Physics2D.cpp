@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/physics2d/detail/Shape2D.h"
@@ -32,19 +33,35 @@ bool InMask(const Collider2D& c, int mask) { return (Physics2D::LayerBit(c.gameO
 
 bool Queryable(const Collider2D& c, int mask) { return !c.isTrigger && c.IsCounted() && InMask(c, mask); }
 
+// The colliders that may meet the query's box: counted, in the mask, and with a box that reaches it. A
+// collider's box comes from its world pose now, in a few instructions, so only the few whose box reaches
+// the query build their shape for the exact test.
+bool Candidate(const Collider2D& c, int mask, const detail::Box2& area) {
+    return Queryable(c, mask) && detail::Widened(c.WorldBox()).Meets(area);
+}
+
+detail::Box2 PointArea(Vector2 p) { return {p.x, p.y, p.x, p.y}; }
+
+detail::Box2 CircleArea(Vector2 center, float radius) {
+    // The shape tests square the radius; one that is not a number leaves the test of the centre.
+    float r = std::fabs(radius);
+    if (!(r >= 0)) r = 0;
+    return {center.x - r, center.y - r, center.x + r, center.y + r};
+}
+
 template <class Hit>
-Collider2D* Best(Hit&& hit, int mask) {
+Collider2D* Best(const detail::Box2& area, Hit&& hit, int mask) {
     Collider2D* best = nullptr;
     for (Collider2D* c : Collider2D::AllInstances())
-        if (Queryable(*c, mask) && hit(*c) && (!best || Physics2D::HitsBefore(*c, *best))) best = c;
+        if (Candidate(*c, mask, area) && hit(*c) && (!best || Physics2D::HitsBefore(*c, *best))) best = c;
     return best;
 }
 
 template <class Hit>
-int All(Hit&& hit, int mask, std::vector<Collider2D*>& out) {
+int All(const detail::Box2& area, Hit&& hit, int mask, std::vector<Collider2D*>& out) {
     out.clear();
     for (Collider2D* c : Collider2D::AllInstances())
-        if (Queryable(*c, mask) && hit(*c)) out.push_back(c);
+        if (Candidate(*c, mask, area) && hit(*c)) out.push_back(c);
     std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return Physics2D::HitsBefore(*a, *b); });
     return static_cast<int>(out.size());
 }
@@ -74,19 +91,19 @@ bool Physics2D::HitsBefore(const Collider2D& a, const Collider2D& b) {
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
-    return Best([point](const Collider2D& c) { return c.OverlapPoint(point); }, layerMask);
+    return Best(PointArea(point), [point](const Collider2D& c) { return c.OverlapPoint(point); }, layerMask);
 }
 
 int Physics2D::OverlapPointAll(Vector2 point, std::vector<Collider2D*>& out, int layerMask) {
-    return All([point](const Collider2D& c) { return c.OverlapPoint(point); }, layerMask, out);
+    return All(PointArea(point), [point](const Collider2D& c) { return c.OverlapPoint(point); }, layerMask, out);
 }
 
 Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, int layerMask) {
-    return Best(CircleHit(center, radius), layerMask);
+    return Best(CircleArea(center, radius), CircleHit(center, radius), layerMask);
 }
 
 int Physics2D::OverlapCircleAll(Vector2 center, float radius, std::vector<Collider2D*>& out, int layerMask) {
-    return All(CircleHit(center, radius), layerMask, out);
+    return All(CircleArea(center, radius), CircleHit(center, radius), layerMask, out);
 }
 
 void Physics2D::SceneColliders(std::vector<Collider2D*>& out) {

@@ -11,11 +11,6 @@
 
 namespace eng {
 
-namespace {
-// Boxes are widened by more than the shape tests' own tolerance, so touching shapes are still tested.
-constexpr float kSlack = 1e-4f;
-}  // namespace
-
 void PhysicsModule::Test(const Entry& a, std::size_t ia, const Entry& b, std::size_t ib) {
     if (a.object == b.object) return;
     if (a.minY > b.maxY || b.minY > a.maxY || a.minX > b.maxX || b.minX > a.maxX) return;
@@ -41,29 +36,13 @@ void PhysicsModule::FindContacts() {
         Entry& e = live_[i];
         detail::Shape2D& s = shapes_[i];
         e.collider->WorldShape(s);
-        if (s.circle) {
-            e.minX = s.center.x - s.radius;
-            e.maxX = s.center.x + s.radius;
-            e.minY = s.center.y - s.radius;
-            e.maxY = s.center.y + s.radius;
-        } else if (!s.points.empty()) {
-            e.minX = e.maxX = s.points[0].x;
-            e.minY = e.maxY = s.points[0].y;
-            for (const Vector2& p : s.points) {
-                e.minX = std::min(e.minX, p.x);
-                e.maxX = std::max(e.maxX, p.x);
-                e.minY = std::min(e.minY, p.y);
-                e.maxY = std::max(e.maxY, p.y);
-            }
-        }
-        const float slack = kSlack * (1 + std::max({std::fabs(e.minX), std::fabs(e.maxX), std::fabs(e.minY),
-                                                     std::fabs(e.maxY)}));
-        e.minX -= slack;
-        e.maxX += slack;
-        e.minY -= slack;
-        e.maxY += slack;
+        const detail::Box2 box = detail::Widened(detail::BoundsOf(s));
         // A shape that is not a number meets nothing, as the shape test says.
-        if (!(e.minX <= e.maxX) || !(e.minY <= e.maxY)) continue;
+        if (box.Empty()) continue;
+        e.minX = box.minX;
+        e.maxX = box.maxX;
+        e.minY = box.minY;
+        e.maxY = box.maxY;
         order_.push_back(i);
         if (e.trigger) triggers_.push_back(i);
     }

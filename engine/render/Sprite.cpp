@@ -150,7 +150,7 @@ void Sprite::ReadPendingPicture() const {
 
 std::shared_ptr<Sprite> SpriteLibrary::Find(std::string_view name) {
     if (!loaded_ && Engine::HasCurrent()) Load(Engine::Current().Assets());
-    auto it = sprites_.find(std::string(name));
+    auto it = sprites_.find(name);
     return it == sprites_.end() ? nullptr : it->second;
 }
 
@@ -163,7 +163,7 @@ void SpriteLibrary::Add(std::shared_ptr<Sprite> sprite) {
 const std::vector<std::shared_ptr<Sprite>>& SpriteLibrary::FindSheet(std::string_view path) {
     static const std::vector<std::shared_ptr<Sprite>> none;
     if (!loaded_ && Engine::HasCurrent()) Load(Engine::Current().Assets());
-    auto it = sheets_.find(std::string(path));
+    auto it = sheets_.find(path);
     return it == sheets_.end() ? none : it->second;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/StringMap.h"
 #include "engine/render/Texture2D.h"
 
 namespace eng {
@@ -141,8 +142,8 @@ public:
 private:
     void Load(Resources& resources);
     bool loaded_ = false;
-    std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<Sprite>>> sheets_;
+    StringMap<std::shared_ptr<Sprite>> sprites_;
+    StringMap<std::vector<std::shared_ptr<Sprite>>> sheets_;
 };
 
 }  // namespace eng

@@ -7,7 +7,7 @@
 namespace eng {
 
 void SpriteRenderer::ResolveFields() const {
-    resolvedName_ = sprite;
+    resolvedOnce_ = true;
     resolvedSize_ = size;
     resolved_.reset();
     if (sprite.empty() && size.x == 0 && size.y == 0) return;
@@ -36,6 +36,10 @@ void SpriteRenderer::ResolveFields() const {
         def.name = sprite;
         resolved_ = Sprite::CreatePlaceholder(def);
     }
+}
+
+void SpriteRenderer::PrepareAssets() {
+    GetSprite();
 }
 
 const std::shared_ptr<Sprite>& SpriteRenderer::GetSprite() const {

@@ -35,18 +35,22 @@ public:
     Rect LocalRect() const;
     Bounds GetBounds() const override;
     void Collect(DrawList& list) const override;
+    // Resolves the sprite when its file is built. A readable sprite's pixels are still drawn when first
+    // asked for: a headless run maps no picture library until a game reads pixels.
+    void PrepareAssets() override;
 
 private:
     void Resolve() const {
         // Fields may be changed by data or code at any time; resolve again when they did.
-        if (explicit_ ||
-            (resolved_ && resolvedSize_.x == size.x && resolvedSize_.y == size.y && resolvedName_ == sprite))
+        // Every sprite resolved from the fields bears the `sprite` name, so the name needs no copy.
+        if (explicit_ || (resolvedOnce_ && resolvedSize_.x == size.x && resolvedSize_.y == size.y &&
+                          (resolved_ ? resolved_->Name() == sprite : sprite.empty())))
             return;
         ResolveFields();
     }
     void ResolveFields() const;
     mutable std::shared_ptr<Sprite> resolved_;
-    mutable std::string resolvedName_;
+    mutable bool resolvedOnce_ = false;
     mutable Vector2 resolvedSize_{0, 0};
     mutable bool explicit_ = false;  // set through SetSprite: fields no longer steer it
 };

@@ -54,18 +54,17 @@ std::optional<std::filesystem::path> Resources::Locate(
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) const {
-    if (auto it = overrides_.find(std::string(path)); it != overrides_.end()) return it->second;
+    if (auto it = overrides_.find(path); it != overrides_.end()) return it->second;
     const auto file = Locate(path, {".txt", ".json", ".xml", ""});
     if (!file) return std::nullopt;
     return ReadFile(*file);
 }
 
 const nlohmann::json* Resources::LoadJson(std::string_view path) {
-    const std::string key(path);
-    if (auto it = jsonCache_.find(key); it != jsonCache_.end()) return &it->second;
+    if (auto it = jsonCache_.find(path); it != jsonCache_.end()) return &it->second;
     std::optional<std::string> text;
-    std::string where = key;
-    if (auto it = overrides_.find(key); it != overrides_.end()) {
+    std::string where(path);
+    if (auto it = overrides_.find(path); it != overrides_.end()) {
         text = it->second;
     } else if (const auto file = Locate(path, {".json"})) {
         text = ReadFile(*file);
@@ -77,11 +76,11 @@ const nlohmann::json* Resources::LoadJson(std::string_view path) {
         Log::Error("Resources: " + where + " is not valid JSON");
         return nullptr;
     }
-    return &jsonCache_.emplace(key, std::move(doc)).first->second;
+    return &jsonCache_.emplace(std::string(path), std::move(doc)).first->second;
 }
 
 void Resources::ForgetJson(std::string_view path) {
-    jsonCache_.erase(std::string(path));
+    if (auto it = jsonCache_.find(path); it != jsonCache_.end()) jsonCache_.erase(it);
 }
 
 std::vector<std::string> Resources::ListFolder(std::string_view folder) const {
@@ -109,11 +108,11 @@ std::vector<std::string> Resources::ListFolder(std::string_view folder) const {
 }
 
 bool Resources::Exists(std::string_view path) const {
-    return overrides_.count(std::string(path)) > 0 || Locate(path, {".json", ".txt", ".xml", ""}).has_value();
+    return overrides_.contains(path) || Locate(path, {".json", ".txt", ".xml", ""}).has_value();
 }
 
 void Resources::Override(std::string path, std::string text) {
-    jsonCache_.erase(path);
+    ForgetJson(path);
     overrides_[std::move(path)] = std::move(text);
 }
 

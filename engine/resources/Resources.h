@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/StringMap.h"
+
 namespace eng {
 
 class Resources {
@@ -24,12 +26,13 @@ public:
                                                 std::initializer_list<std::string_view> extensions) const;
     // Whole text of "<path>.txt", ".json", ".xml" or the exact file. None when missing (no log).
     std::optional<std::string> LoadText(std::string_view path) const;
-    // "<path>.json" parsed. None when missing (no log) or malformed (logged, with the file).
+    // "<path>.json" parsed. None when missing (no log) or malformed (logged, with the file). A document
+    // already parsed is found without allocating.
     const nlohmann::json* LoadJson(std::string_view path);
     // Lets go of a parsed "<path>.json" (the next LoadJson reads it again): for big documents used
     // once, such as a scene's, which would otherwise stay parsed for the whole run.
     void ForgetJson(std::string_view path);
-    bool HoldsJson(std::string_view path) const { return jsonCache_.contains(std::string(path)); }
+    bool HoldsJson(std::string_view path) const { return jsonCache_.contains(path); }
     // Resource paths of the files directly in a folder, without extension, sorted by name.
     std::vector<std::string> ListFolder(std::string_view folder) const;
     bool Exists(std::string_view path) const;
@@ -39,8 +42,8 @@ public:
 private:
     std::filesystem::path root_;
     std::vector<std::filesystem::path> searchOrder_;  // overlays, newest first, then the root
-    std::unordered_map<std::string, nlohmann::json> jsonCache_;
-    std::unordered_map<std::string, std::string> overrides_;
+    StringMap<nlohmann::json> jsonCache_;
+    StringMap<std::string> overrides_;
 };
 
 }  // namespace eng

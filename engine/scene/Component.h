@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/detail/BlockPool.h"
 
 namespace eng {
 
@@ -44,6 +45,7 @@ enum HookBits : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedU
 
 class Component : public Object {
 public:
+    ENG_POOLED_ALLOCATION
     ~Component() override;
 
     // The object this component is on. Valid as long as the component exists.
@@ -61,6 +63,11 @@ public:
     const ComponentType* Type() const { return type_; }
     int Priority() const { return priority_; }
     std::uint64_t CreationOrder() const { return creationOrder_; }
+
+    // Once when the scene or template file that holds this component has been built, before any hook
+    // runs: reads what its fields name (a sprite, a skeleton, a controller) into the shared caches, so
+    // that a running game finds them without reading a file or allocating. Game code never runs here.
+    virtual void PrepareAssets() {}
 
     // Lifecycle hooks. The engine keeps the books; overrides need not call the base.
     virtual void Awake() {}

@@ -115,7 +115,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std
     return raw;
 }
 
-std::vector<std::unique_ptr<GameObject>>& GameObject::SiblingList() {
+ObjectList& GameObject::SiblingList() {
     return parent_ ? parent_->children_ : scene_->roots_;
 }
 

@@ -10,13 +10,21 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/detail/BlockPool.h"
 
 namespace eng {
 
 class Scene;
+class GameObject;
+
+// An object's children (a scene's roots) and its components, in order, owned; their storage comes
+// from the block pool, so that re-made objects reuse it.
+using ObjectList = std::vector<std::unique_ptr<GameObject>, detail::PoolAllocator<std::unique_ptr<GameObject>>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>>;
 
 class GameObject : public Object {
 public:
+    ENG_POOLED_ALLOCATION
     // Makes an active object. Without a parent it becomes a root of the active scene (of the scene
     // being built, during a load). The object is owned by its scene or parent, not by the caller.
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
@@ -87,7 +95,7 @@ public:
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const ComponentList& Components() const { return components_; }
 
     // Hierarchy.
     GameObject* Parent() const { return parent_; }
@@ -113,7 +121,7 @@ private:
     friend class Engine;
 
     GameObject(std::string name, Scene* scene);
-    std::vector<std::unique_ptr<GameObject>>& SiblingList();
+    ObjectList& SiblingList();
     void RefreshHierarchy();          // recomputes active-in-hierarchy for the subtree and syncs components
     void RecomputeActiveFlags();      // flags only, no hooks
     void SetSceneRecursive(Scene* scene);
@@ -127,8 +135,8 @@ private:
     Transform transform_;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ObjectList children_;
+    ComponentList components_;
 };
 
 template <class T>

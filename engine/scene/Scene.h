@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace eng {
+#include "engine/scene/GameObject.h"
 
-class GameObject;
+namespace eng {
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -32,19 +32,20 @@ public:
     int RootCount() const { return static_cast<int>(roots_.size()); }
     // Root objects in order, skipping destroyed ones.
     void GetRootObjects(std::vector<GameObject*>& out) const;
-    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+    const ObjectList& Roots() const { return roots_; }
 
 private:
     friend class GameObject;
     friend class SceneManager;
     friend class SceneRuntime;
+    friend class TemplateLibrary;
     friend class Engine;
     std::uint32_t id_;
     std::string name_;
     int buildIndex_;
     bool loaded_ = true;
     bool persistent_ = false;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    ObjectList roots_;
 };
 
 }  // namespace eng

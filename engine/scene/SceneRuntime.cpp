@@ -1,6 +1,7 @@
 #include "engine/scene/SceneRuntime.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/Engine.h"
 #include "engine/core/Guard.h"
@@ -25,9 +26,10 @@ Component* ResolveComponent(Handle h) {
     return static_cast<Component*>(ObjectTable::Instance().Resolve(h));
 }
 
-void CollectActive(GameObject& object, std::vector<Component*>& out) {
+template <class Out>
+void CollectActive(GameObject& object, Out& out) {
     if (!object.ActiveInHierarchy() || !object.IsAlive()) return;
-    for (const auto& c : object.Components()) out.push_back(c.get());
+    for (const auto& c : object.Components()) out.push_back({c->Priority(), out.size(), c->GetHandle()});
     for (int i = 0; i < object.ChildCount(); ++i) CollectActive(*object.Child(i), out);
 }
 
@@ -45,17 +47,31 @@ SceneRuntime::BuildScope::~BuildScope() {
 }
 
 void SceneRuntime::RunCreationHooks(const std::vector<GameObject*>& roots) {
-    std::vector<Component*> order;
-    for (GameObject* r : roots) CollectActive(*r, order);
-    // Type priority first, file order (pre-order) within a priority.
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Component* a, const Component* b) { return a->Priority() < b->Priority(); });
-    std::vector<Handle> handles;
-    handles.reserve(order.size());
-    for (Component* c : order) handles.push_back(c->GetHandle());
+    RunCreationHooks(roots.data(), roots.size());
+}
+
+void SceneRuntime::RunCreationHooks(GameObject& root) {
+    GameObject* const roots[] = {&root};
+    RunCreationHooks(roots, 1);
+}
+
+void SceneRuntime::RunCreationHooks(GameObject* const* roots, std::size_t count) {
+    std::vector<Creation> order;
+    if (!spareOrders_.empty()) {
+        order = std::move(spareOrders_.back());
+        spareOrders_.pop_back();
+    }
+    for (std::size_t i = 0; i < count; ++i) CollectActive(*roots[i], order);
+    // Type priority first, file order (pre-order) within a priority; a sort with the pre-order index
+    // as the tie-break needs no buffer, unlike a stable sort.
+    std::sort(order.begin(), order.end(), [](const Creation& a, const Creation& b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.preorder < b.preorder;
+    });
     // Awake and OnEnable of one component before the next one's Awake.
-    for (Handle h : handles)
-        if (Component* c = ResolveComponent(h)) SyncComponent(*c);
+    for (const Creation& e : order)
+        if (Component* c = ResolveComponent(e.handle)) SyncComponent(*c);
+    order.clear();
+    spareOrders_.push_back(std::move(order));
 }
 
 void SceneRuntime::OnComponentAdded(Component& c) {
@@ -133,11 +149,16 @@ void SceneRuntime::RunDestroyHooks(Component& c) {
 }
 
 void SceneRuntime::StartPhase() {
+    if (startQueue_.empty()) return;
+    // Taken from the member (and given back) so that both lists keep their room; a Start that runs the
+    // start phase again (none does) would get an empty batch of its own.
     std::vector<Handle> batch;
+    batch.swap(startBatch_);
     for (int pass = 0; pass < 8 && !startQueue_.empty(); ++pass) {
         batch.swap(startQueue_);
         startQueue_.clear();
-        std::stable_sort(batch.begin(), batch.end(), [](Handle a, Handle b) {
+        // Creation orders are unique, so the order is total: no stable sort (and its buffer) needed.
+        std::sort(batch.begin(), batch.end(), [](Handle a, Handle b) {
             const Component* ca = ResolveComponent(a);
             const Component* cb = ResolveComponent(b);
             if (!ca || !cb) return ca != nullptr && cb == nullptr;
@@ -154,17 +175,21 @@ void SceneRuntime::StartPhase() {
         }
         batch.clear();
     }
+    startBatch_.swap(batch);
     if (!startQueue_.empty())
         Log::Warning("Start: new components kept being started for 8 passes; the rest start next frame");
 }
 
 void SceneRuntime::List::Merge() {
     if (pending.empty()) return;
-    const auto mid = static_cast<std::ptrdiff_t>(entries.size());
-    std::stable_sort(pending.begin(), pending.end());
-    entries.insert(entries.end(), pending.begin(), pending.end());
+    // Entries are unique by creation order: a plain sort and a merge into the spare list keep the
+    // order without the buffers that stable sorting and merging in place ask the heap for.
+    std::sort(pending.begin(), pending.end());
+    merged.clear();
+    merged.reserve(entries.size() + pending.size());
+    std::merge(entries.begin(), entries.end(), pending.begin(), pending.end(), std::back_inserter(merged));
+    entries.swap(merged);
     pending.clear();
-    std::inplace_merge(entries.begin(), entries.begin() + mid, entries.end());
 }
 
 template <class F>
@@ -230,7 +255,8 @@ void SceneRuntime::InvokePhase() {
         invokes_[i].cancelled = true;
         Component* c = ResolveComponent(invokes_[i].component);
         if (!c) continue;
-        const std::string method = invokes_[i].method;
+        // Taken, not copied: the entry is done, and calls made now may move the list.
+        const std::string method = std::move(invokes_[i].method);
         CallHook(*c, "Invoke", [&] {
             if (!registry.CallMethod(*c, method))
                 Log::Error("Invoke: " + c->TypeName() + " has no method named '" + method + "'");

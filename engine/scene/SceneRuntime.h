@@ -37,6 +37,7 @@ public:
     // Awake then OnEnable per component, by type priority then pre-order (file order), for the active
     // part of the given trees.
     void RunCreationHooks(const std::vector<GameObject*>& roots);
+    void RunCreationHooks(GameObject& root);
 
     // Called by the scene layer.
     void OnComponentAdded(Component& c);
@@ -78,11 +79,23 @@ private:
     struct List {
         std::vector<Entry> entries;
         std::vector<Entry> pending;
+        std::vector<Entry> merged;  // swapped with `entries` when pending ones join, so both keep their room
         void Merge();
     };
     template <class F>
     void Walk(List& list, std::uint8_t hook, F&& call);
     void Free(Object& target);
+    // Components in creation-hook order. Hooks may make objects whose hooks run inside (nested calls):
+    // each call takes a list of its own from `spareOrders_` and gives it back, so that their room is
+    // kept and a steady game's Instantiate allocates nothing here.
+    struct Creation {
+        int priority;
+        std::size_t preorder;
+        Handle handle;
+    };
+    void RunCreationHooks(GameObject* const* roots, std::size_t count);
+    std::vector<std::vector<Creation>> spareOrders_;
+    std::vector<Handle> startBatch_;  // the start queue being worked, kept for its room
 
     const Clock& clock_;
     int buildDepth_ = 0;

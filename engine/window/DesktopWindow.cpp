@@ -80,23 +80,23 @@ struct DesktopWindow::State {
     bool MakeFrameTexture(int w, int h) {
         if (frame) SDL_DestroyTexture(frame);
         frame = nullptr;
-        if (direct) return Resized(w, h);
         // The window's own format where it is XRGB8888 (so that showing a frame is a plain copy of its
         // rows, not a conversion of every pixel), else ARGB8888: the software renderer blends pictures
         // onto either on its fast paths, with the same colours. A shown frame is opaque either way.
-        const Uint32 format = SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
-                                                                                          : SDL_PIXELFORMAT_ARGB8888;
+        const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+        if (direct) return Resized(w, h, windowFormat);
+        const Uint32 format = windowFormat == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
         frame = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!frame) {
             Log::Error("Window ► " + SdlError("cannot make the frame texture"));
             return false;
         }
-        return Resized(w, h);
+        return Resized(w, h, format);
     }
-    bool Resized(int w, int h) {
+    bool Resized(int w, int h, Uint32 format) {
         width = w;
         height = h;
-        if (backend) backend->SetTarget(frame, w, h);
+        if (backend) backend->SetTarget(frame, w, h, format);
         if (engine) {
             engine->App().facts.screenWidth = w;
             engine->App().facts.screenHeight = h;

@@ -1,9 +1,11 @@
 #include "engine/audio/detail/Voice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/detail/DeviceMix.h"
 
 namespace eng::detail {
 namespace {
@@ -19,9 +21,13 @@ float Fetch(const AudioClip& clip, double pos, int channel, bool loop) {
     return frac == 0.0f ? a : a + (clip.Sample(i1, channel) - a) * frac;
 }
 
+std::atomic<std::uint64_t> framesMixed{0};
+
 }  // namespace
 
-float Voice::Span::At(int i, int channel) const {
+std::uint64_t VoiceFramesMixed() { return framesMixed.load(std::memory_order_relaxed); }
+
+float VoiceSpan::At(int i, int channel) const {
     const int k = i - lead;
     if (!clip || k < 0 || k >= sounding) return 0.0f;
     double pos = position + k * step;
@@ -29,6 +35,19 @@ float Voice::Span::At(int i, int channel) const {
     // A mono clip sounds the same on both channels.
     const int source = channel == 1 && clip->Channels() > 1 ? 1 : 0;
     return Fetch(*clip, pos, source, loop) * gain;
+}
+
+void VoiceSpan::MixInto(float* out, int from, int to, float mixGain) const {
+    const int lo = std::max(from, lead), hi = std::min(to, lead + sounding);
+    if (!clip || lo >= hi) return;
+    framesMixed.fetch_add(static_cast<std::uint64_t>(hi - lo), std::memory_order_relaxed);
+    const bool stereo = clip->Channels() > 1;
+    for (int i = lo; i < hi; ++i) {
+        const float l = At(i, 0);
+        const float r = stereo ? At(i, 1) : l;
+        out[2 * (i - from)] += l * mixGain;
+        out[2 * (i - from) + 1] += r * mixGain;
+    }
 }
 
 void Voice::Reset() {
@@ -57,7 +76,7 @@ void Voice::NoteSilence(int frames) {
     Note({.frames = std::min(frames, kOutputHistory)});
 }
 
-bool Voice::Render(const AudioClip* clip, const VoiceParams& p, int frames, int rate, float* mix) {
+bool Voice::Render(const AudioClip* clip, const VoiceParams& p, int frames, int rate, DeviceMix* device) {
     if (frames <= 0 || rate <= 0) return false;
     if (!IsPlaying() || !clip || p.held) {
         NoteSilence(frames);
@@ -93,9 +112,9 @@ bool Voice::Render(const AudioClip* clip, const VoiceParams& p, int frames, int 
         sounding = 0;
     }
 
-    // Whether the clip has sample data is asked only when the device mixes or output data is read, so
-    // a headless run never decodes a file for it.
-    const bool audible = p.gain > 0 && pitch > 0 && sounding > 0 && (!mix || clip->HasData());
+    // Whether the clip has sample data is asked only when the device plays or output data is read, so
+    // a headless run never decodes a file for it (and the device's thread never does).
+    const bool audible = p.gain > 0 && pitch > 0 && sounding > 0 && (!device || clip->HasData());
     if (!audible) {
         NoteSilence(frames);
     } else {
@@ -109,15 +128,7 @@ bool Voice::Render(const AudioClip* clip, const VoiceParams& p, int frames, int 
                         .gain = p.gain,
                         .loop = p.loop};
         Note(span);
-        if (mix && p.listenerGain != 0.0f) {
-            const bool stereo = clip->Channels() > 1;
-            for (int i = lead; i < lead + sounding; ++i) {
-                const float l = span.At(i, 0);
-                const float r = stereo ? span.At(i, 1) : l;
-                mix[2 * i] += l * p.listenerGain;
-                mix[2 * i + 1] += r * p.listenerGain;
-            }
-        }
+        if (device && p.listenerGain != 0.0f) device->Add(span, p.listenerGain);
     }
 
     if (ends) {

@@ -49,6 +49,23 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
     return (p - (a + ab * t)).Length();
 }
 
+Box2 BoundsOf(const Shape2D& s) {
+    if (s.circle) return {s.center.x - s.radius, s.center.y - s.radius, s.center.x + s.radius, s.center.y + s.radius};
+    return BoundsOf(s.points);
+}
+
+Box2 BoundsOf(std::span<const Vector2> points) {
+    if (points.empty()) return {1, 1, 0, 0};
+    Box2 b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Vector2& p : points) {
+        b.minX = std::min(b.minX, p.x);
+        b.maxX = std::max(b.maxX, p.x);
+        b.minY = std::min(b.minY, p.y);
+        b.maxY = std::max(b.maxY, p.y);
+    }
+    return b;
+}
+
 bool Shape2D::Contains(Vector2 p) const {
     if (circle) return (p - center).SqrLength() <= radius * radius;
     return points.size() >= 3 && PolygonContains(points, p);

@@ -104,6 +104,7 @@ ENG_ON_FIRST_USE(Sdl(), int, SDL_LockTexture, (SDL_Texture * texture, const SDL_
 ENG_ON_FIRST_USE(Sdl(), SDL_AudioSpec*, SDL_LoadWAV_RW,
                  (SDL_RWops * src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf, Uint32* audio_len),
                  (src, freesrc, spec, audio_buf, audio_len), nullptr)
+ENG_ON_FIRST_USE(Sdl(), void, SDL_LockAudioDevice, (SDL_AudioDeviceID dev), (dev), )
 ENG_ON_FIRST_USE(Sdl(), SDL_AudioDeviceID, SDL_OpenAudioDevice,
                  (const char* device, int iscapture, const SDL_AudioSpec* desired, SDL_AudioSpec* obtained,
                   int allowed_changes),
@@ -159,6 +160,7 @@ ENG_ON_FIRST_USE(Sdl(), int, SDL_SetTextureBlendMode, (SDL_Texture * texture, SD
                  (texture, blendMode), -1)
 ENG_ON_FIRST_USE(Sdl(), int, SDL_SetTextureColorMod, (SDL_Texture * texture, Uint8 r, Uint8 g, Uint8 b),
                  (texture, r, g, b), -1)
+ENG_ON_FIRST_USE(Sdl(), void, SDL_UnlockAudioDevice, (SDL_AudioDeviceID dev), (dev), )
 ENG_ON_FIRST_USE(Sdl(), int, SDL_UpdateTexture,
                  (SDL_Texture * texture, const SDL_Rect* rect, const void* pixels, int pitch),
                  (texture, rect, pixels, pitch), -1)

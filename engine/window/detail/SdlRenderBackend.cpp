@@ -141,8 +141,9 @@ SdlRenderBackend::~SdlRenderBackend() {
     if (turned_) SDL_DestroyTexture(turned_);
 }
 
-void SdlRenderBackend::SetTarget(SDL_Texture* target, int width, int height) {
+void SdlRenderBackend::SetTarget(SDL_Texture* target, int width, int height, Uint32 format) {
     target_ = target;
+    format_ = format;
     width_ = width;
     height_ = height;
     visible_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
@@ -495,20 +496,16 @@ bool SdlRenderBackend::CopyQuad(const SDL_Vertex* v, SDL_Texture* texture) {
     return true;
 }
 
-SDL_Texture* SdlRenderBackend::ScaledTwin(const Picture& constPicture) {
-    // SDL maps a texture anew (and allocates) each time it is copied scaled after unscaled or back:
-    // a raster drawn scaled (a size still changing) is drawn from a copy of its own, made once.
-    Picture& p = const_cast<Picture&>(constPicture);
-    if (p.scaled) return p.scaled;
-    p.scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, p.w, p.h);
-    if (!p.scaled) return p.texture;
-    picturePixels_ += static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h);
+void SdlRenderBackend::CopyRaster(const Picture& p, SDL_Texture* into) {
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(p.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(p.texture, 255);
-    SDL_SetRenderTarget(renderer_, p.scaled);
+    SDL_SetRenderTarget(renderer_, into);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, p.texture, nullptr, nullptr);
+}
+
+void SdlRenderBackend::RestoreTarget(const Picture& p) {
     SDL_SetRenderTarget(renderer_, target_);
     // The target's clip goes with it: the current one is put back.
     if (clipping_) {
@@ -517,6 +514,18 @@ SDL_Texture* SdlRenderBackend::ScaledTwin(const Picture& constPicture) {
         SetClip(clip);
     }
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderBackend::ScaledTwin(const Picture& constPicture) {
+    // SDL maps a texture anew (and allocates) each time it is copied scaled after unscaled or back:
+    // a raster drawn scaled (a size still changing) is drawn from a copy of its own, made once.
+    Picture& p = const_cast<Picture&>(constPicture);
+    if (p.scaled) return p.scaled;
+    p.scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, p.w, p.h);
+    if (!p.scaled) return p.texture;
+    picturePixels_ += static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h);
+    CopyRaster(p, p.scaled);
+    RestoreTarget(p);
     SDL_SetTextureBlendMode(p.scaled, SDL_BLENDMODE_BLEND);
     // Copied scaled onto the frame once, unseen, so that SDL has mapped it there before it is drawn.
     SDL_SetTextureAlphaMod(p.scaled, 0);
@@ -753,20 +762,9 @@ bool SdlRenderBackend::RasterPixels(Picture& p) {
     SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, p.w, p.h);
     if (!copy) return false;
     p.pixels.resize(static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h));
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(p.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(p.texture, 255);
-    SDL_SetRenderTarget(renderer_, copy);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, p.texture, nullptr, nullptr);
+    CopyRaster(p, copy);
     const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, p.pixels.data(), p.w * 4) == 0;
-    SDL_SetRenderTarget(renderer_, target_);
-    if (clipping_) {
-        const Rect clip = clip_;
-        clipping_ = false;
-        SetClip(clip);
-    }
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    RestoreTarget(p);
     SDL_DestroyTexture(copy);
     if (!read) p.pixels = {};
     return read;
@@ -1310,9 +1308,7 @@ void SdlRenderBackend::MakeSolid(Picture& p, SDL_Surface* image) {
     if (r.w * r.h < kMinSolidPixels || image->w != p.w || image->h != p.h ||
         solidPixels_ + pixels > kMaxSolidPixelsKept)
         return;
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    if (target_) SDL_QueryTexture(target_, &format, nullptr, nullptr, nullptr);
-    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, format);
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, format_);
     if (!part) return;
     SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
     if (SDL_BlitSurface(image, &r, part, nullptr) == 0) p.solid = SDL_CreateTextureFromSurface(renderer_, part);

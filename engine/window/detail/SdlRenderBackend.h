@@ -60,8 +60,9 @@ public:
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
     bool HasFont() const { return hasFont_; }
-    // Where frames are drawn; pixels of the screen.
-    void SetTarget(SDL_Texture* target, int width, int height);
+    // Where frames are drawn (null: the window itself); pixels of the screen, in `format` (an SDL pixel
+    // format: pictures' opaque parts are kept in it, so that they are copied row by row).
+    void SetTarget(SDL_Texture* target, int width, int height, Uint32 format);
 
     // While paused, frames draw nothing (the window draws only the frames it saves).
     void SetPaused(bool paused) { paused_ = paused; }
@@ -164,6 +165,10 @@ private:
     // copied, the rest blended.
     void CopySolid(const Picture& picture, int x, int y);
     SDL_Texture* ScaledTwin(const Picture& picture);
+    // The raster's pixels as they are drawn into `into` (a target texture), which stays the render
+    // target until RestoreTarget: back to the frame and its clip, the raster blended again.
+    void CopyRaster(const Picture& picture, SDL_Texture* into);
+    void RestoreTarget(const Picture& picture);
     void Evict(std::size_t index);
 
     SDL_Renderer* renderer_;
@@ -174,6 +179,7 @@ private:
     SDL_Texture* target_ = nullptr;
     SDL_Texture* white_ = nullptr;  // one white texel: untextured quads are drawn with it
     int width_ = 0, height_ = 0;
+    Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;  // the target's
     std::uint64_t frame_ = 0;
     bool clipping_ = false;
     Rect clip_{};

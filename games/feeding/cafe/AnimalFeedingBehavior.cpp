@@ -291,10 +291,9 @@ void AnimalFeedingBehavior::HideIndicators(bool hideOrderItems) {
 void AnimalFeedingBehavior::ShowOrderTutorial(eng::GameObject* target) {
     if (!target) return;
     StopTutor();
-    auto tap = std::make_shared<Tap>(target->transform().Position(), false);
-    tap->SetLoops(-1);
-    _finger = std::make_unique<Quillo_Tutorials::FingerTutorial>(tap);
-    _finger->Play();
+    _tapHint->tapPosition = target->transform().Position();
+    _tapHint->SetLoops(-1);
+    _finger.Show(_tapHint);
 }
 
 void AnimalFeedingBehavior::StopTutor() {

@@ -17,6 +17,7 @@
 #include "game_core/common/RandomList.h"
 #include "game_core/pools/IPoolElement.h"
 #include "game_core/tutorial/FingerTutorial.h"
+#include "game_core/tutorial/Tap.h"
 #include "games/feeding/cafe/CafeObjects.h"
 
 namespace eng {
@@ -133,7 +134,9 @@ private:
     bool _launchedBefore = false;
     eng::Tween _tweenCallback;
     std::shared_ptr<eng::Sprite> _thrownSprite;
-    std::unique_ptr<Quillo_Tutorials::FingerTutorial> _finger;
+    Quillo_Tutorials::FingerHints _finger;
+    // The order hint's gesture, kept and moved for each hint, so that a hint builds nothing.
+    std::shared_ptr<Tap> _tapHint = std::make_shared<Tap>(eng::Vector3{}, false);
 };
 
 }  // namespace Pastelle::Objects

@@ -116,9 +116,8 @@ void FeedingClientsSpawner::CallOut(bool tapHint) {
     }
     if (tapHint) {
         StopFinger();
-        _finger = std::make_unique<Quillo_Tutorials::FingerTutorial>(
-            std::make_shared<Tap>(client->transform().Position(), false));
-        _finger->Play();
+        _tapHint->tapPosition = client->transform().Position();
+        _finger.Show(_tapHint);
     }
     Pastelle::Cafe::SetColliderEnabled(&client->gameObject(), true);
     if (!_callOnce) {

@@ -13,6 +13,7 @@
 #include "engine/tween/Tween.h"
 #include "game_core/pools/ABasePool.h"
 #include "game_core/tutorial/FingerTutorial.h"
+#include "game_core/tutorial/Tap.h"
 #include "games/feeding/cafe/CafeObjects.h"
 
 namespace Pastelle::Objects {
@@ -68,7 +69,9 @@ private:
     std::vector<std::string> _chairNames{"client_chair_left", "client_chair_right"};
     bool _callOnce = false;
     eng::Tween _tweenCallback;
-    std::unique_ptr<Quillo_Tutorials::FingerTutorial> _finger;
+    Quillo_Tutorials::FingerHints _finger;
+    // The call-out hint's gesture, kept and moved for each client.
+    std::shared_ptr<Tap> _tapHint = std::make_shared<Tap>(eng::Vector3{}, false);
 };
 
 }  // namespace Pastelle::Spawners

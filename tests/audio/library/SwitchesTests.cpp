@@ -214,6 +214,7 @@ TEST_F(SwitchesTest, TheClickIsHeardThroughTheSoundDevice) {
     // The device's first frame fills its whole queue (80 ms), over what is left of the click.
     ASSERT_TRUE(audio->OpenDevice());
     h.Step();
+    audio->FlushDevice();  // the device's thread plays on its own clock
     EXPECT_GT(audio->DeviceOutputSoFar().frames, 0u);
     EXPECT_GT(audio->DeviceOutputSoFar().peak, 0.05f) << "the synthesized click, not silence";
     audio->CloseDevice();

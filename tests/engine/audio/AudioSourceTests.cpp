@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -433,3 +435,144 @@ TEST_F(AudioSourceTest, OutputDataIsTheLastKSamplesOldestFirst) {
 }
 
 }  // namespace
+
+// The sound device: it plays, on its own thread, the stretches the frames hand it. A device without a
+// thread stands in, and the test plays it in chunks that do not line up with the frames.
+class DeviceOutputTest : public AudioSourceTest {
+protected:
+    static constexpr int kTarget = 4000;
+    eng::DeviceBackend* OpenTestDevice(int target = kTarget) {
+        auto device = std::make_unique<eng::DeviceBackend>(eng::NullAudioBackend::kDefaultRate, target, 2 * target);
+        eng::DeviceBackend* raw = device.get();
+        audio().UseDevice(std::move(device));
+        return raw;
+    }
+    // Plays `frames` from the device, appending them to `played` (stereo, interleaved).
+    static int Play(eng::DeviceBackend& device, int frames, std::vector<float>& played) {
+        std::vector<float> chunk(static_cast<std::size_t>(frames) * 2, -7.0f);
+        const int got = device.Pull(chunk.data(), frames);
+        played.insert(played.end(), chunk.begin(), chunk.begin() + 2 * got);
+        return got;
+    }
+    AudioClip* Wave(std::string name, int channels, int frequency, float seconds, float (*at)(int frame, int channel)) {
+        eng::AudioClipDef def;
+        def.name = std::move(name);
+        def.channels = channels;
+        def.frequency = frequency;
+        const int frames = static_cast<int>(seconds * static_cast<float>(frequency));
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < channels; ++c) def.samples.push_back(at(i, c));
+        return audio().Clips().Create(std::move(def));
+    }
+};
+
+TEST_F(DeviceOutputTest, TheDevicePlaysTheSumOfEveryHeardSourcesOutputDataTimesTheListenersVolume) {
+    Listener();
+    eng::AudioListener::SetVolume(0.9f);
+    // Compared over the last 1024 frames: stereo music at another rate that loops many times in them; an
+    // effect resampled by its pitch that ends in them; a delayed start in them; a muted source; one held
+    // by the listener pause; and a loud pair whose sum is clamped half the time.
+    AudioSource* music = Source(Wave("music", 2, 44100, 0.03f, [](int i, int c) {
+        return c == 0 ? 0.4f * std::sin(static_cast<float>(i) * 0.07f) : 0.3f * std::cos(static_cast<float>(i) * 0.11f);
+    }), "music");
+    music->SetLoop(true);
+    AudioSource* effect = Source(Wave("ramp", 1, 48000, 0.312f, [](int i, int) { return static_cast<float>(i % 997) / 2000.0f; }), "effect");
+    effect->SetPitch(1.5f);
+    AudioSource* late = Source(Constant(0.2f, 1.0f), "late");
+    AudioSource* muted = Source(Constant(0.5f, 1.0f), "muted");
+    muted->SetMute(true);
+    AudioSource* held = Source(Constant(0.25f, 1.0f), "held");
+    AudioSource* loudA = Source(Constant(0.7f, 1.0f), "loudA");
+    AudioSource* loudB = Source(Wave("burst", 1, 48000, 1.0f, [](int i, int) { return i % 2400 < 1200 ? 0.6f : -0.1f; }), "loudB");
+    for (AudioSource* s : {music, effect, late, muted, loudA, loudB}) s->SetIgnoreListenerPause(true);
+    eng::AudioListener::SetPaused(true);
+
+    eng::DeviceBackend& device = *OpenTestDevice();
+    for (AudioSource* s : {music, effect, muted, held, loudA, loudB}) s->Play();
+    late->PlayDelayed(0.21875f);  // starts in the last frame's block
+    std::vector<float> played;
+    for (int frame = 0; frame < 8; ++frame) {
+        h.Step();
+        for (int k = 0; k < 3; ++k) Play(device, 333, played);
+    }
+    EXPECT_TRUE(late->IsPlaying());
+    EXPECT_FALSE(effect->IsPlaying()) << "the effect ends within the measured frames";
+    // Everything handed over is played; its last 1024 frames are what the output data says.
+    while (Play(device, 500, played) > 0) {
+    }
+    ASSERT_GE(played.size(), 2048u);
+    const std::size_t start = played.size() - 2048;
+    for (int channel = 0; channel < 2; ++channel) {
+        std::vector<float> expected(1024, 0.0f);
+        for (AudioSource* s : {music, effect, late, muted, held, loudA, loudB}) {
+            const std::vector<float> out = Output(*s, channel);
+            for (int i = 0; i < 1024; ++i) expected[i] += out[i];
+        }
+        for (int i = 0; i < 1024; ++i) {
+            const float want = std::clamp(expected[i] * 0.9f, -1.0f, 1.0f);
+            ASSERT_NEAR(played[start + 2 * i + channel], want, 1e-6f) << "channel " << channel << " frame " << i;
+        }
+    }
+    EXPECT_EQ(audio().DeviceOutputSoFar().frames, played.size() / 2);
+    EXPECT_FLOAT_EQ(audio().DeviceOutputSoFar().peak, 1.0f) << "the loud pair is clamped";
+}
+
+TEST_F(DeviceOutputTest, NothingIsMixedWithoutADeviceAndADevicesFrameIsMixedOnceWhenPlayed) {
+    Listener();
+    std::vector<AudioSource*> sources = {Source(Constant(0.5f, 3.0f)), Source(Constant(0.25f, 3.0f))};
+    for (AudioSource* s : sources) s->Play();
+    const std::uint64_t before = eng::detail::VoiceFramesMixed();
+    h.Step(60);
+    EXPECT_EQ(eng::detail::VoiceFramesMixed(), before) << "the headless output renders no sample";
+    EXPECT_TRUE(All(Output(*sources[0]), 0.5f)) << "output data is still there when asked";
+
+    eng::DeviceBackend& device = *OpenTestDevice();
+    h.Step();  // hands over a whole target
+    EXPECT_EQ(eng::detail::VoiceFramesMixed(), before) << "the frame itself mixes nothing";
+    std::vector<float> played;
+    EXPECT_EQ(Play(device, 3000, played), 3000);
+    EXPECT_EQ(Play(device, 3000, played), kTarget - 3000);
+    EXPECT_EQ(eng::detail::VoiceFramesMixed(), before + 2u * kTarget) << "each voice once";
+    EXPECT_NEAR(played[0], 0.75f, 1e-6f);
+}
+
+TEST_F(DeviceOutputTest, ADeviceThatFallsBehindHoldsTheSourcesAndPlaysSilencePastWhatItWasHanded) {
+    Listener();
+    AudioSource* s = Source(Constant(0.5f, 3.0f));
+    s->Play();
+    eng::DeviceBackend& device = *OpenTestDevice(800);
+    h.Step();
+    const float handed = s->Time();
+    EXPECT_NEAR(handed, 800.0f / 48000.0f, 1e-6f) << "a frame covers what the device is missing";
+    h.Step(5);
+    EXPECT_EQ(s->Time(), handed) << "a device that played nothing takes nothing more";
+    std::vector<float> chunk(2 * 1000, -7.0f);
+    EXPECT_EQ(device.Pull(chunk.data(), 1000), 800);
+    EXPECT_NEAR(chunk[2 * 799], 0.5f, 1e-6f);
+    EXPECT_EQ(chunk[2 * 800], 0.0f);
+    EXPECT_EQ(chunk[2 * 999 + 1], 0.0f);
+    h.Step();
+    EXPECT_NEAR(s->Time(), 2 * handed, 1e-6f);
+    // What it played is still known once it is closed.
+    audio().CloseDevice();
+    EXPECT_EQ(audio().DeviceOutputSoFar().frames, 800u);
+    EXPECT_FLOAT_EQ(audio().DeviceOutputSoFar().peak, 0.5f);
+}
+
+TEST(DeviceMix, FullRingsHandOverNothingMoreAndDropOnlyWhatDoesNotFit) {
+    eng::detail::DeviceMix mix(3, 2);
+    eng::detail::VoiceSpan span{.frames = 10, .sounding = 0};
+    for (int i = 0; i < 4; ++i) mix.Add(span, 1.0f);
+    EXPECT_EQ(mix.Dropped(), 1u);
+    mix.Commit(10);
+    EXPECT_TRUE(mix.HasRoom());
+    mix.Commit(10);
+    EXPECT_FALSE(mix.HasRoom());
+    EXPECT_EQ(mix.Pending(), 20);
+    float out[2 * 15];
+    EXPECT_EQ(mix.Pull(out, 15), 15);
+    EXPECT_TRUE(mix.HasRoom()) << "the first block is played out";
+    EXPECT_EQ(mix.Pending(), 5);
+    for (int i = 0; i < 3; ++i) mix.Add(span, 1.0f);
+    EXPECT_EQ(mix.Dropped(), 1u) << "the played block's spans are free again";
+}

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/TypeName.h"
 #include "support/EngineTest.h"
 
@@ -217,6 +219,63 @@ TEST_F(DataTest, AMalformedSceneFileLoadsEmptyWithAClearError) {
     h.engine().Scenes().LoadScene("Good");
     h.Step();
     EXPECT_NE(h.Find("x"), nullptr);
+}
+
+// What a scene names (the templates it lists, the skeletons and controllers of its components and of
+// the templates it holds) is read while it loads, so a game never reads a file mid-play: a spoilt file
+// is reported at the load, with the loader's own message, once.
+TEST_F(DataTest, WhatASceneNamesIsReadAtItsLoadAndASpoiltFileIsReportedThereOnce) {
+    eng::Resources& assets = h.engine().Assets();
+    assets.Override("templates/Spoilt", "{\"objects\": [");
+    assets.Override("animations/Spoilt", "{\"animations\": [");
+    assets.Override("animations/Hand", R"({"animations": [{"name": "Tap", "length": 1}]})");
+    assets.Override("animations/Walk", R"({"clips": [{"name": "walk", "length": 1}], "states": ["walk"]})");
+    h.engine().Templates().Define("Hand", nlohmann::json::parse(R"({"objects": [{"name": "Hand", "components": [
+        {"type": "SkeletonAnimation", "fields": {"skeletonData": "animations/Hand"}}]}]})"));
+    h.ExpectError("templates/Spoilt is not valid JSON");
+    h.ExpectError("animations/Spoilt is not valid JSON");
+    h.ExpectError("Skeleton data animations/Spoilt.json is missing or not valid JSON");
+    h.ExpectError("preload: unknown template \"Spoilt\"");
+    h.DefineScene("S", nlohmann::json::parse(R"({
+        "preload": {"templates": ["Hand", "Spoilt"]},
+        "objects": [
+            {"name": "walker", "active": false, "components": [{"type": "Animator", "fields": {"controller": "animations/Walk"}}]},
+            {"name": "broken", "active": false, "components": [{"type": "SkeletonAnimation", "fields": {"skeletonData": "animations/Spoilt"}}]}]})"));
+    h.Start("S");
+    h.Step();
+    auto root = [&](std::string_view name) -> eng::GameObject* {
+        for (const auto& r : h.engine().Scenes().ActiveScene()->Roots())
+            if (r->Name() == name) return r.get();
+        return nullptr;
+    };
+    // Nothing woke the inactive objects, and the game has asked for no template: the load read them.
+    EXPECT_TRUE(assets.HoldsJson("animations/Walk"));
+    EXPECT_TRUE(assets.HoldsJson("animations/Hand"));
+    EXPECT_EQ(h.log().Count("templates/Spoilt is not valid JSON"), 1u) << h.log().Dump();
+    EXPECT_EQ(h.log().Count("Skeleton data animations/Spoilt.json"), 1u);
+    // Mid-game the game finds them without reading again, and the spoilt ones are not reported again.
+    EXPECT_NE(h.engine().Templates().Get("Hand"), nullptr);
+    EXPECT_EQ(h.engine().Templates().Get("Spoilt"), nullptr);
+    root("broken")->SetActive(true);
+    root("walker")->SetActive(true);
+    EXPECT_TRUE(root("walker")->GetComponent<eng::Animator>()->HasController());
+    EXPECT_EQ(root("broken")->GetComponent<eng::SkeletonAnimation>()->Data(), nullptr);
+    h.Step(10);
+    EXPECT_EQ(h.log().Count("templates/Spoilt is not valid JSON"), 1u);
+    EXPECT_EQ(h.log().Count("Skeleton data animations/Spoilt.json"), 1u);
+}
+
+TEST_F(DataTest, APreloadListThatIsNotAListOfTemplatesIsReportedAndTheSceneStillLoads) {
+    h.ExpectError("T.json: \"preload\" is {\"templates\"");
+    h.ExpectError("S.json: preload: unknown template \"Nowhere\"");
+    h.DefineScene("S", nlohmann::json::parse(R"({"preload": {"templates": ["Nowhere"]}, "objects": [{"name": "x"}]})"));
+    h.DefineScene("T", nlohmann::json::parse(R"({"preload": ["Nowhere"], "objects": [{"name": "y"}]})"));
+    h.Start("S");
+    h.Step();
+    EXPECT_NE(h.Find("x"), nullptr);
+    h.LoadScene("T");
+    h.Step();
+    EXPECT_NE(h.Find("y"), nullptr);
 }
 
 TEST_F(DataTest, CopiesRemapInternalReferencesAndKeepOutsideOnes) {

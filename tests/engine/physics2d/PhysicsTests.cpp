@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <random>
 
 #include "engine/physics2d/detail/Shape2D.h"
@@ -144,6 +145,81 @@ TEST_F(PhysicsTest, CircleOverlapFindsEveryTouchingColliderAndHonoursLayerMasks)
     placed->transform().SetPosition({10, 10, 0});
     placed->AddComponent<CircleCollider2D>();
     EXPECT_TRUE(Physics2D::OverlapCircle({10.9f, 10}, 0.5f));
+}
+
+TEST_F(PhysicsTest, QueriesFindWhatTestingEveryShapeFinds) {
+    // Boxes, circles (one of negative radius) and polygons, turned, mirrored and under a scaled parent,
+    // near the origin and far from it; probed at random points and exactly on corners and edges, where
+    // only the shape test's own tolerance decides.
+    Load(json::array());
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> at(-6, 6), size(0.2f, 2.5f), turn(0, 360);
+    GameObject* parent = GameObject::Create("parent");
+    parent->transform().SetLocalScale({1.5f, -0.75f, 1});
+    parent->transform().SetLocalEulerAngles({0, 0, 30});
+    std::vector<Collider2D*> colliders;
+    std::vector<Vector2> probes;
+    for (int i = 0; i < 90; ++i) {
+        GameObject* o = GameObject::Create(std::string("o").append(std::to_string(i)));
+        if (i % 5 == 0) o->transform().SetParent(&parent->transform(), false);
+        const float far = i % 9 == 0 ? 5000.0f : 0.0f;
+        o->transform().SetLocalPosition({at(random) + far, at(random) - far, 0});
+        if (i % 3 == 0) o->transform().SetLocalEulerAngles({0, 0, turn(random)});
+        if (i % 7 == 0) o->transform().SetLocalScale({-1.5f, 0.5f, 1});
+        if (i % 3 == 0) {
+            auto* box = o->AddComponent<BoxCollider2D>();
+            box->size = {size(random), size(random)};
+            box->offset = {0.3f, -0.2f};
+            colliders.push_back(box);
+        } else if (i % 3 == 1) {
+            auto* circle = o->AddComponent<CircleCollider2D>();
+            circle->radius = (i == 4 ? -1.0f : 1.0f) * size(random) / 2;
+            colliders.push_back(circle);
+        } else {
+            auto* poly = o->AddComponent<eng::PolygonCollider2D>();
+            poly->points = {{0, 0}, {size(random), 0}, {0.2f, 0.3f}, {0, size(random)}};
+            colliders.push_back(poly);
+        }
+        eng::detail::Shape2D shape;
+        colliders.back()->WorldShape(shape);
+        if (shape.circle) {
+            probes.push_back(shape.center + Vector2{std::fabs(shape.radius), 0});
+        } else {
+            probes.push_back(shape.points[0]);
+            probes.push_back((shape.points[1] + shape.points[2]) * 0.5f);
+        }
+    }
+    for (int i = 0; i < 300; ++i) probes.push_back({at(random) * 1.5f, at(random) * 1.5f});
+    const auto everyShape = [&](auto&& hit) {
+        std::vector<Collider2D*> found;
+        for (Collider2D* c : colliders) {
+            eng::detail::Shape2D shape;
+            c->WorldShape(shape);
+            if (hit(shape)) found.push_back(c);
+        }
+        std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return Physics2D::HitsBefore(*a, *b); });
+        return found;
+    };
+    std::vector<Collider2D*> all;
+    int hits = 0;
+    for (const Vector2 p : probes) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        const std::vector<Collider2D*> expected = everyShape([&](const eng::detail::Shape2D& s) { return s.Contains(p); });
+        Physics2D::OverlapPointAll(p, all);
+        EXPECT_EQ(all, expected);
+        EXPECT_EQ(Physics2D::OverlapPoint(p), expected.empty() ? nullptr : expected[0]);
+        hits += static_cast<int>(expected.size());
+        for (const float radius : {0.0f, 0.4f, -0.4f, std::nanf("")}) {
+            eng::detail::Shape2D query;
+            query.circle = true;
+            query.center = p;
+            query.radius = radius;
+            Physics2D::OverlapCircleAll(p, radius, all);
+            EXPECT_EQ(all, everyShape([&](const eng::detail::Shape2D& s) { return eng::detail::Overlaps(query, s); }))
+                << radius;
+        }
+    }
+    EXPECT_GT(hits, 150) << "the probes mostly hit something";
 }
 
 TEST_F(PhysicsTest, BoxWithoutSizeIsFittedToItsSprite) {
