@@ -7,10 +7,12 @@
 
 #include "AllocationCounter.h"
 #include "engine/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
 
 namespace {
 
@@ -117,6 +119,65 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
                              [&] { world.engine.Tick(kDelta); });
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// What game code does with callbacks and routines in play: each frame it starts a short coroutine,
+// subscribes a bound handler to an event, raises it and unsubscribes, and sets a delayed call with a
+// lambda of a few pointers.
+class Caller : public eng::Component {
+public:
+    eng::Event<int> changed;
+    int heard = 0, calls = 0, ended = 0;
+    void Hear(int v) { heard += v; }
+    void Update() override {
+        StartRoutine(Blink(ended));
+        changed += eng::Bind(this, &Caller::Hear);
+        changed.Raise(1);
+        changed -= eng::Bind(this, &Caller::Hear);
+        eng::tween::DelayedCall(0.05f, eng::Delegate<>([this, &n = calls] { n += heard > 0; }),
+                                eng::TimeMode::Scaled);
+    }
+    static eng::Co Blink(int& ended) {
+        co_yield eng::Wait::Seconds(0.1f);
+        co_yield eng::Wait::NextFrame();
+        ++ended;
+    }
+};
+
+void BM_SteadyFrameAllocationsStartingRoutines(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    World<Caller> world(100);
+    for (int i = 0; i < 30; ++i) world.engine.Tick(kDelta);  // routines and delayed calls come and go
+    bench::CheckSteadyFrames(state, "a frame that starts routines and sets callbacks allocated on the heap",
+                             [&] { world.engine.Tick(kDelta); });
+}
+BENCHMARK(BM_SteadyFrameAllocationsStartingRoutines)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// A bound member function called through its delegate (the target's liveness checked each call).
+void BM_DelegateInvoke(benchmark::State& state) {
+    World<Caller> world(1);
+    auto* caller = world.objects[0]->GetComponent<Caller>();
+    const eng::Delegate<int> d = eng::Bind(caller, &Caller::Hear);
+    for (auto _ : state) d.Invoke(1);
+    benchmark::DoNotOptimize(caller->heard);
+}
+BENCHMARK(BM_DelegateInvoke);
+
+// A coroutine started on a host and swept: its frame and the scheduler's entry come from free lists.
+void BM_RoutineStart(benchmark::State& state) {
+    World<Ticker> world(1);
+    eng::Component* host = world.objects[0]->GetComponent<Ticker>();
+    int steps = 0;
+    const auto once = [](int& n) -> eng::Co {
+        ++n;
+        co_return;
+    };
+    for (auto _ : state) {
+        host->StartRoutine(once(steps));
+        world.engine.Routines().ResumeFrame();
+    }
+    benchmark::DoNotOptimize(steps);
+}
+BENCHMARK(BM_RoutineStart);
 
 }  // namespace
 

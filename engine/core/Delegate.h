@@ -1,13 +1,14 @@
 #pragma once
 // Callbacks with identity: two delegates are equal when they call the same function on the same object,
-// and a delegate whose target object was destroyed is skipped rather than called.
+// and a delegate whose target object was destroyed is skipped rather than called. The call is held
+// inline (a bound member function or a lambda of a few pointers allocates nothing).
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <functional>
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Object.h"
 
 namespace eng {
@@ -42,7 +43,7 @@ DelegateKey KeyOfFunctionBytes(DelegateKey::Kind kind, const void* object, const
 template <class... Args>
 class Delegate {
 public:
-    using Fn = std::function<void(Args...)>;
+    using Fn = InlineFunction<void(Args...)>;
 
     Delegate() = default;
     // A callable without a target. Copies of this delegate compare equal to each other, nothing else does.

@@ -1,4 +1,5 @@
 target_sources(engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/BlockPool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Delegate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Guard.cpp

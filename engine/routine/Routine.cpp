@@ -3,7 +3,7 @@
 namespace eng {
 
 std::suspend_always Co::promise_type::yield_value(Co&& nested) {
-    pending = Wait::For(std::make_shared<Co>(std::move(nested)));
+    pending = Wait::For(std::allocate_shared<Co>(BlockAllocator<Co>{}, std::move(nested)));
     return {};
 }
 

@@ -6,10 +6,11 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/InlineFunction.h"
+#include "engine/core/BlockPool.h"
 
 namespace eng {
 
@@ -30,7 +31,7 @@ struct Wait {
     Kind kind = Kind::NextFrame;
     float seconds = 0;
     std::shared_ptr<IRoutine> nested;
-    std::function<bool()> predicate;
+    InlineFunction<bool()> predicate;
     std::shared_ptr<const IAsyncOperation> operation;
 
     static Wait NextFrame() { return {}; }
@@ -39,9 +40,11 @@ struct Wait {
     static Wait EndOfFrame() { return {Kind::EndOfFrame, 0, {}, {}, {}}; }
     static Wait FixedStep() { return {Kind::FixedStep, 0, {}, {}, {}}; }
     static Wait For(std::shared_ptr<IRoutine> routine) { return {Kind::Nested, 0, std::move(routine), {}, {}}; }
-    static Wait Until(std::function<bool()> p) { return {Kind::Until, 0, {}, std::move(p), {}}; }
-    static Wait While(std::function<bool()> p) {
-        return Until([p = std::move(p)] { return !p(); });
+    static Wait Until(InlineFunction<bool()> p) { return {Kind::Until, 0, {}, std::move(p), {}}; }
+    // Takes the callable itself, so that a small one stays inline once wrapped.
+    template <class P>
+    static Wait While(P p) {
+        return Until([p = std::move(p)]() mutable { return !p(); });
     }
     static Wait For(std::shared_ptr<const IAsyncOperation> op) { return {Kind::Operation, 0, {}, {}, std::move(op)}; }
     static Wait Finished() { return {Kind::Done, 0, {}, {}, {}}; }
@@ -59,11 +62,11 @@ public:
 // A routine written as a lambda: each call is one step.
 class StepRoutine : public IRoutine {
 public:
-    explicit StepRoutine(std::function<Wait()> step) : step_(std::move(step)) {}
+    explicit StepRoutine(InlineFunction<Wait()> step) : step_(std::move(step)) {}
     Wait Step() override { return step_(); }
 
 private:
-    std::function<Wait()> step_;
+    InlineFunction<Wait()> step_;
 };
 
 // The coroutine type: `eng::Co Fade() { ...; co_yield eng::Wait::Seconds(0.5f); ... }`.
@@ -83,8 +86,12 @@ public:
         std::suspend_always yield_value(Co&& nested);
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // Frames come from the block pool: starting a routine that ran before allocates nothing.
+        static void* operator new(std::size_t bytes) { return AllocateBlock(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { FreeBlock(frame, bytes); }
     };
 
+    Co() noexcept = default;  // ended: a step finishes it
     Co(Co&& o) noexcept : h_(o.h_) { o.h_ = {}; }
     Co& operator=(Co&& o) noexcept;
     Co(const Co&) = delete;

@@ -48,7 +48,7 @@ void RoutineScheduler::Advance(Entry& e) {
         Wait next;
         bool failed = false;
         try {
-            next = top.routine->Step();
+            next = top.Step();
         } catch (...) {
             ReportCurrentException("Routine", host ? host->gameObject().Name() : std::string_view{},
                                    host ? host->TypeName() : std::string_view{});
@@ -64,7 +64,7 @@ void RoutineScheduler::Advance(Entry& e) {
             if (!next.nested) continue;
             std::shared_ptr<IRoutine> nested = next.nested;
             Arm(e.stack.back(), std::move(next));
-            e.stack.push_back(Frame{std::move(nested), {}, 0, 0});
+            e.stack.push_back(Frame{std::move(nested), {}, {}, 0, 0});
             continue;  // its first step runs now
         }
         Arm(e.stack.back(), std::move(next));
@@ -73,26 +73,51 @@ void RoutineScheduler::Advance(Entry& e) {
     e.stepping = false;
 }
 
-RoutineHandle RoutineScheduler::Start(Component& host, std::shared_ptr<IRoutine> routine) {
-    if (!routine) return {};
+RoutineScheduler::Entry* RoutineScheduler::Begin(Component& host) {
     if (!host.IsAlive() || !host.gameObject().ActiveInHierarchy()) {
         Log::Error("StartRoutine: the host '" + host.gameObject().Name() + "' (" + host.TypeName() +
                    ") is inactive or destroyed; the routine was not started");
-        return {};
+        return nullptr;
     }
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (spare_.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(spare_.back());
+        spare_.pop_back();
+    }
     entry->id = nextId_++;
     entry->host = host.GetHandle();
     entry->hostObject = host.gameObject().GetHandle();
-    entry->stack.push_back(Frame{std::move(routine), {}, 0, 0});
+    entry->stopped = false;
+    entry->stepping = false;
     Entry& e = *entry;
     entries_.push_back(std::move(entry));
+    return &e;
+}
+
+RoutineHandle RoutineScheduler::Launch(Entry& e) {
     Advance(e);
     if (e.stack.empty() || e.stopped) {
         e.stopped = true;
         return {};
     }
     return {e.id};
+}
+
+RoutineHandle RoutineScheduler::Start(Component& host, std::shared_ptr<IRoutine> routine) {
+    if (!routine) return {};
+    Entry* e = Begin(host);
+    if (!e) return {};
+    e->stack.push_back(Frame{std::move(routine), {}, {}, 0, 0});
+    return Launch(*e);
+}
+
+RoutineHandle RoutineScheduler::Start(Component& host, Co routine) {
+    Entry* e = Begin(host);
+    if (!e) return {};
+    e->stack.push_back(Frame{{}, std::move(routine), {}, 0, 0});
+    return Launch(*e);
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -106,6 +131,7 @@ void RoutineScheduler::Stop(const Component& host, RoutineHandle handle) {
 }
 
 void RoutineScheduler::Stop(const Component& host, const std::shared_ptr<IRoutine>& routine) {
+    if (!routine) return;  // a started coroutine is held without one
     for (auto& e : entries_)
         if (e->host == host.GetHandle() && !e->stack.empty() && e->stack.front().routine == routine) e->stopped = true;
 }
@@ -152,10 +178,26 @@ void RoutineScheduler::Resume(Phase phase) {
         Advance(e);
         if (e.stack.empty()) sweep = true;
     }
-    if (sweep)
-        std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) {
-            return !e->stepping && (e->stopped || e->stack.empty());
-        });
+    if (sweep) Sweep();
+}
+
+void RoutineScheduler::Sweep() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::unique_ptr<Entry>& e = entries_[i];
+        if (!e->stepping && (e->stopped || e->stack.empty()))
+            retiring_.push_back(std::move(e));
+        else
+            entries_[kept++] = std::move(e);
+    }
+    entries_.resize(kept);
+    // The list is whole again before the routines go: a routine's destructor may start another.
+    while (!retiring_.empty()) {
+        std::unique_ptr<Entry> e = std::move(retiring_.back());
+        retiring_.pop_back();
+        e->stack.clear();
+        spare_.push_back(std::move(e));
+    }
 }
 
 void RoutineScheduler::ResumeFrame() { Resume(Phase::Frame); }

@@ -41,7 +41,9 @@ RoutineHandle Component::StartRoutine(std::shared_ptr<IRoutine> routine) {
     return Engine::Current().Routines().Start(*this, std::move(routine));
 }
 
-RoutineHandle Component::StartRoutine(Co routine) { return StartRoutine(std::make_shared<Co>(std::move(routine))); }
+RoutineHandle Component::StartRoutine(Co routine) {
+    return Engine::Current().Routines().Start(*this, std::move(routine));
+}
 
 void Component::StopRoutine(RoutineHandle handle) { Engine::Current().Routines().Stop(*this, handle); }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "support/EngineTest.h"
+#include "support/HeapCount.h"
 #include "support/Probe.h"
 
 namespace {
@@ -192,6 +193,59 @@ TEST_F(RoutineTest, EndOfFrameFixedStepPredicateAndOperationWaits) {
     op->SetAllowSceneActivation(true);
     h.Step();
     EXPECT_TRUE(loaded);
+}
+
+// What a game's routine does all the time: a timed wait, a predicate of a few pointers, a nested
+// coroutine, a frame wait.
+eng::Co Blink(int& steps) {
+    ++steps;
+    co_yield eng::Wait::NextFrame();
+    ++steps;
+}
+
+eng::Co Pulse(int& steps, const bool& go) {
+    ++steps;
+    co_yield eng::Wait::Seconds(0.05f);
+    co_yield eng::Wait::Until([&go, &steps] { return go && steps > 0; });
+    co_yield Blink(steps);
+    co_yield eng::Wait::NextFrame();
+}
+
+// A host that keeps no journal of its hooks (a probe's journal grows as frames go by, so the probe
+// sleeps here).
+class Quiet : public eng::Component {};
+
+TEST_F(RoutineTest, StartingRoutinesThatRanBeforeAllocatesNothing) {
+    host->gameObject().SetActive(false);
+    Quiet* quiet = eng::GameObject::Create("quiet")->AddComponent<Quiet>();
+    int steps = 0;
+    const bool go = true;
+    const auto round = [&] {
+        quiet->StartRoutine(Pulse(steps, go));
+        quiet->StartRoutine(Pulse(steps, go));
+        h.Step(10);
+    };
+    round();  // coroutine frames, scheduler entries and their stacks get their room
+    EXPECT_EQ(heapcount::During(round), 0u);
+    EXPECT_EQ(steps, 2 * 2 * 3);
+    EXPECT_EQ(h.engine().Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, ACoroutineIsStoppedByItsHandleNotByAnEmptyRoutinePointer) {
+    int steps = 0;
+    const auto handle = host->StartRoutine([](int& n) -> eng::Co {
+        for (;;) {
+            ++n;
+            co_yield eng::Wait::NextFrame();
+        }
+    }(steps));
+    host->StopRoutine(std::shared_ptr<eng::IRoutine>{});
+    h.Step();
+    EXPECT_TRUE(h.engine().Routines().IsRunning(handle));
+    host->StopRoutine(handle);
+    h.Step();
+    EXPECT_EQ(steps, 2);
+    EXPECT_FALSE(h.engine().Routines().IsRunning(handle));
 }
 
 }  // namespace
