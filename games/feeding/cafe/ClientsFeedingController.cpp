@@ -19,6 +19,7 @@
 #include "games/feeding/cafe/AnimalFeedingBehavior.h"
 #include "games/feeding/cafe/CafeObjects.h"
 #include "games/feeding/cafe/FeedingClientsSpawner.h"
+#include "game_core/common/LogLine.h"
 
 namespace Pastelle::Controllers {
 
@@ -531,7 +532,7 @@ void ClientsFeedingController::LandProduct(eng::Ref<eng::GameObject> productRef)
     for (int i = 0; holder && i < holder->ChildCount(); ++i)
         if (holder->Child(i)->Name() == name) holder->Child(i)->SetActive(true);
     ++_productPivotPoint;
-    eng::Log::Info("CafeFeeding: " + name + " is on the salver", kTag);
+    Quillo::LogInfoLine(kTag, "CafeFeeding: {} is on the salver", name);
     if (_productPivotPoint >= 2) {
         _coffeeMachineIsChoice = false;
         client->decreseOff = true;

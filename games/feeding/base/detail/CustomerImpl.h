@@ -376,7 +376,7 @@ void Customer<E>::OnAllFoodEaten() {
     _controller.ServeQuality().push_back(quality);
     for (Food<E>& item : _foodReceived) _controller.ReturnFood(item.ownEnum, item.ownTransform.Get());
     _foodReceived.clear();
-    eng::Log::Info(_customer->Name() + " ate " + std::to_string(matched) + " of " + std::to_string(size), "Feeding");
+    Quillo::LogInfoLine("Feeding", "{} ate {} of {}", _customer->Name(), matched, size);
     Praise(matched);
     if (!_controller.TimeIsOver()) {
         eng::GameObject* table = _controller.tablePosition.Get();
