@@ -48,25 +48,39 @@ int SpriteOrder(const eng::GameObject* object) {
 }
 }  // namespace
 
-const std::vector<std::pair<ForestFeedingFood, std::string_view>>& eng::EnumNames<ForestFeedingFood>::Get() {
-    static const std::vector<std::pair<ForestFeedingFood, std::string_view>> names = {
+namespace {
+// Made at start-up, not at a game's first look-up mid-play.
+const auto kForestFeedingFoodNames = [] {
+    return std::vector<std::pair<ForestFeedingFood, std::string_view>>{
         {ForestFeedingFood::FOOD_GREENBURGER, "FOOD_GREENBURGER"},
         {ForestFeedingFood::FOOD_MEATBURGER, "FOOD_MEATBURGER"},
         {ForestFeedingFood::FOOD_SAUSAGEBURGER, "FOOD_SAUSAGEBURGER"},
         {ForestFeedingFood::FOOD_PANINI, "FOOD_PANINI"}};
-    return names;
+}();
+}  // namespace
+
+const std::vector<std::pair<ForestFeedingFood, std::string_view>>& eng::EnumNames<ForestFeedingFood>::Get() {
+    return kForestFeedingFoodNames;
 }
 
-const std::vector<std::pair<ForestFeedingDrinks, std::string_view>>& eng::EnumNames<ForestFeedingDrinks>::Get() {
-    static const std::vector<std::pair<ForestFeedingDrinks, std::string_view>> names = {
+namespace {
+// Made at start-up, not at a game's first look-up mid-play.
+const auto kForestFeedingDrinksNames = [] {
+    return std::vector<std::pair<ForestFeedingDrinks, std::string_view>>{
         {ForestFeedingDrinks::APPLE_JUICE, "APPLE_JUICE"},
         {ForestFeedingDrinks::KIWI_JUICE, "KIWI_JUICE"},
         {ForestFeedingDrinks::ORANGE_JUICE, "ORANGE_JUICE"}};
-    return names;
+}();
+}  // namespace
+
+const std::vector<std::pair<ForestFeedingDrinks, std::string_view>>& eng::EnumNames<ForestFeedingDrinks>::Get() {
+    return kForestFeedingDrinksNames;
 }
 
-const std::vector<std::pair<CustomerForestState, std::string_view>>& eng::EnumNames<CustomerForestState>::Get() {
-    static const std::vector<std::pair<CustomerForestState, std::string_view>> names = {
+namespace {
+// Made at start-up, not at a game's first look-up mid-play.
+const auto kCustomerForestStateNames = [] {
+    return std::vector<std::pair<CustomerForestState, std::string_view>>{
         {CustomerForestState::STATE_CUSTOMER_IS_READY_TO_START, "STATE_CUSTOMER_IS_READY_TO_START"},
         {CustomerForestState::STATE_MOVING_TO_FINAL_POINT, "STATE_MOVING_TO_FINAL_POINT"},
         {CustomerForestState::STATE_WAITING_ORDER, "STATE_WAITING_ORDER"},
@@ -74,7 +88,11 @@ const std::vector<std::pair<CustomerForestState, std::string_view>>& eng::EnumNa
         {CustomerForestState::STATE_SUCCESSFUL_ORDER, "STATE_SUCCESSFUL_ORDER"},
         {CustomerForestState::STATAE_FAILED_ORDER, "STATAE_FAILED_ORDER"},
         {CustomerForestState::NONE, "NONE"}};
-    return names;
+}();
+}  // namespace
+
+const std::vector<std::pair<CustomerForestState, std::string_view>>& eng::EnumNames<CustomerForestState>::Get() {
+    return kCustomerForestStateNames;
 }
 
 ForestController::ForestController() = default;
