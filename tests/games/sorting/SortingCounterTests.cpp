@@ -2,6 +2,7 @@
 // point's name exactly as before once freed, and no allocation once the name has held the mark.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,11 +18,13 @@ constexpr const char* kMark = "_employed";
 
 class SortingCounterTest : public GameCoreTest {
 protected:
-    eng::GameObject* Point(const std::string& name) {
-        h.DefineScene("Counter", {{"objects", nlohmann::json::array({{{"name", name}}})}});
+    // A scene of one object per name.
+    void Points(std::initializer_list<std::string> names) {
+        nlohmann::json objects = nlohmann::json::array();
+        for (const std::string& name : names) objects.push_back({{"name", name}});
+        h.DefineScene("Counter", {{"objects", objects}});
         h.Start("Counter");
         h.Step();
-        return h.Find(name);
     }
 };
 
@@ -38,8 +41,9 @@ TEST_F(SortingCounterTest, TakeAppendsTheMarkAndFreeCutsAtTheFirst) {
          "A rather long name for a counter point, well past any inline text buffer_employed",
          "A rather long name for a counter point, well past any inline text buffer"},
     };
+    Points({cases[0].name, cases[1].name, cases[2].name});
     for (const auto& c : cases) {
-        eng::GameObject* point = Point(c.name);
+        eng::GameObject* point = h.Find(c.name);
         ASSERT_NE(point, nullptr) << c.name;
         EXPECT_EQ(SortingCounter::IsTaken(*point, kMark), std::string(c.name).find(kMark) != std::string::npos);
         SortingCounter::Take(*point, kMark);
@@ -55,7 +59,8 @@ TEST_F(SortingCounterTest, TakeAppendsTheMarkAndFreeCutsAtTheFirst) {
 }
 
 TEST_F(SortingCounterTest, AVisitAfterTheFirstAllocatesNothing) {
-    eng::GameObject* point = Point("Final_point");
+    Points({"Final_point"});
+    eng::GameObject* point = h.Find("Final_point");
     ASSERT_NE(point, nullptr);
     SortingCounter::Take(*point, kMark);
     SortingCounter::Free(*point, kMark);
