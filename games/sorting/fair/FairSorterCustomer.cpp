@@ -65,6 +65,9 @@ std::shared_ptr<FairSorterOrder> UnheldOrder() {
     return NewOrder();  // every one still held: one more, of its own
 }
 
+// The bag is made before the game runs, not at the first order.
+[[maybe_unused]] const bool kPrintsMade = Prints().Count() > 0;
+
 eng::SpriteRenderer* Bubble(eng::GameObject* cloud, int i) {
     if (!cloud || i >= cloud->ChildCount()) return nullptr;
     return cloud->Child(i)->GetComponent<eng::SpriteRenderer>();
@@ -72,9 +75,7 @@ eng::SpriteRenderer* Bubble(eng::GameObject* cloud, int i) {
 }  // namespace
 
 void FairSorterCustomer::ResetForNewRun() {
-    Prints() = Extensions::RandomList<FairSorterPrint>({FairSorterPrint::Print_1, FairSorterPrint::Print_2,
-                                                        FairSorterPrint::Print_3, FairSorterPrint::Print_4,
-                                                        FairSorterPrint::Print_5});
+    Prints().Reset();
 }
 
 FairSorterCustomer::FairSorterCustomer(eng::GameObject& customer, FairSorterController& controller)

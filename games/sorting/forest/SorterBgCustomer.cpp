@@ -7,10 +7,6 @@
 #include "game_core/common/Extensions.h"
 #include "games/sorting/forest/ForestSorterTypes.h"
 
-namespace {
-constexpr std::size_t kSpriteNameRoom = 64;
-}  // namespace
-
 using forest_sorter::Contains;
 
 void SorterBgCustomer::Awake() {
@@ -19,8 +15,6 @@ void SorterBgCustomer::Awake() {
     if (!_animator) _animator = gameObject().GetComponentInChildren<eng::Animator>(true);
     if (eng::GameObject* hand = gameObject().FindChild("Telo/Ruka_2/dishes_11"))
         _stuffInHand = hand->GetComponent<eng::SpriteRenderer>();
-    // Room for a tray picture's name: the hand copies the name of what it takes, mid-game.
-    if (eng::SpriteRenderer* held = _stuffInHand.Get()) held->sprite.reserve(kSpriteNameRoom);
     _randomAnimations.emplace(std::vector<int>{0, 1, 2, 3, 4});
 }
 
