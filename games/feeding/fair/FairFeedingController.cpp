@@ -23,6 +23,7 @@
 #include "games/feeding/fair/FairFeedingClient.h"
 #include "games/feeding/fair/FairFeedingSpawner.h"
 #include "games/feeding/fair/RandomClientsSpawner.h"
+#include "game_core/common/LogLine.h"
 
 using FairFeeding::NamePart;
 
@@ -533,7 +534,7 @@ void FairFeedingController::EndOfTheGame() {
     TimeController::Instance()->StopCount();
     TimeController::Instance()->TimeIsOverEvent.Remove(eng::Bind(this, &FairFeedingController::TimeIsOverHandler));
     _starsShown = CalculateStars();
-    eng::Log::Info("FairFeeding: the game ends with " + std::to_string(_starsShown) + " stars", kTag);
+    Quillo::LogInfoLine(kTag, "FairFeeding: the game ends with {} stars", _starsShown);
     PopUpController::Instance()->ShowPopUpMenu(_starsShown, 0, 0);
 }
 

@@ -20,6 +20,7 @@
 #include "game_core/economy/TimeController.h"
 #include "game_core/popup/PopUpController.h"
 #include "game_core/progress/AgeController.h"
+#include "game_core/common/LogLine.h"
 #include "game_core/tutorial/DragNDrop.h"
 #include "game_core/tutorial/FingerTutorial.h"
 #include "game_core/tutorial/Tap.h"
@@ -553,7 +554,7 @@ void BaseFeedingController<E>::OnAllMoneyTaken() {
     eng::Physics2D::SceneColliders(colliders);
     for (eng::Collider2D* c : colliders) c->SetEnabled(false);
     _starsShown = CalculateStars();
-    eng::Log::Info("nobody waits any more: the game ends with " + std::to_string(_starsShown) + " stars", detail::kTag);
+    Quillo::LogInfoLine(detail::kTag, "nobody waits any more: the game ends with {} stars", _starsShown);
     PopUpController::Instance()->ShowPopUpMenu(_starsShown, 0, 0);
 }
 
