@@ -204,6 +204,7 @@ TEST_F(BannerTest, ThePanelColliderCoversTheBannerAndShrinksWhenItHides) {
 }  // namespace
 
 TEST_F(BannerTest, TheRulesOfEverySceneSwitchAllocateNothingOnceWarm) {
+    if (!heapcount::kPoolsReuse) GTEST_SKIP() << "the address-sanitizer build reuses no pool blocks";
     StartAndSetUp("ForestFeeding");
     ASSERT_TRUE(BannerShown());
     sdk().Settings().debugMode = false;  // as a release build: no debug lines to build
