@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -72,6 +74,8 @@ void BM_FirstTweensAllocateNothing(benchmark::State& state) {
     std::vector<eng::GameObject*> roots;
     world.engine.Scenes().ActiveScene()->GetRootObjects(roots);
     std::vector<eng::Ref<eng::GameObject>> objects(roots.begin(), roots.end());
+    std::vector<eng::SpriteRenderer*> sprites;
+    for (eng::GameObject* o : roots) sprites.push_back(o->GetComponent<eng::SpriteRenderer>());
     eng::Camera* camera = eng::Camera::Main();
     int fired = 0;
     float value = 0;
@@ -92,7 +96,7 @@ void BM_FirstTweensAllocateNothing(benchmark::State& state) {
         eng::tween::LocalMove(at(1).transform(), {1, 2, 0}, 0.1f).SetRelative(true);
         eng::tween::Scale(at(2).transform(), 1.2f, 0.1f).SetLoops(2, eng::LoopType::Yoyo);
         eng::tween::Rotate(at(3).transform(), {0, 0, 90}, 0.1f);
-        if (auto* sprite = at(4).GetComponent<eng::SpriteRenderer>()) {
+        if (eng::SpriteRenderer* sprite = sprites[(round * 7 + 4) % sprites.size()]) {
             eng::tween::SpriteFade(*sprite, 0.5f, 0.1f);
             eng::tween::SpriteColor(*sprite, eng::Color::White(), 0.1f);
         }
@@ -114,12 +118,17 @@ void BM_FirstTweensAllocateNothing(benchmark::State& state) {
             .Append(eng::tween::LocalPath(a, {a.LocalPosition()}, 0.05f))
             .InsertCallback(0.01f, [&fired] { ++fired; });
     };
+    // QUILLO_TRACE_ALLOCATIONS=1 writes the allocating call stacks to the error stream.
+    const bool tracing = std::getenv("QUILLO_TRACE_ALLOCATIONS") != nullptr;
     for (auto _ : state) {
         const bench::Allocations before = bench::CountAllocations();
+        bench::TraceAllocations(tracing);
         for (std::size_t round = 0; round < 3; ++round) make(round);
         for (int i = 0; i < 40; ++i) world.engine.Tick(kDelta);
+        bench::TraceAllocations(false);
         const bench::Allocations made = bench::CountAllocations() - before;
         state.counters["allocations"] = static_cast<double>(made.Count());
+        if (tracing) std::fprintf(stderr, "allocations: ours %llu, libraries %llu\n", static_cast<unsigned long long>(made.ours), static_cast<unsigned long long>(made.libraries));
         if (made.Count() != 0) {
             bench::MarkSteadyFrameAllocated();
             state.SkipWithError("the first tweens of a run allocated on the heap");
