@@ -113,9 +113,8 @@ void ForestFeedingTray::ClearPlaces() {
     // Only the suffix goes: the last nine characters of a place in use.
     for (const auto& place : _placesOnTray) {
         if (!place || !Contains(place->Name(), kEmployed)) continue;
-        std::string name = place->Name();
-        name.resize(name.size() >= 9 ? name.size() - 9 : 0);
-        place->SetName(std::move(name));
+        const std::string_view name = place->Name();
+        place->AssignName(name.substr(0, name.size() >= 9 ? name.size() - 9 : 0));
     }
 }
 
