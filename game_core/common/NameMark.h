@@ -11,27 +11,39 @@
 
 namespace Extensions::NameMark {
 
+namespace detail {
+// The name becomes `head` followed by `tail`, joined on the stack (never assigned from a view of the
+// name it replaces); an unusually long name is joined on the heap.
+inline void Assign(eng::GameObject& object, std::string_view head, std::string_view tail) {
+    std::array<char, 256> joined;
+    if (head.size() + tail.size() > joined.size()) {
+        object.SetName(std::string(head).append(tail));
+        return;
+    }
+    std::copy(head.begin(), head.end(), joined.begin());
+    std::copy(tail.begin(), tail.end(), joined.begin() + static_cast<std::ptrdiff_t>(head.size()));
+    object.AssignName({joined.data(), head.size() + tail.size()});
+}
+}  // namespace detail
+
 inline bool Has(const eng::GameObject& object, std::string_view mark) {
     return object.Name().find(mark) != std::string::npos;
 }
 
 // Appends the mark to the name (a second time too, if asked).
 inline void Add(eng::GameObject& object, std::string_view mark) {
+    detail::Assign(object, object.Name(), mark);
+}
+
+// Keeps the name's first `length` characters (all of a shorter name).
+inline void KeepFirst(eng::GameObject& object, std::size_t length) {
     const std::string_view name = object.Name();
-    std::array<char, 256> joined;
-    if (name.size() + mark.size() > joined.size()) {
-        object.SetName(std::string(name).append(mark));  // an unusually long name
-        return;
-    }
-    std::copy(name.begin(), name.end(), joined.begin());
-    std::copy(mark.begin(), mark.end(), joined.begin() + static_cast<std::ptrdiff_t>(name.size()));
-    object.AssignName({joined.data(), name.size() + mark.size()});
+    if (length < name.size()) detail::Assign(object, name.substr(0, length), {});
 }
 
 // Cuts the name at the first mark; a name without one stays as it is.
 inline void Cut(eng::GameObject& object, std::string_view mark) {
-    const std::string_view name = object.Name();
-    if (const std::size_t at = name.find(mark); at != std::string_view::npos) object.AssignName(name.substr(0, at));
+    if (const std::size_t at = object.Name().find(mark); at != std::string::npos) KeepFirst(object, at);
 }
 
 }  // namespace Extensions::NameMark

@@ -267,6 +267,11 @@ TEST_F(GameExtensions, ANameMarkIsAddedAtTheEndAndCutAtItsFirstPlace) {
         EXPECT_EQ(point->Name(), c.cut);
         EXPECT_FALSE(Mark::Has(*point, "_employed")) << c.name;
     }
+    eng::GameObject* place = Node("place_2_employed");
+    Mark::KeepFirst(*place, 7);
+    EXPECT_EQ(place->Name(), "place_2");
+    Mark::KeepFirst(*place, 50);
+    EXPECT_EQ(place->Name(), "place_2");
     // A name longer than the join's room is still marked whole.
     eng::GameObject* longName = Node(std::string(300, 'p').c_str());
     Mark::Add(*longName, "_employed");
