@@ -406,10 +406,13 @@ void ClientsFeedingController::SelectedProduct() {
     FadeAllOrderList();
     SetActiveListMenu(_dessertMenuContainer.Get(), false);
     SetActiveListMenu(_coffeeMenuContainer.Get(), false);
-    const std::string name = choice->Name();
+    // The choice itself is kept, its name read when the pulse ends: a copied name would not fit the
+    // callback's inline room.
+    const eng::Ref<eng::GameObject> choiceRef = choice;
     eng::tween::PunchScale(choice->transform(), {0.3f, 0.3f, 0}, 0.5f, {.vibrato = 10, .elasticity = 1})
         .SetLink(&gameObject())
-        .OnComplete(Call([this, name] {
+        .OnComplete(Call([this, choiceRef] {
+            const std::string_view name = Quillo::NameOr(choiceRef.Get());
             for (const auto& product : _assortmentProducts)
                 if (product && product->Name() == name)
                     MakeProduct(product.Get(), !Contains(name, "dessert"));
@@ -482,14 +485,15 @@ void ClientsFeedingController::MachineLightOff(std::string_view productName) {
 void ClientsFeedingController::MoveProductToSalver(eng::GameObject* product) {
     if (!product) product = _takenObject.Get();
     if (!product) return;
-    const std::string name = product->Name();
+    const std::string& name = product->Name();
     const bool dessert = Contains(name, "dessert");
     if (!dessert && !Contains(name, "coffee")) return;
     PlayEffect(kChoiceSound);
     PlayEffect("Zvyk zaleta");
     if (TutorialController* tutorial = TutorialController::Instance.Get())
         tutorial->isScalingAvalible = false;
-    After(0.5f, Call([this, name] { MachineLightOff(name); }));
+    const eng::Ref<eng::GameObject> productRef = product;
+    After(0.5f, Call([this, productRef] { MachineLightOff(Quillo::NameOr(productRef.Get())); }));
     Pastelle::Cafe::SetColliderEnabled(product, false);
     eng::GameObject* holder = ChildOf(_salver.Get(), dessert ? 0 : 1);
     if (!holder) {
@@ -541,11 +545,12 @@ void ClientsFeedingController::LandProduct(eng::Ref<eng::GameObject> productRef)
         return;
     }
     eng::GameObject* other = dessert ? client->activeCoffee() : client->activeDessert();
-    const std::string otherName = other ? other->Name() : std::string();
+    const eng::Ref<eng::GameObject> otherRef = other;
     const eng::Ref<AnimalFeedingBehavior> clientRef = client;
-    PushTween(After(3.5f, Call([this, otherName, clientRef] {
+    PushTween(After(3.5f, Call([this, otherRef, clientRef] {
                         if (AnimalFeedingBehavior* c = clientRef.Get())
-                            if (eng::GameObject* icon = GetOrderPos(otherName)) c->ShowOrderTutorial(icon);
+                            if (eng::GameObject* icon = GetOrderPos(Quillo::NameOr(otherRef.Get())))
+                                c->ShowOrderTutorial(icon);
                     })));
     SetActiveListMenu(dessert ? _coffeeMenuContainer.Get() : _dessertMenuContainer.Get(), true);
     currStateCafe = AnimalCafeFeedingState::STATE_CHOICE_PRODUCT;

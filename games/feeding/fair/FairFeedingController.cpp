@@ -235,7 +235,7 @@ void FairFeedingController::ShowOrderTutorial(std::string_view orderName) {
 void FairFeedingController::ChoiseOrder() {
     eng::GameObject* chosen = _takenObject.Get();
     if (!chosen) return;
-    const std::string name = chosen->Name();
+    const std::string& name = chosen->Name();
     const bool lollipop = Contains(name, "lollipop");
     const bool candies = Contains(name, "candies");
     if (!lollipop && !candies) return;

@@ -13,6 +13,7 @@
 #include "games/feeding/forest/ForestController.h"
 #include "games/feeding/forest/ForestFeedingTray.h"
 #include "game_core/common/LogLine.h"
+#include "game_core/common/NameMark.h"
 
 namespace {
 constexpr const char* kTag = "ForestFeeding";
@@ -39,10 +40,7 @@ void ScaleMarks(eng::GameObject* item) {
 
 // Cuts the name at the first "_employed".
 void Unemploy(eng::GameObject* point) {
-    if (!point) return;
-    const std::string& name = point->Name();
-    const std::size_t at = name.find(ForestFeedingTray::kEmployed);
-    if (at != std::string::npos) point->SetName(name.substr(0, at));
+    if (point) Extensions::NameMark::Cut(*point, ForestFeedingTray::kEmployed);
 }
 }  // namespace
 
@@ -107,8 +105,8 @@ void ForestFeedingCustomer::StartCustomer(eng::GameObject* startPoint, eng::Game
     if (!root || !startPoint || !endPoint) return;
     _startpoint = startPoint;
     _targetpoint = endPoint;
-    if (startPoint->Name().find(ForestFeedingTray::kEmployed) == std::string::npos)
-        startPoint->SetName(startPoint->Name() + ForestFeedingTray::kEmployed);
+    if (!Extensions::NameMark::Has(*startPoint, ForestFeedingTray::kEmployed))
+        Extensions::NameMark::Add(*startPoint, ForestFeedingTray::kEmployed);
     root->transform().SetPosition(startPoint->transform().Position());
     // Parked off stage it takes no drop; from now on it does (a walk-out switches it on again too).
     if (auto* box = root->GetComponent<eng::BoxCollider2D>()) box->SetEnabled(true);

@@ -8,6 +8,7 @@
 #include "engine/tween/RenderTweens.h"
 #include "engine/tween/Tweens.h"
 #include "games/feeding/forest/ForestController.h"
+#include "game_core/common/NameMark.h"
 
 namespace {
 bool Contains(std::string_view text, std::string_view part) {
@@ -113,9 +114,8 @@ void ForestFeedingTray::ClearPlaces() {
     // Only the suffix goes: the last nine characters of a place in use.
     for (const auto& place : _placesOnTray) {
         if (!place || !Contains(place->Name(), kEmployed)) continue;
-        std::string name = place->Name();
-        name.resize(name.size() >= 9 ? name.size() - 9 : 0);
-        place->SetName(std::move(name));
+        const std::size_t length = place->Name().size();
+        Extensions::NameMark::KeepFirst(*place, length >= 9 ? length - 9 : 0);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "games/feeding/forest/ForestController.h"
 #include "games/feeding/forest/ForestFeedingCustomer.h"
 #include "game_core/common/LogLine.h"
+#include "game_core/common/NameMark.h"
 
 namespace {
 constexpr const char* kTag = "ForestFeeding";
@@ -99,7 +100,7 @@ void ForestController::BurgerMaker(eng::GameObject* kindOfBurger, eng::GameObjec
     const eng::Vector3 poolAt = burgerPool->transform().Position();
     const eng::Vector3 exit{poolAt.x, poolAt.y + 0.8f, 0};
     const float toPlace = std::abs(place->transform().Position().x - poolAt.x) / kItemSpeed;
-    place->SetName(place->Name() + ForestFeedingTray::kEmployed);
+    Extensions::NameMark::Add(*place, ForestFeedingTray::kEmployed);
     currentTray->PutObjectOnTray(item);
     item->SetParent(place, true);
     AudioPlayer::Instance()->Play("korzina otkrivaetsa", 0, 0.5f);
@@ -155,7 +156,7 @@ void ForestController::JuiceMaker(eng::GameObject* thermos, eng::GameObject* jui
     const eng::Vector3 placeAt = place->transform().Position();
     const float duration = std::abs(placeAt.x - glass->transform().Position().x) / kItemSpeed;
     SetColliderEnabled(thermos, false);
-    place->SetName(place->Name() + ForestFeedingTray::kEmployed);
+    Extensions::NameMark::Add(*place, ForestFeedingTray::kEmployed);
     currentTray->PutObjectOnTray(glass);
     AudioPlayer::Instance()->Play("Voda v stakan", 0, 0.5f);
     Quillo::LogInfoLine(kTag, "ForestFeeding: {} goes on {}", glass->Name(), Quillo::NameOr(currentTray->trayObject()));

@@ -12,6 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "game_core/common/Extensions.h"
 #include "game_core/common/MathExtensions.h"
+#include "game_core/common/NameMark.h"
 #include "tests/game_core/GameCoreTest.h"
 
 namespace {
@@ -245,6 +246,36 @@ TEST_F(GameExtensions, ThrowFliesToAnUpperTargetAndSkipsALowerOne) {
         EXPECT_TRUE(next) << target.x << "," << target.y;
         EXPECT_EQ(cup->transform().Position(), before);
     }
+}
+
+TEST_F(GameExtensions, ANameMarkIsAddedAtTheEndAndCutAtItsFirstPlace) {
+    namespace Mark = Extensions::NameMark;
+    struct Case {
+        const char* name;
+        int adds;
+        const char* marked;
+        const char* cut;
+    };
+    for (const Case& c : {Case{"start_point_left_1", 1, "start_point_left_1_employed", "start_point_left_1"},
+                          Case{"seat", 2, "seat_employed_employed", "seat"},
+                          Case{"plain", 0, "plain", "plain"}}) {
+        eng::GameObject* point = Node(c.name);
+        for (int i = 0; i < c.adds; ++i) Mark::Add(*point, "_employed");
+        EXPECT_EQ(point->Name(), c.marked);
+        EXPECT_EQ(Mark::Has(*point, "_employed"), c.adds > 0) << c.name;
+        Mark::Cut(*point, "_employed");
+        EXPECT_EQ(point->Name(), c.cut);
+        EXPECT_FALSE(Mark::Has(*point, "_employed")) << c.name;
+    }
+    eng::GameObject* place = Node("place_2_employed");
+    Mark::KeepFirst(*place, 7);
+    EXPECT_EQ(place->Name(), "place_2");
+    Mark::KeepFirst(*place, 50);
+    EXPECT_EQ(place->Name(), "place_2");
+    // A name longer than the join's room is still marked whole.
+    eng::GameObject* longName = Node(std::string(300, 'p').c_str());
+    Mark::Add(*longName, "_employed");
+    EXPECT_EQ(longName->Name(), std::string(300, 'p') + "_employed");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game_core/common/Extensions.h"
 #include "game_core/common/LogLine.h"
 #include "game_core/common/MemberName.h"
+#include "game_core/common/NameMark.h"
 #include "game_core/economy/MoneyController.h"
 #include "game_core/progress/AgeController.h"
 
@@ -110,7 +111,7 @@ bool Customer<E>::StartCustomer(eng::GameObject& startPoint, eng::GameObject& fi
         eng::Log::Error("Point already employed", "Feeding");
         return false;
     }
-    finalPoint.SetName(finalPoint.Name() + BaseFeedingController<E>::kEmployed);
+    Extensions::NameMark::Add(finalPoint, BaseFeedingController<E>::kEmployed);
     state = CustomerState::STATE_MOVING_TO_FINAL_POINT;
     return true;
 }
@@ -452,11 +453,7 @@ void Customer<E>::Reset() {
             const eng::Vector3 s = t.LocalScale();
             t.SetLocalScale({s.x * 3, s.y * 3, s.z});
         }
-    if (_finalPoint) {
-        const std::string& name = _finalPoint->Name();
-        const std::size_t at = name.find(BaseFeedingController<E>::kEmployed);
-        if (at != std::string::npos) _finalPoint->SetName(name.substr(0, at));
-    }
+    if (_finalPoint) Extensions::NameMark::Cut(*_finalPoint, BaseFeedingController<E>::kEmployed);
     Keep(eng::tween::DelayedCall(
         1, [this] { state = CustomerState::STATE_CUSTOMER_IS_READY_TO_START; }, eng::TimeMode::Unscaled));
 }
