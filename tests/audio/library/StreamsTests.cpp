@@ -1,6 +1,7 @@
 // Streams and sequences: the pool on the group's holder, single clips with their completion watch,
 // sequences with pauses and repeats, stops and fades, the solo rule and stopping by name.
 #include "audio/library/AudioControllerBase.h"
+#include "engine/core/BlockPool.h"
 #include "engine/scene/GameObject.h"
 #include "framework/scenes/SceneLoaderBase.h"
 #include "support/HeapCount.h"
@@ -92,7 +93,7 @@ TEST_F(StreamsTest, RepeatsPlayTheListAgainAndEndlessLoopsNeverComplete) {
 }
 
 TEST_F(StreamsTest, ASequenceGoingFromClipToClipAllocatesNothing) {
-    if (!heapcount::kPoolsReuse) GTEST_SKIP() << "the address-sanitizer build reuses no pool blocks";
+    if (!eng::kBlockPoolKeepsBlocks) GTEST_SKIP() << "the address-sanitizer build keeps no pool blocks";
     Clip("A", 0.2f);
     Clip("B", 0.2f);
     auto endless = AudioControllerBase::Play(std::vector<std::string>{"A", "||0.1", "B"}).Loops(-1).Start();

@@ -8,6 +8,7 @@
 #include "audio/player/GameSettings.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/BlockPool.h"
 #include "engine/scene/GameObject.h"
 #include "framework/localization/LocalizationManager.h"
 #include "support/HeapCount.h"
@@ -172,7 +173,7 @@ TEST_F(AudioPlayerTest, ANewVoiceLineCutsThePreviousOneAndTheSameLineIsLeftAlone
 }
 
 TEST_F(AudioPlayerTest, ANewVoiceLineOnceWarmAllocatesNothing) {
-    if (!heapcount::kPoolsReuse) GTEST_SKIP() << "the address-sanitizer build reuses no pool blocks";
+    if (!eng::kBlockPoolKeepsBlocks) GTEST_SKIP() << "the address-sanitizer build keeps no pool blocks";
     // The narrator's lines, one replacing the other, as an idle game speaks them.
     const auto speak = [&](const char* line) {
         player().PlaySpeech(line);

@@ -2,6 +2,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "engine/core/BlockPool.h"
 #include "framework/core/ServiceContainer.h"
 #include "framework/screen/OrderedViewsManager.h"
 #include "framework/screen/ServiceFade.h"
@@ -177,7 +178,7 @@ TEST(FadeWithoutTemplate, NoticesByThresholdAndTheCallbackAtOnce) {
 }
 
 TEST_F(FadeTest, TellingTheReceiversAndShowingTheirViewsAllocatesNothingOnceWarm) {
-    if (!heapcount::kPoolsReuse) GTEST_SKIP() << "the address-sanitizer build reuses no pool blocks";
+    if (!eng::kBlockPoolKeepsBlocks) GTEST_SKIP() << "the address-sanitizer build keeps no pool blocks";
     // A few receivers, as a game has: one of them shows and hides a view with every scene switch.
     auto* banner = eng::GameObject::Create("Banner")->AddComponent<BannerLike>();
     ServiceFade::AddReceiver(banner);

@@ -2,6 +2,7 @@
 // set-up's refresh, and the banner-area components.
 #include <gtest/gtest.h>
 
+#include "engine/core/BlockPool.h"
 #include "engine/platform/AdBannerComponent.h"
 #include "engine/scene/GameObject.h"
 #include "framework/screen/OrderedViewsManager.h"
@@ -204,7 +205,7 @@ TEST_F(BannerTest, ThePanelColliderCoversTheBannerAndShrinksWhenItHides) {
 }  // namespace
 
 TEST_F(BannerTest, TheRulesOfEverySceneSwitchAllocateNothingOnceWarm) {
-    if (!heapcount::kPoolsReuse) GTEST_SKIP() << "the address-sanitizer build reuses no pool blocks";
+    if (!eng::kBlockPoolKeepsBlocks) GTEST_SKIP() << "the address-sanitizer build keeps no pool blocks";
     StartAndSetUp("ForestFeeding");
     ASSERT_TRUE(BannerShown());
     sdk().Settings().debugMode = false;  // as a release build: no debug lines to build
