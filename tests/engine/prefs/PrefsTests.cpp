@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -59,6 +60,29 @@ TEST_F(PrefsApiTest, ValuesReadBackByKeyAndReachTheBackendOnlyOnSave) {
     prefs().Reload();
     EXPECT_EQ(prefs().GetInt("coins"), 1);
     EXPECT_EQ(prefs().GetString("language"), "Русский");
+}
+
+// A quit right after a save (the quit notice's save, then the engine's own) writes once: every write
+// of the file costs two flushes to disk. Any change, and the first save of a run, write.
+TEST_F(PrefsApiTest, ASaveWithNothingChangedSinceTheLastOneWritesNothing) {
+    const int start = h.storedPrefs().saves;
+    ASSERT_TRUE(prefs().Save());
+    EXPECT_EQ(h.storedPrefs().saves, start + 1) << "the first save of a run writes";
+    ASSERT_TRUE(prefs().Save());
+    EXPECT_EQ(h.storedPrefs().saves, start + 1);
+    prefs().DeleteKey("missing");  // no change
+    ASSERT_TRUE(prefs().Save());
+    EXPECT_EQ(h.storedPrefs().saves, start + 1);
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { prefs().SetInt("coins", 3); }, [&] { prefs().SetFloat("volume", 1); },
+             [&] { prefs().SetString("age", "5+"); }, [&] { prefs().DeleteKey("coins"); },
+             [&] { prefs().DeleteAll(); }, [&] { prefs().Reload(); }}) {
+        const int before = h.storedPrefs().saves;
+        change();
+        ASSERT_TRUE(prefs().Save());
+        ASSERT_TRUE(prefs().Save());
+        EXPECT_EQ(h.storedPrefs().saves, before + 1);
+    }
 }
 
 TEST_F(PrefsApiTest, AKeyStoredUnderAnotherTypeReadsAsTheCallersDefault) {
@@ -301,6 +325,16 @@ TEST_F(FilePrefsTest, AnUnreadableFileFallsBackToTheLastFileReadWhole) {
         prefs->SetInt("coins", 41);
         ASSERT_TRUE(prefs->Save());
     }
+    // A copy that already holds the file is not written again (two flushes to disk at each start).
+    struct stat kept {};
+    Open(file);
+    ASSERT_EQ(::stat(backup.c_str(), &kept), 0);
+    Open(file);
+    struct stat again {};
+    ASSERT_EQ(::stat(backup.c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, kept.st_ino) << "the copy was written again";
+    EXPECT_EQ(ReadFileBytes(backup), ReadFileBytes(file));
+
     // A file with an unreadable value is not read whole: the copy stays the older, whole one.
     WriteFileBytes(file, R"({"format": 1, "values": {"coins": {"int": 1e3}}})");
     h.ExpectError("is not one the game stores");
