@@ -2,12 +2,15 @@
 // lifting, loop after loop. Time per frame, and the heap allocations such a steady frame makes (none).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "AllocationCounter.h"
 #include "GameWorld.h"
 #include "game_core/tutorial/DragNDrop.h"
 #include "game_core/tutorial/FingerTutorial.h"
+#include "game_core/tutorial/Tap.h"
 
 namespace {
 
@@ -48,6 +51,34 @@ void BM_SteadyFingerFrameAllocations(benchmark::State& state) {
                              [&] { world.Frames(1); });
 }
 BENCHMARK(BM_SteadyFingerFrameAllocations)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// Hints made as play moves on: a piece that keeps a tap and a drag hands them to a new tutorial in
+// turn, in place (a piece's hints) and from the hint blocks (the scene bases' hints), and lets the
+// old one go. Making and letting go allocate nothing; the playing is the gesture frame's above.
+void BM_HintMadeMidGameAllocations(benchmark::State& state) {
+    FingerWorld world;
+    world.tutorial.reset();
+    auto tap = std::make_shared<Tap>(eng::Vector3{1, 1, 0}, false);
+    auto drag = std::make_shared<DragNDrop>(std::vector<eng::Vector3>{{-3, -1, 0}, {3, -1, 0}}, 1.0f,
+                                            eng::PathType::Linear, eng::PathMode::Full3D);
+    std::array<std::optional<Quillo_Tutorials::FingerTutorial>, 2> hints;
+    std::shared_ptr<Quillo_Tutorials::FingerTutorial> shared;
+    std::size_t turn = 0;
+    const auto next = [&] {
+        const auto& gesture = turn % 2 ? std::shared_ptr<TutorialPrimitiveBase>(tap) : drag;
+        hints[turn % 2].emplace(gesture);
+        hints[(turn + 1) % 2].reset();
+        shared.reset();
+        shared = Quillo_Tutorials::FingerTutorial::MakeShared(gesture);
+        ++turn;
+    };
+    next();
+    next();  // each gesture has had a tutorial
+    if (!hints[(turn + 1) % 2] || !hints[(turn + 1) % 2]->FingerTransform())
+        state.SkipWithError("the hint has no finger");
+    bench::CheckSteadyFrames(state, "a finger hint made mid-game allocated on the heap", next);
+}
+BENCHMARK(BM_HintMadeMidGameAllocations)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

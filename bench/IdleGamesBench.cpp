@@ -28,6 +28,7 @@
 #include "engine/scene/Scene.h"
 #include "framework/core/Utils.h"
 #include "framework/scenes/SceneLoader.h"
+#include "framework/screen/ServiceFade.h"
 #include "services/ads/AdsManager.h"
 #include "services/notifications/NotificationBuilder.h"
 
@@ -134,33 +135,45 @@ void BM_IdleGameAllocations(benchmark::State& state, const Game* game) {
     std::int64_t checked = 0, framesWith = 0;
     // QUILLO_TRACE_ALLOCATIONS=1 writes each idle frame's allocating call stacks to the error stream.
     bench::TraceAllocations(tracing);
-    const eng::Scene* scene = world.Scene();
+    // The active scene by its id: a kitchen may be loaded into the very object the game's scene was.
+    std::uint32_t sceneId = world.Scene() ? world.Scene()->Id() : 0;
     int loading = 0;  // frames left of a scene's first second
     int frame = 0;
+    std::int64_t ofSwitches = 0;
     const char* left = nullptr;
+    // A switch's frames: from the frame that asks for it (seen only after that frame), through the ad
+    // offer, the fade to dark and the load, to the end of the new scene's first second and of the fade
+    // back, whichever comes later. The screen fade runs only for transitions.
+    const auto switchUnderWay = [] {
+        return Quillo::SceneLoader::IsLoadingLevel() || Quillo::ServiceFade::IsFading();
+    };
     for (auto _ : state) {
-        const bool switching = Quillo::SceneLoader::IsLoadingLevel();
-        // Traced: the frames that may count (a frame that starts a switch is seen to be one only after).
+        const bool switching = switchUnderWay();
+        // Traced: the frames that may count.
         if (tracing) {
             bench::TraceAllocations(!switching && loading == 0);
-            std::fprintf(stderr, "frame %d\n", ++frame);
+            std::fprintf(stderr, "frame %d %s%s\n", ++frame, world.Scene() ? world.Scene()->Name().c_str() : "-",
+                         switching || loading > 0 ? " (switch)" : "");
         }
         const std::uint64_t n = bench::AllocationCount();
         world.Frames(1);
         const bool allocated = bench::AllocationCount() != n;
-        if (world.Scene() != scene) {
-            scene = world.Scene();
-            if (!scene || !PartOf(*game, scene->Name())) {
+        const eng::Scene* now = world.Scene();
+        bool counted = false;
+        if (!now || now->Id() != sceneId) {
+            if (!now || !PartOf(*game, now->Name())) {
                 left = "the game left during the idle frames";
                 break;
             }
+            sceneId = now->Id();
             loading = kFirstSecond;  // this frame loaded it: its first second begins
-            continue;
-        }
-        // The frames of a switch before its scene comes (the fade, the file read) are its load too.
-        if (switching || Quillo::SceneLoader::IsLoadingLevel()) continue;
-        if (loading > 0) {
+        } else if (loading > 0) {
             --loading;
+        } else if (!switching && !switchUnderWay()) {
+            counted = true;
+        }
+        if (!counted) {
+            ++ofSwitches;
             continue;
         }
         ++checked;
@@ -169,9 +182,12 @@ void BM_IdleGameAllocations(benchmark::State& state, const Game* game) {
     bench::TraceAllocations(false);
     const bench::Allocations made = bench::CountAllocations() - before;
     // Said on the error stream too, as a failed benchmark shows no counters.
-    std::fprintf(stderr, "%s: %lld of %lld idle frames allocated (%llu allocations, %llu by libraries)\n",
+    std::fprintf(stderr,
+                 "%s: %lld of %lld idle frames allocated (%llu allocations, %llu by libraries; %lld frames of "
+                 "scene switches not counted)\n",
                  game->scene, static_cast<long long>(framesWith), static_cast<long long>(checked),
-                 static_cast<unsigned long long>(made.Count()), static_cast<unsigned long long>(made.libraries));
+                 static_cast<unsigned long long>(made.Count()), static_cast<unsigned long long>(made.libraries),
+                 static_cast<long long>(ofSwitches));
     state.counters["frames_that_allocate"] = static_cast<double>(framesWith);
     state.counters["frames_checked"] = static_cast<double>(checked);
     if (left) {

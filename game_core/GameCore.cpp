@@ -252,7 +252,7 @@ void SetupGameCore(eng::Engine& engine) {
     engine.Scenes().sceneLoaded.Add(&PrepareFingers);
     // The scene bases' delayed hints play a finger of the pool.
     BaseSceneController::fingerHintFactory = [](const std::shared_ptr<TutorialPrimitiveBase>& primitive) {
-        return std::make_shared<Quillo_Tutorials::FingerTutorial>(primitive);
+        return Quillo_Tutorials::FingerTutorial::MakeShared(primitive);
     };
 }
 

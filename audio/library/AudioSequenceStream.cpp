@@ -12,7 +12,8 @@ AudioSequenceStream::AudioSequenceStream(std::shared_ptr<AudioStream> stream_, c
       clips(request.audio_clips),
       intervals(request.intervals),
       length(request.CalculateFullLength()),
-      repeats(request.repeats) {}
+      repeats(request.repeats),
+      clipEnd_(std::make_shared<WaitForEndAudio>(stream)) {}
 
 void AudioSequenceStream::Reset() {
     index = 0;
@@ -42,7 +43,7 @@ eng::Wait AudioSequenceStream::Step() {
         if (!clip || !src) return eng::Wait::NextFrame();
         src->SetClip(clip);
         src->Play();
-        return eng::Wait::For(std::make_shared<WaitForEndAudio>(stream));
+        return eng::Wait::For(clipEnd_);
     }
     if (repeats == 0 || repeats == 1) {
         stream->CompleteStream();

@@ -35,6 +35,8 @@ public:
     bool delayNow = true;
 
 private:
+    // The wait for the end of each clip, the same one every time: playing the next clip makes nothing.
+    std::shared_ptr<eng::IRoutine> clipEnd_;
     bool clipPending_ = false;  // the clip at `index` was started (or skipped) by the last step
 };
 

@@ -8,10 +8,13 @@
 namespace Quillo::Audio {
 
 eng::Wait WaitForEndAudio::Step() {
-    eng::AudioSource* src = stream ? stream->src() : nullptr;
+    std::shared_ptr<AudioStream> weak;
+    if (!stream) weak = watched.lock();
+    AudioStream* s = stream ? stream.get() : weak.get();
+    eng::AudioSource* src = s ? s->src() : nullptr;
     if (!src) return eng::Wait::Finished();
-    if (stream->container()->HandleTimeScale() && !src->IgnoreListenerPause())
-        src->SetPitch(stream->pitch_self * eng::Time().TimeScale());
+    if (s->container()->HandleTimeScale() && !src->IgnoreListenerPause())
+        src->SetPitch(s->pitch_self * eng::Time().TimeScale());
     return src->IsPlaying() || src->TimeSamples() != 0 ? eng::Wait::NextFrame() : eng::Wait::Finished();
 }
 

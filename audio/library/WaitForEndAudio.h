@@ -13,10 +13,14 @@ class AudioStream;
 class WaitForEndAudio : public eng::IRoutine {
 public:
     explicit WaitForEndAudio(std::shared_ptr<AudioStream> stream_) : stream(std::move(stream_)) {}
+    // Watching `watched` without keeping it: for the owner of a stream's routine, which yields this same
+    // wait for each of its clips (no wait made per clip); a stream that is gone ends the wait.
+    explicit WaitForEndAudio(std::weak_ptr<AudioStream> watched_) : watched(std::move(watched_)) {}
     eng::Wait Step() override;
     void Reset() override {}
 
     std::shared_ptr<AudioStream> stream;
+    std::weak_ptr<AudioStream> watched;  // used when `stream` is not set
 };
 
 }  // namespace Quillo::Audio

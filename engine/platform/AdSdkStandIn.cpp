@@ -48,7 +48,7 @@ AdKinds AdKindOf(AdFormat format) {
 // ---- banner view
 
 void StandInBannerView::SetPosition(BannerPosition position) {
-    sdk_.Note(std::string("Banner position ") + BannerPositionName(position));
+    sdk_.Note("Banner position ", BannerPositionName(position));
     position_ = position;
 }
 
@@ -79,7 +79,7 @@ Rect StandInBannerView::PixelRect() const {
 }
 
 void StandInBannerView::SetActive(bool active) {
-    sdk_.Note(std::string("Banner active ") + (active ? "true" : "false"));
+    sdk_.Note("Banner active ", active ? "true" : "false");
     if (active == active_) return;
     std::weak_ptr<StandInBannerView> self = self_;
     if (!active) {
@@ -122,7 +122,7 @@ bool StandInAdManager::IsTestAdMode() const { return sdk_.testAdMode; }
 bool StandInAdManager::IsEnabled(AdFormat format) const { return (enabled_ & AdKindOf(format)) != 0; }
 
 void StandInAdManager::SetEnabled(AdFormat format, bool enabled) {
-    sdk_.Note(std::string("SetEnabled ") + AdFormatName(format) + (enabled ? " true" : " false"));
+    sdk_.Note("SetEnabled ", AdFormatName(format), enabled ? " true" : " false");
     enabled_ = enabled ? (enabled_ | AdKindOf(format)) : (enabled_ & ~AdKindOf(format));
     if (format == AdFormat::Banner && !enabled && banner_ && banner_->IsActive()) banner_->SetActive(false);
 }
@@ -137,7 +137,7 @@ bool StandInAdManager::IsReady(AdFormat format) const {
 }
 
 void StandInAdManager::Show(AdFormat format) {
-    sdk_.Note(std::string("Show ") + AdFormatName(format));
+    sdk_.Note("Show ", AdFormatName(format));
     if (format != AdFormat::Interstitial && format != AdFormat::Rewarded) {
         Log::Warning(std::string("Ad SDK stand-in: cannot show a ") + AdFormatName(format) + " ad");
         return;
@@ -193,7 +193,35 @@ void StandInAdManager::OnOverlayClosed(AdFormat format, bool watchedToTheEnd) {
 
 double AdSdkStandIn::Now() const { return clock_.UnscaledTime(); }
 
-void AdSdkStandIn::Post(std::function<void()> raise) { queue_.push_back(std::move(raise)); }
+namespace {
+// Events waiting at once, and the bytes of a logged call, that need no allocation.
+constexpr std::size_t kQueueRoom = 16;
+constexpr std::size_t kNoteBytes = 48;
+}  // namespace
+
+AdSdkStandIn::AdSdkStandIn(const Clock& clock, const ApplicationFacts& facts) : clock_(clock), facts_(facts) {
+    queue_.reserve(kQueueRoom);
+    raising_.reserve(kQueueRoom);
+    callLog_.reserve(kCallLogLimit);
+    noteRoom_.resize(kCallLogLimit);
+    for (std::string& room : noteRoom_) room.reserve(kNoteBytes);
+}
+
+void AdSdkStandIn::Post(InlineFunction<void()> raise) { queue_.push_back(std::move(raise)); }
+
+void AdSdkStandIn::Note(std::string_view a, std::string_view b, std::string_view c) {
+    std::string entry;
+    if (callLog_.size() >= kCallLogLimit) {
+        entry = std::move(callLog_.front());
+        callLog_.erase(callLog_.begin());
+    } else if (!noteRoom_.empty()) {
+        entry = std::move(noteRoom_.back());
+        noteRoom_.pop_back();
+    }
+    entry.clear();
+    entry.append(a).append(b).append(c);
+    callLog_.push_back(std::move(entry));
+}
 
 void AdSdkStandIn::RestartInterstitialInterval() {
     Note("RestartInterstitialInterval");

@@ -4,11 +4,13 @@
 // puts up the test-ad overlay, which closes on a tap or by itself after a few seconds. The overlay
 // and the shown banners become screen-space draw items over the game (CollectDrawItems), so any
 // render backend shows them; a window sends its taps on the overlay to TapOverlay.
-#include <functional>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/platform/AdSdk.h"
 
 namespace eng {
@@ -79,7 +81,7 @@ private:
 class AdSdkStandIn : public IAdSdk {
 public:
     // Reads the clock and the screen facts; both held, not owned.
-    AdSdkStandIn(const Clock& clock, const ApplicationFacts& facts) : clock_(clock), facts_(facts) {}
+    AdSdkStandIn(const Clock& clock, const ApplicationFacts& facts);
 
     AdGlobalSettings& Settings() override { return settings_; }
     void RestartInterstitialInterval() override;
@@ -105,7 +107,9 @@ public:
     void CollectDrawItems(DrawList& list) const;
     // A tap on the test ad: it closes (a rewarded ad closed early gives no reward).
     void TapOverlay();
-    // Every SDK call in order, as short texts ("Initialize kinds=3", "Show Interstitial").
+    // The SDK calls in order, as short texts ("Initialize kinds=3", "Show Interstitial"): the latest
+    // kCallLogLimit of them, so that a long run keeps a bounded log.
+    static constexpr std::size_t kCallLogLimit = 128;
     const std::vector<std::string>& CallLog() const { return callLog_; }
     // The managers made so far (the game normally keeps one).
     std::vector<std::shared_ptr<StandInAdManager>> Managers() const;
@@ -115,8 +119,10 @@ private:
     friend class StandInBannerView;
     double Now() const;
     // Queued until the next Update (the Begin phase of a later frame).
-    void Post(std::function<void()> raise);
-    void Note(std::string call) { callLog_.push_back(std::move(call)); }
+    void Post(InlineFunction<void()> raise);
+    // Logs the call `a` + `b` + `c`; in the room of an entry kept for it (or of the oldest entry, once
+    // the log is full), so that a call in the middle of play allocates nothing.
+    void Note(std::string_view a, std::string_view b = {}, std::string_view c = {});
     void OpenOverlay(StandInAdManager& owner, AdFormat format);
 
     const Clock& clock_;
@@ -126,8 +132,9 @@ private:
     TestAdOverlay overlay_;
     std::weak_ptr<StandInAdManager> overlayOwner_;
     std::vector<std::weak_ptr<StandInAdManager>> managers_;
-    std::vector<std::function<void()>> queue_, raising_;
+    std::vector<InlineFunction<void()>> queue_, raising_;
     std::vector<std::string> callLog_;
+    std::vector<std::string> noteRoom_;  // empty entries with room, for the log's next calls
 };
 
 }  // namespace eng

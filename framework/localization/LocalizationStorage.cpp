@@ -57,6 +57,9 @@ void LocalizationStorage::SetReadyLanguage(Languages::Language language, bool sa
 void LocalizationStorage::AddSound(eng::AudioClip* clip, SoundTable& table) {
     if (!clip) return;
     std::string key = LowerCase(clip->Name());
+    // Room for any name a table holds, in any case (a character's other case may take more bytes),
+    // so that looking one up in the middle of play allocates nothing.
+    if (scratch_.capacity() < 2 * key.size()) scratch_.reserve(2 * key.size());
     if (table.try_emplace(key, clip).second) return;
     Utils::LogException(
         ArgumentException("An item with the same key has already been added. Key: " + key, "key"),

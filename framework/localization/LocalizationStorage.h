@@ -54,7 +54,8 @@ private:
     bool Find(const SoundTable& table, std::string_view name, eng::AudioClip*& clip) const;
 
     static inline SafeEvent<Languages::Language> onLanguageLoaded_;
-    mutable std::string scratch_;  // lookups lower-case into it, so a lookup allocates nothing once warm
+    // Lookups lower-case into it; it has room for every name the tables hold.
+    mutable std::string scratch_;
 };
 
 // The storage the game uses: clips packed under "Sounds/MultiLanguage/<member name>/" and

@@ -104,13 +104,15 @@ SceneLoaderBase::Handler SceneLoaderBase::ApplyTransition(Handler handler) {
     }
     if (handler && handler->IsValid()) {
         transition_handler_ = std::move(handler);
-        LogMessage("Apply " + transition_handler_->ClassName() + ": " + transition_handler_->target_scene);
+        // Built only when it is logged: a game's own switch asks nothing of the heap for its log line.
+        if (QuilloSettings::settings().scene_loader_debug)
+            LogMessage("Apply " + transition_handler_->ClassName() + ": " + transition_handler_->target_scene);
     }
     return transition_handler_;
 }
 
 void SceneLoaderBase::CompleteTransition() {
-    if (transition_handler_)
+    if (transition_handler_ && QuilloSettings::settings().scene_loader_debug)
         LogMessage("Complete " + transition_handler_->ClassName() + ": " + transition_handler_->target_scene);
     transition_handler_.reset();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 
 namespace Quillo {
@@ -49,7 +50,9 @@ public:
     static void ResetForNewRun();
 
 private:
-    using Iter = std::list<ViewNode>::iterator;
+    // Nodes from the block pool: the banner that shows and hides with every scene reuses its node.
+    using Nodes = std::list<ViewNode, eng::BlockAllocator<ViewNode>>;
+    using Iter = Nodes::iterator;
     static void Ensure();
     static Iter Top();
     static bool IsLost(const ViewNode& node);
@@ -58,7 +61,7 @@ private:
     static bool TryVisibilityChange(ViewNode& node, bool visible, bool force);
     static void Sweep();
 
-    static inline std::list<ViewNode> nodes_;  // descending order from the top
+    static inline Nodes nodes_;  // descending order from the top
     static inline bool globalVisible_ = true;
     static inline bool initialised_ = false;
     static inline int walking_ = 0;

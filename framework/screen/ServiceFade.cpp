@@ -1,7 +1,10 @@
 #include "framework/screen/ServiceFade.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "framework/core/CoroutineHandler.h"
@@ -30,8 +33,19 @@ void ServiceFade::RemoveReceiver(IFadeCallbackReceiver* receiver) {
 namespace {
 template <class F>
 void TellReceivers(std::list<F>& list, void (IFadeCallbackReceiver::*notice)()) {
-    // A copy, since a receiver may add or remove receivers while it is told.
-    std::vector<F> copy(list.begin(), list.end());
+    // A copy, since a receiver may add or remove receivers while it is told: on the stack for the few
+    // receivers a game has, so that a fade's end allocates nothing.
+    constexpr std::size_t kInline = 16;
+    std::array<F, kInline> inlineCopy;
+    std::vector<F> heapCopy;
+    std::span<const F> copy;
+    if (list.size() <= kInline) {
+        std::copy(list.begin(), list.end(), inlineCopy.begin());
+        copy = std::span<const F>(inlineCopy.data(), list.size());
+    } else {
+        heapCopy.assign(list.begin(), list.end());
+        copy = heapCopy;
+    }
     for (const F& r : copy) {
         IFadeCallbackReceiver* target = r.Get();
         if (!target) continue;

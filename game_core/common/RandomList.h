@@ -94,6 +94,12 @@ public:
     void Remove(const T& element) { contents_.Remove(element); }
     // The whole bag, not what is left of the pass.
     int Count() const { return contents_.Count(); }
+    // Starts again as a new bag of the same elements would (no pass under way, nothing handed out
+    // last), keeping its room: a game that begins a fresh bag per visit allocates nothing.
+    void Reset() {
+        contents_._elemLeft.clear();
+        _lastRandomGot = detail::InitialLast<T>();
+    }
 
 private:
     detail::Contents<T> contents_;

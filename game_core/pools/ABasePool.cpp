@@ -22,6 +22,10 @@ void ABasePool::InitAwake() {
     _objectsPool.clear();
     _objectsActive.clear();
     eng::GameObject& self = gameObject();
+    // Room for every element in either list, so handing out and taking back never grows them in play.
+    const auto room = static_cast<std::size_t>(self.ChildCount());
+    _objectsPool.reserve(room);
+    _objectsActive.reserve(room);
     for (int i = 0; i < self.ChildCount(); ++i) {
         eng::GameObject* child = self.Child(i);
         IPoolElement* element = child ? child->GetComponent<IPoolElement>() : nullptr;

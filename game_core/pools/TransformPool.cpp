@@ -14,6 +14,9 @@ TransformPool::TransformPool(eng::Transform* example, int count, bool spawnLacki
         return;
     }
     exampleSpriteRenderer = example->gameObject().GetComponent<eng::SpriteRenderer>();
+    // Room for every clone in either list, so handing out and taking back never grows them in play.
+    _inPool.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    _onScene.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) Return(MakeClone());
     example->gameObject().SetActive(false);
 }

@@ -1,5 +1,6 @@
 #include "game_core/progress/AgeController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/core/Logger.h"
@@ -16,13 +17,6 @@ const std::vector<std::pair<Age, std::string_view>>& eng::EnumNames<Age>::Get() 
 void AgeController::EnsureLoaded() {
     if (loaded_) return;
     loaded_ = true;
-    using Quillo::Scenes;
-    ageOverrideScenes.clear();
-    for (const Scenes scene :
-         {Scenes::MainMenu, Scenes::LevelCompleted, Scenes::Jukebox, Scenes::InitScene, Scenes::NewAdsDemo,
-          Scenes::RateMeScene, Scenes::Push, Scenes::Quillo_Splash, Scenes::LevelSelection, Scenes::BeachFind,
-          Scenes::FairFind, Scenes::ForestFind, Scenes::CafeFeeding, Scenes::BeachSorter})
-        ageOverrideScenes[scene] = Age::AGE_NO_RATING;
     // The stored value steers how every game is played: one that is no age reads as the default.
     const int stored = AgeStored();
     if (IsMember(stored)) {
@@ -36,13 +30,12 @@ void AgeController::EnsureLoaded() {
 
 Age AgeController::GetAge() {
     EnsureLoaded();
-    const auto it = ageOverrideScenes.find(GetCurrentScene());
-    return it != ageOverrideScenes.end() ? it->second : _age;
+    return IsOverridden(GetCurrentScene()) ? Age::AGE_NO_RATING : _age;
 }
 
 void AgeController::SetAge(Age age) {
     EnsureLoaded();
-    if (ageOverrideScenes.contains(GetCurrentScene()))
+    if (IsOverridden(GetCurrentScene()))
         Logger::Warning("Age for this scene was changed by it's still overrided in list.");
     const int value = static_cast<int>(age);
     if (!IsMember(value)) {
@@ -67,15 +60,23 @@ void AgeController::AgeStored(int value) {
     eng::Engine::Current().Settings().SetInt(AGE_PREFERENCES, value);
 }
 
+bool AgeController::IsOverridden(Quillo::Scenes scene) {
+    return std::ranges::find(ageOverrideScenes, scene) != ageOverrideScenes.end();
+}
+
 bool AgeController::IsMember(int value) {
-    for (const auto& [member, name] : eng::EnumNames<Age>::Get())
-        if (static_cast<int>(member) == value) return true;
+    // Not through the enum's name list: that list is built at its first use, which may be mid-game.
+    switch (static_cast<Age>(value)) {
+        case Age::AGE_TWO_PLUS:
+        case Age::AGE_FIVE_PLUS:
+        case Age::AGE_NO_RATING:
+            return true;
+    }
     return false;
 }
 
 void AgeController::ResetForNewRun() {
     loaded_ = false;
     _age = _defaultAge;
-    ageOverrideScenes.clear();
     OnAgeChangedEvent.Clear();
 }

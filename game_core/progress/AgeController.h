@@ -1,7 +1,7 @@
 #pragma once
 // The child's age group: a two-plus child taps where a five-plus child drags. Chosen in the main menu
 // and stored; the menus and a few game scenes always read AGE_NO_RATING, so they play one way.
-#include <map>
+#include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -52,5 +52,13 @@ private:
     static inline bool loaded_ = false;
     static inline Age _age = Age::AGE_TWO_PLUS;
     static constexpr Age _defaultAge = Age::AGE_TWO_PLUS;
-    static inline std::map<Quillo::Scenes, Age> ageOverrideScenes;
+    // The scenes that always play as AGE_NO_RATING: a fixed list, so the first age read in a game
+    // (perhaps at its minute two) builds nothing.
+    static constexpr std::array ageOverrideScenes{
+        Quillo::Scenes::MainMenu,      Quillo::Scenes::LevelCompleted, Quillo::Scenes::Jukebox,
+        Quillo::Scenes::InitScene,     Quillo::Scenes::NewAdsDemo,     Quillo::Scenes::RateMeScene,
+        Quillo::Scenes::Push,          Quillo::Scenes::Quillo_Splash,  Quillo::Scenes::LevelSelection,
+        Quillo::Scenes::BeachFind,     Quillo::Scenes::FairFind,       Quillo::Scenes::ForestFind,
+        Quillo::Scenes::CafeFeeding,   Quillo::Scenes::BeachSorter};
+    static bool IsOverridden(Quillo::Scenes scene);
 };

@@ -1,5 +1,8 @@
 #include "game_core/tutorial/FingerTutorial.h"
 
+#include <cstddef>
+#include <new>
+
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "game_core/tutorial/FingerManager.h"
@@ -7,61 +10,144 @@
 
 namespace Quillo_Tutorials {
 
-// A step of this tutorial on one of its gestures' lists: the next gesture of a chain, or a member.
+namespace {
+
+// The blocks the scene bases' hints come from: a scene shows one hint at a time per controller, so a
+// few places cover every scene, and a hint made mid-game takes one instead of asking the heap. Under
+// AddressSanitizer every hint comes from the heap, so that a use after free is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepHintBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepHintBlocks = false;
+#else
+constexpr bool kKeepHintBlocks = true;
+#endif
+#else
+constexpr bool kKeepHintBlocks = true;
+#endif
+
+constexpr std::size_t kHintBlockBytes = 512;
+constexpr std::size_t kHintBlocks = 8;
+struct HintBlocks {
+    alignas(std::max_align_t) std::byte bytes[kHintBlocks][kHintBlockBytes];
+    bool taken[kHintBlocks];
+};
+HintBlocks hintBlocks;  // static storage: zero-filled, built by nothing
+
+template <class T>
+struct HintAllocator {
+    using value_type = T;
+    HintAllocator() noexcept = default;
+    template <class U>
+    HintAllocator(const HintAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (kKeepHintBlocks && n == 1 && sizeof(T) <= kHintBlockBytes && alignof(T) <= alignof(std::max_align_t))
+            for (std::size_t i = 0; i < kHintBlocks; ++i)
+                if (!hintBlocks.taken[i]) {
+                    hintBlocks.taken[i] = true;
+                    return reinterpret_cast<T*>(hintBlocks.bytes[i]);
+                }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        const auto* b = reinterpret_cast<const std::byte*>(p);
+        const auto* first = &hintBlocks.bytes[0][0];
+        if (b >= first && b < first + sizeof(hintBlocks.bytes)) {
+            hintBlocks.taken[static_cast<std::size_t>(b - first) / kHintBlockBytes] = false;
+            return;
+        }
+        ::operator delete(p, n * sizeof(T));
+    }
+    template <class U>
+    bool operator==(const HintAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+}  // namespace
+
+// A step of this tutorial on one of its gestures' lists: the chain's gesture at an index, the end of
+// a pass, or the stop of a single gesture. Two words, copied as they are, so the gesture's callback
+// holds it in place; the tutorial clears `tutorial` as it goes.
 struct FingerTutorial::GuardedStep {
     FingerTutorial* tutorial;
-    std::weak_ptr<int> alive;
-    void (FingerTutorial::*step)();
-    Primitive next;
+    int step;
     void operator()() const {
-        if (!alive.lock()) return;
-        if (next)
-            tutorial->Guarded(next);
-        else
-            (tutorial->*step)();
+        if (tutorial) tutorial->RunStep(step);
     }
 };
 
 void FingerTutorial::Wire(std::vector<Callback>& list, GuardedStep step) {
     for (Callback& c : list)
-        if (const GuardedStep* old = c.target<GuardedStep>(); old && old->alive.expired()) {
-            c = std::move(step);
+        if (const GuardedStep* old = c.target<GuardedStep>(); old && !old->tutorial) {
+            c = step;
             return;
         }
-    list.push_back(std::move(step));
+    list.push_back(step);
+}
+
+std::shared_ptr<FingerTutorial> FingerTutorial::MakeShared(Primitive primitive) {
+    return std::allocate_shared<FingerTutorial>(HintAllocator<FingerTutorial>{}, std::move(primitive));
 }
 
 FingerTutorial::FingerTutorial() = default;
 
-FingerTutorial::FingerTutorial(Primitive primitive)
-    : FingerTutorial(std::vector<Primitive>{std::move(primitive)}) {}
+FingerTutorial::FingerTutorial(Primitive primitive) {
+    Init(std::span<const Primitive>(&primitive, 1));
+}
 
 FingerTutorial::FingerTutorial(std::vector<Primitive> primitives) {
     std::erase(primitives, nullptr);
-    if (primitives.empty()) {
-        eng::Log::Error("FingerTutorial: a tutorial needs at least one gesture");
-        return;
-    }
-    primitiveList = std::move(primitives);
-    firstPrimitive = primitiveList.front();
-    finger = FingerManager::GetAvaliableFinger();
-    holdsFinger_ = finger.IsAlive();
-    for (const Primitive& p : primitiveList) p->SetFinger(finger.Get());
-    if (primitiveList.size() >= 2) {
-        for (std::size_t i = 0; i + 1 < primitiveList.size(); ++i)
-            Wire(primitiveList[i]->onCompleteCallbacks, {this, alive_, nullptr, primitiveList[i + 1]});
-        lastPrimitive = primitiveList.back();
-        Wire(lastPrimitive->onCompleteCallbacks, {this, alive_, &FingerTutorial::AddLoop, nullptr});
+    if (primitives.size() >= 2) {
+        primitiveList = std::move(primitives);
+        Init(primitiveList);
     } else {
-        Wire(firstPrimitive->onCompleteCallbacks, {this, alive_, &FingerTutorial::Stop, nullptr});
+        Init(primitives);
     }
 }
 
+void FingerTutorial::Init(std::span<const Primitive> primitives) {
+    if (primitives.empty() || !primitives.front()) {
+        eng::Log::Error("FingerTutorial: a tutorial needs at least one gesture");
+        return;
+    }
+    firstPrimitive = primitives.front();
+    finger = FingerManager::GetAvaliableFinger();
+    holdsFinger_ = finger.IsAlive();
+    for (const Primitive& p : primitives) p->SetFinger(finger.Get());
+    if (primitives.size() >= 2) {
+        for (std::size_t i = 0; i + 1 < primitives.size(); ++i)
+            Wire(primitives[i]->onCompleteCallbacks, {this, static_cast<int>(i + 1)});
+        lastPrimitive = primitives.back();
+        Wire(lastPrimitive->onCompleteCallbacks, {this, kLoopStep});
+    } else {
+        Wire(firstPrimitive->onCompleteCallbacks, {this, kStopStep});
+    }
+}
+
+std::span<const FingerTutorial::Primitive> FingerTutorial::Primitives() const {
+    if (!primitiveList.empty()) return primitiveList;
+    return firstPrimitive ? std::span<const Primitive>(&firstPrimitive, 1) : std::span<const Primitive>{};
+}
+
+void FingerTutorial::RunStep(int step) {
+    if (step == kLoopStep)
+        AddLoop();
+    else if (step == kStopStep)
+        Stop();
+    else if (step >= 0 && static_cast<std::size_t>(step) < primitiveList.size())
+        Guarded(primitiveList[static_cast<std::size_t>(step)]);
+}
+
 FingerTutorial::~FingerTutorial() {
-    // Nothing of this tutorial may run once it is gone: its callbacks on the gestures go quiet first.
-    alive_.reset();
+    // Nothing of this tutorial may run once it is gone: its steps on the gestures go quiet first (in
+    // place: one of them may be the callback running now).
+    for (const Primitive& p : Primitives())
+        for (Callback& c : p->onCompleteCallbacks)
+            if (GuardedStep* step = c.target<GuardedStep>(); step && step->tutorial == this) step->tutorial = nullptr;
     KillTicker();
-    for (const Primitive& p : primitiveList) p->Discard();
+    for (const Primitive& p : Primitives()) p->Discard();
     if (Finger* f = finger.Get(); f && holdsFinger_) f->Release();
 }
 
@@ -81,7 +167,7 @@ void FingerTutorial::ReserveFinger() {
     // drive one finger.
     finger = FingerManager::GetAvaliableFinger();
     holdsFinger_ = finger.IsAlive();
-    for (const Primitive& p : primitiveList) p->SetFinger(finger.Get());
+    for (const Primitive& p : Primitives()) p->SetFinger(finger.Get());
 }
 
 void FingerTutorial::KillTicker() {
@@ -123,7 +209,7 @@ void FingerTutorial::Hide() {
     // In a chain, quietly: a finite drag-and-drop completes when killed, which would start the next
     // gesture behind the hidden finger, and Show would then replay that one instead of the hidden one.
     if (activePrimitive) {
-        if (primitiveList.size() >= 2)
+        if (Primitives().size() >= 2)
             activePrimitive->Discard();
         else
             activePrimitive->Kill();
@@ -132,11 +218,11 @@ void FingerTutorial::Hide() {
     // A finite drag-and-drop completes when killed and may have ended the tutorial: no ticker then.
     if (stops_ != stopsBefore) return;
     KillTicker();
-    std::weak_ptr<int> alive = alive_;
     hideFingerTween =
         eng::tween::Timer(FingerUtils::INFINITY_SECONDS).SetEase(eng::Ease::Linear).SetLoops(-1);
-    hideFingerTween.OnUpdate([this, alive] {
-        if (alive.lock() && onUpdateCallback) onUpdateCallback();
+    // The ticker dies with this tutorial (its destructor kills it), so it never runs without it.
+    hideFingerTween.OnUpdate([this] {
+        if (onUpdateCallback) onUpdateCallback();
     });
 }
 
@@ -166,7 +252,7 @@ void FingerTutorial::Stop() {
     isPlaying = false;
     // Quietly: a finite drag-and-drop completed by its kill would start the next gesture of a chain
     // on a stopped tutorial.
-    for (const Primitive& p : primitiveList) p->Discard();
+    for (const Primitive& p : Primitives()) p->Discard();
     if (Finger* f = finger.Get(); f && holdsFinger_) f->Release();
     holdsFinger_ = false;
 }
@@ -177,7 +263,7 @@ FingerTutorial& FingerTutorial::OnComplete(Callback callback) {
 }
 
 FingerTutorial& FingerTutorial::OnUpdate(Callback callback) {
-    for (const Primitive& p : primitiveList) p->onUpdateCallbacks.push_back(callback);
+    for (const Primitive& p : Primitives()) p->onUpdateCallbacks.push_back(callback);
     onUpdateCallback = std::move(callback);
     return *this;
 }
@@ -191,20 +277,33 @@ FingerTutorial& FingerTutorial::SetLoops(int count) {
     return *this;
 }
 
+FingerTutorial* FingerHints::get() const {
+    return current_ >= 0 && slots_[static_cast<std::size_t>(current_)]
+               ? &*slots_[static_cast<std::size_t>(current_)]
+               : nullptr;
+}
+
 FingerTutorial& FingerHints::Show(FingerTutorial::Primitive gesture) {
-    if (current_) current_->Stop();
-    if (!current_ || current_->FirstPrimitive() != gesture) {
-        // The old one goes last: it may be the one whose callback shows this.
-        std::unique_ptr<FingerTutorial> old = std::move(current_);
-        current_ = std::make_unique<FingerTutorial>(std::move(gesture));
+    FingerTutorial* shown = get();
+    if (shown) shown->Stop();
+    if (!shown || shown->FirstPrimitive() != gesture) {
+        // Made in the other place; the old one goes last: it may be the one whose callback shows this.
+        const int old = current_;
+        const std::size_t next = current_ == 0 ? 1 : 0;
+        slots_[next].reset();
+        slots_[next].emplace(std::move(gesture));
+        current_ = static_cast<int>(next);
+        if (old >= 0) slots_[static_cast<std::size_t>(old)].reset();
     }
-    current_->Play();
-    return *current_;
+    FingerTutorial& hint = *get();
+    hint.Play();
+    return hint;
 }
 
 void FingerHints::reset() {
-    if (current_) current_->Stop();
-    current_.reset();
+    if (FingerTutorial* shown = get()) shown->Stop();
+    for (auto& slot : slots_) slot.reset();
+    current_ = -1;
 }
 
 }  // namespace Quillo_Tutorials

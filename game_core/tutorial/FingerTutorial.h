@@ -1,9 +1,13 @@
 #pragma once
 // A finger hint: one gesture, or a chain of gestures played in turn, with one finger taken from the
 // pool. The games build it, Play it, then Hide or Stop it. A tutorial that is destroyed ends its
-// tweens and its hidden ticker and gives its finger back.
+// tweens and its hidden ticker and gives its finger back. Making one for a single gesture the game
+// keeps allocates nothing once that gesture has had a tutorial: hints come and go in play.
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -26,6 +30,9 @@ public:
     // A chain; reserves a finger at once. An empty chain is logged and plays nothing.
     explicit FingerTutorial(std::vector<Primitive> primitives);
     ~FingerTutorial() override;
+    // The scene bases' hint: one tutorial of one gesture, from a few blocks kept for hints (the heap
+    // only when they are all taken).
+    static std::shared_ptr<FingerTutorial> MakeShared(Primitive primitive);
     FingerTutorial(const FingerTutorial&) = delete;
     FingerTutorial& operator=(const FingerTutorial&) = delete;
 
@@ -59,9 +66,16 @@ public:
 
 private:
     struct GuardedStep;
+    // What a step on a gesture's list does, beside playing the chain's gesture at an index.
+    static constexpr int kLoopStep = -1;
+    static constexpr int kStopStep = -2;
+    void Init(std::span<const Primitive> primitives);
+    // The gestures: the chain, or the single gesture.
+    std::span<const Primitive> Primitives() const;
     // Adds `step` to a gesture's list in the place of a step of a tutorial that is gone, if there is
     // one: a gesture a game keeps and hands to one tutorial after another keeps a list of one length.
     static void Wire(std::vector<Callback>& list, GuardedStep step);
+    void RunStep(int step);
     void Guarded(const Primitive& next);
     void AddLoop();
     void PlayPrimitive(const Primitive& primitive);
@@ -78,27 +92,29 @@ private:
     bool isPlaying = false;
     eng::Tween hideFingerTween;
     Callback onUpdateCallback;
-    std::vector<Primitive> primitiveList;
+    std::vector<Primitive> primitiveList;  // a chain's gestures; empty for a single gesture
     bool holdsFinger_ = false;
     unsigned stops_ = 0;  // counts Stop and completion, so Hide can tell its kill ended the tutorial
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // The finger hint of one game piece, read like a pointer to it. Showing a gesture stops the hint
 // shown; the gesture that hint was made for, shown again (moved in between if need be), replays it,
-// so that a piece that keeps its gestures builds nothing for a hint; another gesture gets a new one.
+// so that a piece that keeps its gestures builds nothing for a hint; another gesture gets a new one,
+// made in place (the hint it replaces is let go after it), so a hint shown mid-game allocates nothing.
 class FingerHints {
 public:
     FingerTutorial& Show(FingerTutorial::Primitive gesture);
 
-    FingerTutorial* get() const { return current_.get(); }
-    FingerTutorial* operator->() const { return current_.get(); }
-    explicit operator bool() const { return current_ != nullptr; }
+    FingerTutorial* get() const;
+    FingerTutorial* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
     // Every hint stopped and let go.
     void reset();
 
 private:
-    std::unique_ptr<FingerTutorial> current_;
+    // Two places, so a new hint is made before the one it replaces goes.
+    mutable std::array<std::optional<FingerTutorial>, 2> slots_;
+    int current_ = -1;  // the slot of the hint shown; -1 for none
 };
 
 }  // namespace Quillo_Tutorials

@@ -18,7 +18,11 @@ class TutorialPrimitiveBase : public std::enable_shared_from_this<TutorialPrimit
 public:
     using Callback = std::function<void()>;
 
+    // Room for the game's own completion steps and the tutorial's, so that handing the gesture to a
+    // tutorial mid-game grows nothing.
+    TutorialPrimitiveBase() { onCompleteCallbacks.reserve(kCompleteRoom); }
     virtual ~TutorialPrimitiveBase() = default;
+    static constexpr std::size_t kCompleteRoom = 4;
 
     std::vector<Callback> onStartCallbacks;
     std::vector<Callback> onCompleteCallbacks;

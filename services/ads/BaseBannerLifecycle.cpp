@@ -68,7 +68,7 @@ void BaseBannerLifecycle::OnScreenBecameFullyVisible() {
         Debug("Hidden because the behavior is overridden for the current one shown!");
     } else if (name != kInitScene && IsVisibleOnScene(name)) {
         show = true;
-    } else {
+    } else if (AdsManager::IsDebug()) {
         Debug("Hidden because Scene " + name + " in black list!");
     }
     if (!show) {
@@ -79,7 +79,8 @@ void BaseBannerLifecycle::OnScreenBecameFullyVisible() {
     const eng::BannerPosition position = overridedPositionForScene != eng::BannerPosition::Undefined
                                              ? overridedPositionForScene
                                              : GetPositionOnScene(name);
-    Debug("Visible on Scene " + name + " with position " + eng::BannerPositionName(position));
+    if (AdsManager::IsDebug())
+        Debug("Visible on Scene " + name + " with position " + eng::BannerPositionName(position));
     if (const auto& view = AdsManager::bannerView())
         view->SetPosition(position);
     else
@@ -149,7 +150,8 @@ void BaseBannerLifecycle::Hide() {
 
 void BaseBannerLifecycle::OverridePositionForCurrentScene(eng::BannerPosition position) {
     overridedPositionForScene = position;
-    Debug(std::string("Override position for current scene: ") + eng::BannerPositionName(position));
+    if (AdsManager::IsDebug())
+        Debug(std::string("Override position for current scene: ") + eng::BannerPositionName(position));
 }
 
 void BaseBannerLifecycle::InnerShow() {

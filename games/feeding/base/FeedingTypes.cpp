@@ -9,9 +9,11 @@ int Feeding::StarsFor(float qualitySum, int judged, int maxCustomersToServe) {
     return std::clamp(static_cast<int>(mean * share / 0.3f), 1, 3);
 }
 
-const std::vector<std::pair<Feeding::CustomerState, std::string_view>>& eng::EnumNames<Feeding::CustomerState>::Get() {
+namespace {
+// Made at start-up, not at a game's first look-up mid-play.
+const auto kCustomerStateNames = [] {
     using S = Feeding::CustomerState;
-    static const std::vector<std::pair<S, std::string_view>> names{
+    return std::vector<std::pair<S, std::string_view>>{
         {S::STATE_CUSTOMER_IS_READY_TO_START, "STATE_CUSTOMER_IS_READY_TO_START"},
         {S::STATE_MOVING_TO_FINAL_POINT, "STATE_MOVING_TO_FINAL_POINT"},
         {S::STATE_WAITING_ORDER, "STATE_WAITING_ORDER"},
@@ -19,5 +21,9 @@ const std::vector<std::pair<Feeding::CustomerState, std::string_view>>& eng::Enu
         {S::STATE_CUSTOMER_RECEIVED_ORDER, "STATE_CUSTOMER_RECEIVED_ORDER"},
         {S::STATE_RESET_CUSTOMER, "STATE_RESET_CUSTOMER"},
         {S::NONE, "NONE"}};
-    return names;
+}();
+}  // namespace
+
+const std::vector<std::pair<Feeding::CustomerState, std::string_view>>& eng::EnumNames<Feeding::CustomerState>::Get() {
+    return kCustomerStateNames;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The tray the child fills in the generic feeding scene, and one food on it. A tray wraps one pooled
-// tray object; the controller makes a new one each time it takes a tray object from its pool. Foods
+// tray object; the controller starts it afresh each time it takes a tray object from its pool. Foods
 // sit on the places under the tray's child "Positions" and leave it last-in, first-out.
 #include <optional>
 #include <vector>
@@ -31,6 +31,10 @@ public:
 
     // The places: every child of "Positions" for a five-plus child, its first child otherwise.
     Tray(BaseFeedingController<EnumFood>& controller, eng::GameObject& trayObject);
+    // Wraps no tray object yet (until Restart), with room for `places` foods.
+    Tray(BaseFeedingController<EnumFood>& controller, std::size_t places);
+    // Wraps `trayObject` as a new tray would: its places, no food, its start pose and order now.
+    void Restart(eng::GameObject& trayObject);
     Tray(const Tray&) = delete;
     Tray& operator=(const Tray&) = delete;
 

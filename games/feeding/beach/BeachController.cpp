@@ -9,15 +9,21 @@ template class Feeding::BaseFeedingController<BeachFood>;
 template class Feeding::Customer<BeachFood>;
 template class Feeding::Tray<BeachFood>;
 
-const std::vector<std::pair<BeachFood, std::string_view>>& eng::EnumNames<BeachFood>::Get() {
+namespace {
+// Made at start-up, not at a game's first look-up mid-play.
+const auto kBeachFoodNames = [] {
     using F = BeachFood;
-    static const std::vector<std::pair<F, std::string_view>> names{
+    return std::vector<std::pair<F, std::string_view>>{
         {F::FOOD_DRINK_YELLOW, "FOOD_DRINK_YELLOW"},     {F::FOOD_DRINK_RED, "FOOD_DRINK_RED"},
         {F::FOOD_DRINK_GREEN, "FOOD_DRINK_GREEN"},       {F::FOOD_DRINK_ORANGE, "FOOD_DRINK_ORANGE"},
         {F::FOOD_FRUIT_DARKBLUE, "FOOD_FRUIT_DARKBLUE"}, {F::FOOD_FRUIT_GREEN, "FOOD_FRUIT_GREEN"},
         {F::FOOD_FRUIT_ORANGE, "FOOD_FRUIT_ORANGE"},     {F::FOOD_FRUIT_STRANGE, "FOOD_FRUIT_STRANGE"},
         {F::FOOD_FRUIT_PINK, "FOOD_FRUIT_PINK"},         {F::FOOD_FRUIT_BROWN, "FOOD_FRUIT_BROWN"}};
-    return names;
+}();
+}  // namespace
+
+const std::vector<std::pair<BeachFood, std::string_view>>& eng::EnumNames<BeachFood>::Get() {
+    return kBeachFoodNames;
 }
 
 void BeachController::LoadInfo() {

@@ -102,6 +102,26 @@ void AnimalFeedingBehavior::InitClient(eng::GameObject* trash) {
     }
     eng::GameObject* pool = self.Parent();
     _spawner = pool ? pool->GetComponent<Pastelle::Spawners::FeedingClientsSpawner>() : nullptr;
+
+    // The order bags are made here and started afresh at each visit, so a visit allocates nothing.
+    _randomDesert.reset();
+    _randomCoffe.reset();
+    try {
+        _randomDesert =
+            std::make_unique<Extensions::RandomList<eng::Ref<eng::GameObject>>>(_assortmentDessert);
+        _randomCoffe = std::make_unique<Extensions::RandomList<eng::Ref<eng::GameObject>>>(_assortmentCoffee);
+    } catch (const std::invalid_argument&) {
+        _randomDesert.reset();  // told at the launch, as a client without its bags cannot order
+    }
+    // The visit's subscriptions reuse the handler lists made here (a release clears them, keeping them).
+    if (ClientsFeedingController* controller = Controller()) {
+        OnConsumedProduct.Add(eng::Bind(controller, &ClientsFeedingController::DisablesSelectedOrder));
+        OnConsumedProduct.Clear();
+    }
+    if (auto* spawner = _spawner.Get()) {
+        OnReleseClient.Add(eng::Bind(spawner, &Pastelle::Spawners::FeedingClientsSpawner::ReleseClient));
+        OnReleseClient.Clear();
+    }
 }
 
 void AnimalFeedingBehavior::LaunchClient(eng::GameObject* chair, float patienceRate, bool speakOrder) {
@@ -114,15 +134,13 @@ void AnimalFeedingBehavior::LaunchClient(eng::GameObject* chair, float patienceR
     }
     _launchedBefore = true;
     _visitFinished = false;
-    try {
-        _randomDesert =
-            std::make_unique<Extensions::RandomList<eng::Ref<eng::GameObject>>>(_assortmentDessert);
-        _randomCoffe = std::make_unique<Extensions::RandomList<eng::Ref<eng::GameObject>>>(_assortmentCoffee);
-    } catch (const std::invalid_argument&) {
+    if (!_randomDesert || !_randomCoffe) {
         eng::Log::Error("client \"" + gameObject().Name() + "\" needs two items of each kind in its cloud",
                         kTag);
         return;
     }
+    _randomDesert->Reset();
+    _randomCoffe->Reset();
     _chairObject = chair;
     _isOrderSpeaked = speakOrder;
     _patienceDecValue = patienceRate;
@@ -208,10 +226,12 @@ void AnimalFeedingBehavior::ReachBar() {
     After(1.2f, Call([this] {
               ShowCloud(true);
               if (ClientsFeedingController* c = Controller()) {
-                  const std::string coffee = _activeCoffee ? _activeCoffee->Name() : std::string();
+                  // The ordered item itself is kept (its name is read when the hint shows): a copied
+                  // name would not fit the callback's inline room.
+                  const eng::Ref<eng::GameObject> coffee = _activeCoffee;
                   c->PushTween(After(3.5f, Call([this, coffee] {
                                          if (ClientsFeedingController* c2 = Controller())
-                                             ShowOrderTutorial(c2->GetOrderPos(coffee));
+                                             ShowOrderTutorial(c2->GetOrderPos(Quillo::NameOr(coffee.Get())));
                                      })));
               }
               clientIsActive = true;

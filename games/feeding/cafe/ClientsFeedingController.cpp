@@ -19,6 +19,7 @@
 #include "games/feeding/cafe/AnimalFeedingBehavior.h"
 #include "games/feeding/cafe/CafeObjects.h"
 #include "games/feeding/cafe/FeedingClientsSpawner.h"
+#include "game_core/common/LogLine.h"
 
 namespace Pastelle::Controllers {
 
@@ -37,6 +38,8 @@ constexpr const char* kTag = "CafeFeeding";
 constexpr const char* kChoiceSound = "vubor nyjnux predmetov";
 const eng::Vector3 kTimerHidden{553, 220, 0};
 const eng::Color kGreyIcon{0x87 / 255.0f, 0x87 / 255.0f, 0x87 / 255.0f, 1};
+constexpr std::size_t kTweenRoom = 32;
+constexpr std::size_t kMenuColliderRoom = 32;
 
 void ColourIcons(std::vector<eng::Ref<eng::GameObject>>& icons, eng::Color colour) {
     for (const auto& icon : icons)
@@ -80,6 +83,10 @@ void ClientsFeedingController::InitAwake() {
     servicedClientHolder = find("servicedClients");
     _activeIconsDessert.clear();
     _activeIconsCoffee.clear();
+    // Room for what a visit lists, made at the load so that play allocates nothing.
+    _activeIconsDessert.reserve(static_cast<std::size_t>(_dessertMenuContainer ? _dessertMenuContainer->ChildCount() : 0));
+    _activeIconsCoffee.reserve(static_cast<std::size_t>(_coffeeMenuContainer ? _coffeeMenuContainer->ChildCount() : 0));
+    _menuColliders.reserve(kMenuColliderRoom);
 
     MoneyController::Instance()->ActivateMoneyController(eng::Vector3{160, -45, 0}, std::nullopt);
     TimeController::Instance()->ActivateTimer(kTimerHidden, false);
@@ -87,6 +94,7 @@ void ClientsFeedingController::InitAwake() {
     MoneyController::Instance()->SetActiveState(true);
 
     destroyableTweens.clear();
+    destroyableTweens.reserve(kTweenRoom);
     currStateCafe = AnimalCafeFeedingState::NONE;
 }
 
@@ -179,9 +187,9 @@ void ClientsFeedingController::SetActiveOrdersIcons(const std::vector<eng::Vecto
 
 void ClientsFeedingController::SetActiveListMenu(eng::GameObject* menu, bool active) {
     if (!menu) return;
-    std::vector<eng::Collider2D*> colliders;
-    menu->GetComponentsInChildren(colliders, true);
-    for (eng::Collider2D* collider : colliders)
+    _menuColliders.clear();
+    menu->GetComponentsInChildren(_menuColliders, true);
+    for (eng::Collider2D* collider : _menuColliders)
         if (collider->gameObject().ActiveSelf()) collider->SetEnabled(active);
 }
 
@@ -373,6 +381,13 @@ void ClientsFeedingController::StopServicedTutorial() {
 
 // --- products ---
 
+void ClientsFeedingController::PushTween(const eng::Tween& tween) {
+    // Finished steps make room first, so a long game keeps within the room made at the load.
+    if (destroyableTweens.size() == destroyableTweens.capacity())
+        std::erase_if(destroyableTweens, [](const eng::Tween& t) { return !t.IsActive(); });
+    destroyableTweens.push_back(tween);
+}
+
 void ClientsFeedingController::KillStack() {
     for (const eng::Tween& tween : destroyableTweens) Extensions::Extensions::KillIfPlaying(tween, false);
     destroyableTweens.clear();
@@ -517,7 +532,7 @@ void ClientsFeedingController::LandProduct(eng::Ref<eng::GameObject> productRef)
     for (int i = 0; holder && i < holder->ChildCount(); ++i)
         if (holder->Child(i)->Name() == name) holder->Child(i)->SetActive(true);
     ++_productPivotPoint;
-    eng::Log::Info("CafeFeeding: " + name + " is on the salver", kTag);
+    Quillo::LogInfoLine(kTag, "CafeFeeding: {} is on the salver", name);
     if (_productPivotPoint >= 2) {
         _coffeeMachineIsChoice = false;
         client->decreseOff = true;

@@ -63,7 +63,7 @@ public:
     void ResetSalver(eng::GameObject* salver);
     void SalverChangeLayerName(eng::GameObject* salver, const std::string& layerName);
     void ResetAllChoisenProduct();
-    void PushTween(const eng::Tween& tween) { destroyableTweens.push_back(tween); }
+    void PushTween(const eng::Tween& tween);
 
     // Bound to each client's events.
     void OrderСonsumption(Pastelle::Objects::AnimalFeedingBehavior* client);
@@ -141,6 +141,7 @@ private:
     bool _coffeeMachineIsChoice = false;
     std::vector<eng::Ref<eng::GameObject>> _activeIconsDessert;
     std::vector<eng::Ref<eng::GameObject>> _activeIconsCoffee;
+    std::vector<eng::Collider2D*> _menuColliders;  // a menu's colliders while it is switched
     bool _showSalverTutorial = true;
     float _startPosDessertMachine = 0;
     float _startPosCoffeetMachine = 0;

@@ -51,6 +51,9 @@ void FeedingClientsSpawner::InitStart() {
         if (AnimalFeedingBehavior* client = ClientOf(gameObject().Child(i))) client->InitClient(trash);
     InitData();
     countServedClients = kVisits;
+    // Subscribed at the load too, so that each visit's subscription reuses the handler list.
+    ClientsFeedingController::ClientLeft.Remove(eng::Bind(this, &FeedingClientsSpawner::StopFinger));
+    ClientsFeedingController::ClientLeft.Add(eng::Bind(this, &FeedingClientsSpawner::StopFinger));
 
     const Quillo::Audio::PlayingSound::Ptr intro = Quillo::AudioController::PlaySound(
         std::vector<std::string>{"cv_qv-3", "cv_qv-4"}, Quillo::StreamGroup::FX, 0, 1, false);

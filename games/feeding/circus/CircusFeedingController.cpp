@@ -27,6 +27,7 @@
 #include "game_core/tutorial/DragNDrop.h"
 #include "game_core/tutorial/Tap.h"
 #include "games/feeding/base/FeedingTypes.h"
+#include "game_core/common/LogLine.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ constexpr float kCallShare = 0.9f;           // of the interval between passers-
 constexpr float kSpread = 0.5f;              // seconds either way
 constexpr float kMinCustomerInterval = 0.5f;  // seconds
 constexpr int kBarLayer = 15;
+constexpr std::size_t kTweenRoom = 64;
 constexpr int kLeavingLayerDrop = 20;
 constexpr float kBarFadeDelay = 1;
 constexpr float kBarFade = 0.7f;
@@ -89,9 +91,9 @@ eng::Vector3 World(eng::Vector2 screen) {
     return {w.x, w.y, 0};
 }
 
-std::string CustomerName(const CircusFeedingCustomer* customer) {
+std::string_view CustomerName(const CircusFeedingCustomer* customer) {
     const eng::Transform* t = customer ? customer->transform.Get() : nullptr;
-    return t ? t->gameObject().Name() : std::string("nobody");
+    return t ? std::string_view(t->gameObject().Name()) : std::string_view("nobody");
 }
 
 }  // namespace
@@ -170,6 +172,8 @@ void CircusFeedingController::Start() {
     const std::size_t characters = _customersParent ? static_cast<std::size_t>(_customersParent->ChildCount()) : 0;
     _customersOnScene.reserve(characters);
     _idleCustomers.reserve(characters);
+    _destroyableTweens.reserve(kTweenRoom);  // what is pending at once; finished steps make room
+    _walkOffs.reserve(kTweenRoom);
     while (_idleCustomers.size() < characters)
         _idleCustomers.push_back(std::make_unique<CircusFeedingCustomer>(nullptr, this));
     CallCustomer();
@@ -220,9 +224,8 @@ void CircusFeedingController::CallCustomer() {
                                          eng::Tween approach = CloseupCharacter();
                                          approach.OnComplete(Step(
                                              [this] {
-                                                 eng::Log::Info("CircusFeeding: " + CustomerName(_barCustomer) +
-                                                                    " is at the bar",
-                                                                kTag);
+                                                 Quillo::LogInfoLine(kTag, "CircusFeeding: {} is at the bar",
+                                                                     CustomerName(_barCustomer));
                                                  SetCloudsActive(true);
                                                  SetBarActive(true);
                                              },
@@ -285,10 +288,9 @@ eng::Tween CircusFeedingController::CloseupCharacter() {
     _selectableCustomer = nullptr;
     if (SpriteOrderAndLayerController* order = _barCustomer->orderController.Get()) order->layer(kBarLayer);
     SetCharacterTouchable(_barCustomer, true);
-    eng::Log::Info("CircusFeeding: " + CustomerName(_barCustomer) + " comes to the bar for " +
-                       std::string(CircusFeeding::ColorWord(_orderedPopcorn)) + " popcorn and " +
-                       std::string(CircusFeeding::ColorWord(_orderedSugar)) + " cotton candy",
-                   kTag);
+    Quillo::LogInfoLine(kTag, "CircusFeeding: {} comes to the bar for {} popcorn and {} cotton candy",
+                        CustomerName(_barCustomer), CircusFeeding::ColorWord(_orderedPopcorn),
+                        CircusFeeding::ColorWord(_orderedSugar));
     eng::GameObject* bar = _barCharacterPosition.Get();
     if (!bar) return eng::tween::DelayedCall(0, {}, eng::TimeMode::Scaled).SetLink(&gameObject());
     return _barCustomer->StopWalkingAndGetCloser(bar->transform());
@@ -502,9 +504,8 @@ void CircusFeedingController::OnTrayGiven() {
         if (tray->containsPopcorn && tray->package && tray->package->packageColor == _orderedPopcorn) ++matches;
     }
     _serveQuality.push_back(0.5f * static_cast<float>(matches));
-    eng::Log::Info("CircusFeeding: " + CustomerName(_barCustomer) + " is given the tray, " + std::to_string(matches) +
-                       " of 2 right",
-                   kTag);
+    Quillo::LogInfoLine(kTag, "CircusFeeding: {} is given the tray, {} of 2 right", CustomerName(_barCustomer),
+                        matches);
     if (!_timeIsOver && tray && tray->transform) {
         eng::GameObject* coins = _tableCoinsPosition.Get();
         MoneyController::Instance()->PutCoinOnTable(tray->transform->Position(),
@@ -540,7 +541,7 @@ void CircusFeedingController::OnDissapointed() {
     SetBarActive(false);
     SetCloudsActive(false);
     _barCustomerAnswered = true;
-    eng::Log::Info("CircusFeeding: " + CustomerName(_barCustomer) + " goes without a tray", kTag);
+    Quillo::LogInfoLine(kTag, "CircusFeeding: {} goes without a tray", CustomerName(_barCustomer));
     CircusFeedingTray* tray = _currentTray;
     SendTrayAway(tray, Step(
                            [this, tray] {
@@ -874,9 +875,8 @@ void CircusFeedingController::DragCandy() {
     if (_currentDragSugarTime >= _neededDragSugarTime) {
         _currentDragSugarTime = 0;
         const bool taken = currentTray()->ReceiveCandy(&candy->transform(), _sugarTaken);
-        eng::Log::Info("CircusFeeding: the " + std::string(CircusFeeding::ColorWord(_sugarTaken)) +
-                           " cotton candy is on the tray",
-                       kTag);
+        Quillo::LogInfoLine(kTag, "CircusFeeding: the {} cotton candy is on the tray",
+                            CircusFeeding::ColorWord(_sugarTaken));
         ShowGiveTrayTutorial();
         StopCandyAnimating(candy);
         HideDummy(kDummyFade);

@@ -1,6 +1,7 @@
 #include "games/feeding/circus/CircusFeedingCustomer.h"
 
 #include <cmath>
+#include <span>
 
 #include "audio/core/Logger.h"
 #include "engine/anim/Animator.h"
@@ -14,10 +15,12 @@
 namespace {
 constexpr float kGrowOnApproach = 1.7f;
 constexpr int kPathResolution = 10;
+constexpr std::size_t kPathRoom = 16;  // way points of a walk across the square
 }  // namespace
 
 CircusFeedingCustomer::CircusFeedingCustomer(eng::Transform* character, CircusFeedingController* owner, float speed)
     : transform(character), walkSpeed(speed), controller(owner) {
+    _path.reserve(kPathRoom);
     FindHand(character);
     if (character) {
         animator = character->gameObject().GetComponent<eng::Animator>();
@@ -102,15 +105,15 @@ eng::Tween CircusFeedingCustomer::Walk(const std::vector<eng::Ref<eng::Transform
     if (fromStart) t->SetPosition(transformList.front()->Position());
     const float side = transformList.back()->Position().x > t->Position().x ? 1.0f : -1.0f;
     t->SetLocalScale({std::fabs(scale.x) * side, scale.y, scale.z});
-    std::vector<eng::Vector3> path;
-    path.reserve(transformList.size());
+    std::vector<eng::Vector3>& path = _path;  // kept between walks: a walk allocates nothing
+    path.clear();
     if (!fromStart) path.push_back(transformList.front()->Position());
     float length = 0;
     for (std::size_t i = 1; i < transformList.size(); ++i) {
         path.push_back(transformList[i]->Position());
         length += (transformList[i]->Position() - transformList[i - 1]->Position()).Length();
     }
-    _walkTween = eng::tween::Path(*t, std::move(path), length / walkSpeed,
+    _walkTween = eng::tween::Path(*t, std::span<const eng::Vector3>(path), length / walkSpeed,
                                   {.type = eng::PathType::CatmullRom,
                                    .mode = eng::PathMode::Sidescroller2D,
                                    .resolution = kPathResolution})

@@ -71,4 +71,5 @@ private:
 
     CircusFeedingCustomerState _state = CircusFeedingCustomerState::STATE_WALKING;
     eng::Tween _walkTween;
+    std::vector<eng::Vector3> _path;  // the curved walk's points, handed to its tween as a copy
 };

@@ -13,6 +13,7 @@
 #include "game_core/common/Extensions.h"
 #include "games/feeding/circus/CircusFeedingController.h"
 #include "games/feeding/circus/CircusFeedingTray.h"
+#include "game_core/common/LogLine.h"
 
 namespace {
 constexpr int kOrderRaise = 10;  // over the machine while it pours
@@ -100,9 +101,8 @@ void CircusFeedingPopcornPackage::OnFull() {
     CircusFeedingController* owner = controller;
     const CircusFeedingPopCorn color = packageColor;
     const bool taken = owner->currentTray()->ReceivePopcorn(package, this);
-    eng::Log::Info(std::string("CircusFeeding: the ") + std::string(CircusFeeding::ColorWord(color)) + " popcorn " +
-                       (taken ? "is on the tray" : "is refused by a full tray"),
-                   "CircusFeeding");
+    Quillo::LogInfoLine("CircusFeeding", "CircusFeeding: the {} popcorn {}", CircusFeeding::ColorWord(color),
+                        taken ? "is on the tray" : "is refused by a full tray");
     owner->GetPopCorn(color);
     // A package the tray refuses would stay at the stand as a dead twin of the replacement flying in
     // to the same place (a tap does nothing on a filled package, yet the hint could point at it).

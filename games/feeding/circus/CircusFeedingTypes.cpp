@@ -1,27 +1,44 @@
 #include "games/feeding/circus/CircusFeedingTypes.h"
 
-const std::vector<std::pair<CircusFeedingPopCorn, std::string_view>>& eng::EnumNames<CircusFeedingPopCorn>::Get() {
+namespace {
+// Made at start-up, not at a game's first look-up mid-play.
+const auto kCircusFeedingPopCornNames = [] {
     using C = CircusFeedingPopCorn;
-    static const std::vector<std::pair<C, std::string_view>> names{
+    return std::vector<std::pair<C, std::string_view>>{
         {C::POPCORN_GREEN, "POPCORN_GREEN"}, {C::POPCORN_PINK, "POPCORN_PINK"}, {C::POPCORN_BLUE, "POPCORN_BLUE"}};
-    return names;
+}();
+}  // namespace
+
+const std::vector<std::pair<CircusFeedingPopCorn, std::string_view>>& eng::EnumNames<CircusFeedingPopCorn>::Get() {
+    return kCircusFeedingPopCornNames;
 }
+
+namespace {
+// Made at start-up, not at a game's first look-up mid-play.
+const auto kCircusFeedingSugarNames = [] {
+    using C = CircusFeedingSugar;
+    return std::vector<std::pair<C, std::string_view>>{
+        {C::SUGAR_PINK, "SUGAR_PINK"}, {C::SUGAR_BLUE, "SUGAR_BLUE"}, {C::SUGAR_YELLOW, "SUGAR_YELLOW"}};
+}();
+}  // namespace
 
 const std::vector<std::pair<CircusFeedingSugar, std::string_view>>& eng::EnumNames<CircusFeedingSugar>::Get() {
-    using C = CircusFeedingSugar;
-    static const std::vector<std::pair<C, std::string_view>> names{
-        {C::SUGAR_PINK, "SUGAR_PINK"}, {C::SUGAR_BLUE, "SUGAR_BLUE"}, {C::SUGAR_YELLOW, "SUGAR_YELLOW"}};
-    return names;
+    return kCircusFeedingSugarNames;
 }
 
-const std::vector<std::pair<CircusFeedingCustomerState, std::string_view>>&
-eng::EnumNames<CircusFeedingCustomerState>::Get() {
+namespace {
+// Made at start-up, not at a game's first look-up mid-play.
+const auto kCircusFeedingCustomerStateNames = [] {
     using S = CircusFeedingCustomerState;
-    static const std::vector<std::pair<S, std::string_view>> names{{S::STATE_WALKING, "STATE_WALKING"},
+    return std::vector<std::pair<S, std::string_view>>{{S::STATE_WALKING, "STATE_WALKING"},
                                                                    {S::STATE_WAITING_ORDER, "STATE_WAITING_ORDER"},
                                                                    {S::STATE_EATING_FOOD, "STATE_EATING_FOOD"},
                                                                    {S::STATE_THROWING_FOOD, "STATE_THROWING_FOOD"}};
-    return names;
+}();
+}  // namespace
+
+const std::vector<std::pair<CircusFeedingCustomerState, std::string_view>>& eng::EnumNames<CircusFeedingCustomerState>::Get() {
+    return kCircusFeedingCustomerStateNames;
 }
 
 namespace CircusFeeding {

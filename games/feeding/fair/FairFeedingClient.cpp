@@ -12,6 +12,7 @@
 #include "game_core/economy/MoneyController.h"
 #include "games/feeding/fair/FairFeedingController.h"
 #include "games/feeding/fair/FairFeedingSpawner.h"
+#include "game_core/common/LogLine.h"
 
 using FairFeeding::ItemName;
 
@@ -64,9 +65,8 @@ void FairFeedingClient::LaunchClient(eng::Vector2 startPos, float decreaseValue)
     eng::GameObject* stuff = _staffContainer.Get();
     candy = ShowWished(stuff ? stuff->FindChild("candies_container") : nullptr, ItemName(_orderedCandies));
     lollipop = ShowWished(stuff ? stuff->FindChild("lollipop_container") : nullptr, ItemName(_orderedLollipop));
-    eng::Log::Info(gameObject().Name() + " wishes the " + std::string(ItemName(_orderedCandies)) + " candies and the " +
-                       std::string(ItemName(_orderedLollipop)) + " lollipop",
-                   kTag);
+    Quillo::LogInfoLine(kTag, "{} wishes the {} candies and the {} lollipop", gameObject().Name(),
+                        ItemName(_orderedCandies), ItemName(_orderedLollipop));
 }
 
 void FairFeedingClient::MoveCharToTable() {
@@ -85,7 +85,7 @@ void FairFeedingClient::MoveCharToTable() {
             if (eng::GameObject* bar = _patienceBar.Get()) bar->transform().SetLocalScale({0.18f, 0.22f, 1});
             _decreseStart = true;
             clientIsActive = true;
-            eng::Log::Info(gameObject().Name() + " waits at the table", kTag);
+            Quillo::LogInfoLine(kTag, "{} waits at the table", gameObject().Name());
             if (FairFeedingController* controller = FairFeedingController::Instance.Get()) {
                 controller->SetActiveAllSelection(true);
                 controller->ShowOrderTutorial("candy");
@@ -114,7 +114,7 @@ void FairFeedingClient::CharacterUpdate() {
     if (controller) controller->hasNextClient = false;
     HideWish();
     if (controller) controller->ResetClientServised();
-    eng::Log::Info(gameObject().Name() + " gave up", kTag);
+    Quillo::LogInfoLine(kTag, "{} gave up", gameObject().Name());
     ReactAndLeave("Set_char_sad", "sad");
 }
 
@@ -157,7 +157,7 @@ void FairFeedingClient::TakeOrders(const std::vector<std::string>& orders) {
     }
     FairFeedingController* controller = FairFeedingController::Instance.Get();
     if (controller) controller->serveQuality.push(static_cast<float>(quality));
-    eng::Log::Info(gameObject().Name() + " is served " + std::to_string(quality) + " of its wishes", kTag);
+    Quillo::LogInfoLine(kTag, "{} is served {} of its wishes", gameObject().Name(), quality);
     MoneyController::Instance()->PutCoinOnTable(kCoinsFrom, {_targetPos.x, _targetPos.y, 0}, quality, nullptr, 0.1f,
                                                 "Foreground", 15000, false);
     if (controller) controller->TakeCoinsFromTable(quality);

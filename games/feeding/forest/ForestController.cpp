@@ -30,6 +30,8 @@ constexpr const char* kTag = "ForestFeeding";
 const eng::Vector3 kTimerHidden{553, 220, 0};
 const eng::Vector3 kTimerShown{553, -12, 0};
 const eng::Vector3 kAssortmentIn{-0.25f, 4.7f, 0};
+constexpr std::size_t kTweenRoom = 32;
+constexpr std::size_t kControlRoom = 32;
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -48,25 +50,39 @@ int SpriteOrder(const eng::GameObject* object) {
 }
 }  // namespace
 
-const std::vector<std::pair<ForestFeedingFood, std::string_view>>& eng::EnumNames<ForestFeedingFood>::Get() {
-    static const std::vector<std::pair<ForestFeedingFood, std::string_view>> names = {
+namespace {
+// Made at start-up, not at a game's first look-up mid-play.
+const auto kForestFeedingFoodNames = [] {
+    return std::vector<std::pair<ForestFeedingFood, std::string_view>>{
         {ForestFeedingFood::FOOD_GREENBURGER, "FOOD_GREENBURGER"},
         {ForestFeedingFood::FOOD_MEATBURGER, "FOOD_MEATBURGER"},
         {ForestFeedingFood::FOOD_SAUSAGEBURGER, "FOOD_SAUSAGEBURGER"},
         {ForestFeedingFood::FOOD_PANINI, "FOOD_PANINI"}};
-    return names;
+}();
+}  // namespace
+
+const std::vector<std::pair<ForestFeedingFood, std::string_view>>& eng::EnumNames<ForestFeedingFood>::Get() {
+    return kForestFeedingFoodNames;
 }
 
-const std::vector<std::pair<ForestFeedingDrinks, std::string_view>>& eng::EnumNames<ForestFeedingDrinks>::Get() {
-    static const std::vector<std::pair<ForestFeedingDrinks, std::string_view>> names = {
+namespace {
+// Made at start-up, not at a game's first look-up mid-play.
+const auto kForestFeedingDrinksNames = [] {
+    return std::vector<std::pair<ForestFeedingDrinks, std::string_view>>{
         {ForestFeedingDrinks::APPLE_JUICE, "APPLE_JUICE"},
         {ForestFeedingDrinks::KIWI_JUICE, "KIWI_JUICE"},
         {ForestFeedingDrinks::ORANGE_JUICE, "ORANGE_JUICE"}};
-    return names;
+}();
+}  // namespace
+
+const std::vector<std::pair<ForestFeedingDrinks, std::string_view>>& eng::EnumNames<ForestFeedingDrinks>::Get() {
+    return kForestFeedingDrinksNames;
 }
 
-const std::vector<std::pair<CustomerForestState, std::string_view>>& eng::EnumNames<CustomerForestState>::Get() {
-    static const std::vector<std::pair<CustomerForestState, std::string_view>> names = {
+namespace {
+// Made at start-up, not at a game's first look-up mid-play.
+const auto kCustomerForestStateNames = [] {
+    return std::vector<std::pair<CustomerForestState, std::string_view>>{
         {CustomerForestState::STATE_CUSTOMER_IS_READY_TO_START, "STATE_CUSTOMER_IS_READY_TO_START"},
         {CustomerForestState::STATE_MOVING_TO_FINAL_POINT, "STATE_MOVING_TO_FINAL_POINT"},
         {CustomerForestState::STATE_WAITING_ORDER, "STATE_WAITING_ORDER"},
@@ -74,7 +90,11 @@ const std::vector<std::pair<CustomerForestState, std::string_view>>& eng::EnumNa
         {CustomerForestState::STATE_SUCCESSFUL_ORDER, "STATE_SUCCESSFUL_ORDER"},
         {CustomerForestState::STATAE_FAILED_ORDER, "STATAE_FAILED_ORDER"},
         {CustomerForestState::NONE, "NONE"}};
-    return names;
+}();
+}  // namespace
+
+const std::vector<std::pair<CustomerForestState, std::string_view>>& eng::EnumNames<CustomerForestState>::Get() {
+    return kCustomerForestStateNames;
 }
 
 ForestController::ForestController() = default;
@@ -106,6 +126,9 @@ void ForestController::Start() {
 }
 
 void ForestController::Setup() {
+    // Room made at the load, so that play allocates nothing for its lists.
+    _destroyableTweens.reserve(kTweenRoom);
+    _controls.reserve(kControlRoom);
     _randDrinks = std::make_unique<Extensions::RandomList<std::string>>(MemberNames<ForestFeedingDrinks>());
     _randFood = std::make_unique<Extensions::RandomList<std::string>>(MemberNames<ForestFeedingFood>());
 
@@ -160,6 +183,11 @@ void ForestController::Setup() {
     } catch (const std::invalid_argument& e) {
         eng::Log::Error(std::string("the forest has no customers: ") + e.what(), kTag);
     }
+    // The time-over subscription made when the countdown starts reuses the handler room made here
+    // (after the wallet's own subscription).
+    eng::Event<>& timeIsOver = TimeController::Instance()->TimeIsOverEvent;
+    timeIsOver.Add(eng::Bind(this, &ForestController::OnTimeIsOverHandler));
+    timeIsOver.Remove(eng::Bind(this, &ForestController::OnTimeIsOverHandler));
 }
 
 void ForestController::Intro() {
@@ -524,9 +552,9 @@ int ForestController::CalculateStars() {
 void ForestController::SetControlsEnabled(bool enabled) {
     eng::GameObject* assortment = _foodAsortment.Get();
     if (!assortment) return;
-    std::vector<eng::CircleCollider2D*> controls;
-    assortment->GetComponentsInChildren(controls, true);
-    for (eng::CircleCollider2D* control : controls) control->SetEnabled(enabled);
+    _controls.clear();
+    assortment->GetComponentsInChildren(_controls, true);
+    for (eng::CircleCollider2D* control : _controls) control->SetEnabled(enabled);
 }
 
 void ForestController::EndOfTheGame() {

@@ -1,6 +1,7 @@
 #include "games/finding/fair/FairCustomer.h"
 
 #include <cmath>
+#include <span>
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
@@ -8,13 +9,26 @@
 #include "game_core/display/SpriteOrderAndLayerController.h"
 #include "games/finding/fair/FairFindController.h"
 
-FairCustomer::FairCustomer(eng::GameObject* walker, FairFindController* sender)
-    : customer(walker), controller(sender) {
+FairCustomer::FairCustomer(eng::GameObject* walker, FairFindController* sender) {
+    Reset(walker, sender);
+}
+
+void FairCustomer::Reset(eng::GameObject* walker, FairFindController* sender) {
+    customer = walker;
+    controller = sender;
+    animator = nullptr;
+    orderController = nullptr;
+    walkSpeed = 0;
+    _walkTween = {};
     if (walker) {
         animator = walker->GetComponent<eng::Animator>();
         orderController = walker->GetComponent<SpriteOrderAndLayerController>();
     }
-    if (sender) walkSpeed = sender->walkSpeed;
+    if (sender) {
+        walkSpeed = sender->walkSpeed;
+        // Made at the scene's start: the walks to come need room for the whole path.
+        waypoints_.reserve(sender->movePointsLeftToRight().size());
+    }
 }
 
 eng::Tween FairCustomer::Walk(const std::vector<eng::Ref<eng::Transform>>& points, eng::Vector3 scale,
@@ -26,17 +40,17 @@ eng::Tween FairCustomer::Walk(const std::vector<eng::Ref<eng::Transform>>& point
     if (fromStart) t.SetPosition(points.front()->Position());
     const float side = points.back()->Position().x > t.Position().x ? 1.0f : -1.0f;
     t.SetLocalScale({std::fabs(scale.x) * side, scale.y, scale.z});
-    std::vector<eng::Vector3> waypoints;
-    waypoints.reserve(points.size());
-    if (!fromStart) waypoints.push_back(points.front()->Position());
+    waypoints_.clear();
+    waypoints_.reserve(points.size());
+    if (!fromStart) waypoints_.push_back(points.front()->Position());
     float length = 0;
     for (std::size_t i = 1; i < points.size(); ++i) {
-        waypoints.push_back(points[i]->Position());
+        waypoints_.push_back(points[i]->Position());
         length += (points[i]->Position() - points[i - 1]->Position()).Length();
     }
     _walkTween =
         eng::tween::Path(
-            t, std::move(waypoints), length / walkSpeed,
+            t, std::span<const eng::Vector3>(waypoints_), length / walkSpeed,
             {.type = eng::PathType::CatmullRom, .mode = eng::PathMode::Sidescroller2D, .resolution = 10})
             .SetEase(eng::Ease::Linear)
             .SetLink(walker);

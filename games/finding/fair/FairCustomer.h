@@ -19,6 +19,9 @@ public:
     // Takes the walker's animator and order controller (either may be missing) and the controller's
     // walk speed.
     FairCustomer(eng::GameObject* customer, FairFindController* controller);
+    // The same visitor set for another walker; its way-point buffer is kept, so a walk set off again
+    // reuses it.
+    void Reset(eng::GameObject* customer, FairFindController* controller);
 
     eng::Ref<eng::GameObject> customer;  // held as a handle
     eng::Ref<eng::Animator> animator;
@@ -35,4 +38,5 @@ public:
 
 private:
     eng::Tween _walkTween;
+    std::vector<eng::Vector3> waypoints_;  // scratch: the tween copies the points it is given
 };

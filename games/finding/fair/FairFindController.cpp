@@ -363,7 +363,7 @@ FairCustomer* FairFindController::GetCustomer() {
     } else {
         customer = std::move(_idleCustomers.back());
         _idleCustomers.pop_back();
-        *customer = FairCustomer(walker, this);
+        customer->Reset(walker, this);
     }
     if (eng::Animator* animator = customer->animator.Get()) animator->Play("walk_footOUT", 0, 0);
     _customersOnScene.push_back(std::move(customer));

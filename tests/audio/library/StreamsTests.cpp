@@ -3,6 +3,7 @@
 #include "audio/library/AudioControllerBase.h"
 #include "engine/scene/GameObject.h"
 #include "framework/scenes/SceneLoaderBase.h"
+#include "support/HeapCount.h"
 #include "tests/audio/AudioTest.h"
 
 using namespace Quillo;
@@ -87,6 +88,17 @@ TEST_F(StreamsTest, RepeatsPlayTheListAgainAndEndlessLoopsNeverComplete) {
     h.StepSeconds(4.0f);
     EXPECT_GE(PlayTimes("A").size(), 10u);
     EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(endless->IsPlaying());
+}
+
+TEST_F(StreamsTest, ASequenceGoingFromClipToClipAllocatesNothing) {
+    Clip("A", 0.2f);
+    Clip("B", 0.2f);
+    auto endless = AudioControllerBase::Play(std::vector<std::string>{"A", "||0.1", "B"}).Loops(-1).Start();
+    h.StepSeconds(1.0f);
+    Headless().ClearCalls();  // the call log keeps its room for the next second's calls
+    EXPECT_EQ(heapcount::During([&] { h.StepSeconds(1.0f); }), 0u);
+    EXPECT_GE(PlayTimes("A").size(), 2u);  // two passes in that second
     EXPECT_TRUE(endless->IsPlaying());
 }
 

@@ -1,8 +1,11 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/AdBannerComponent.h"
 #include "engine/platform/PlatformServices.h"
 #include "support/EngineTest.h"
+#include "support/HeapCount.h"
 
 namespace {
 
@@ -157,6 +160,38 @@ TEST_F(AdSdkTest, BannerViewEventsCarryTheViewAndItsRectFollowsThePosition) {
         EXPECT_EQ(banner->Position(), c.position);
         EXPECT_EQ(banner->PixelRect(), c.rect) << eng::BannerPositionName(c.position);
     }
+}
+
+TEST_F(AdSdkTest, TheCallLogKeepsTheLatestCallsAndShowingTheBannerAllocatesNothing) {
+    auto banner = manager->BannerView(eng::BannerSize::Banner);
+    int presented = 0, hidden = 0;
+    banner->presented += [&](eng::IAdBannerView&) { ++presented; };
+    banner->hidden += [&](eng::IAdBannerView&) { ++hidden; };
+    // Shown and hidden with every scene, for a whole run: the log stays bounded and, once the events
+    // have been raised once, nothing of it asks the heap, also when the log is full.
+    const std::size_t limit = eng::AdSdkStandIn::kCallLogLimit;
+    const auto showAndHide = [&] {
+        banner->SetPosition(BannerPosition::TopCenter);
+        banner->SetActive(true);
+        sdk.Update();
+        banner->SetActive(false);
+        sdk.Update();
+    };
+    showAndHide();
+    EXPECT_EQ(heapcount::During([&] {
+                  for (std::size_t i = 0; i < limit; ++i) showAndHide();
+              }),
+              0u);
+    EXPECT_EQ(presented, static_cast<int>(limit) + 1);
+    EXPECT_EQ(hidden, static_cast<int>(limit) + 1);
+    const std::vector<std::string>& log = sdk.CallLog();
+    ASSERT_EQ(log.size(), limit);
+    EXPECT_EQ(log[log.size() - 3], "Banner position TopCenter");
+    EXPECT_EQ(log[log.size() - 2], "Banner active true");
+    EXPECT_EQ(log.back(), "Banner active false");
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& call) {
+        return call.starts_with("Initialize");  // the oldest calls went
+    }));
 }
 
 TEST_F(AdSdkTest, InitialisationOutcomesAndSettings) {

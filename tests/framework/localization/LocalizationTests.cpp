@@ -5,6 +5,7 @@
 #include "framework/localization/Languages.h"
 #include "framework/localization/LocalizationManager.h"
 #include "framework/localization/LocalizationStorage.h"
+#include "support/HeapCount.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -132,6 +133,16 @@ TEST_F(LocalizationTest, ClipsAreFoundByNameIgnoringCaseLanguageClipsFirst) {
     h.ExpectError("LocalizationManager: Sound [no such clip] not found!");
     EXPECT_EQ(LocalizationManager::GetSound("no such clip"), nullptr);
     EXPECT_EQ(h.log().Count("LocalizationManager: Sound [no such clip] not found!"), 1u);
+}
+
+TEST_F(LocalizationTest, LookingUpAClipInTheMiddleOfPlayAllocatesNothing) {
+    StartIn("English");
+    // The longest name the content has, in either case, and a language clip.
+    for (const char* name : {"vubor nyjnux predmetov", "VUBOR NYJNUX PREDMETOV", "cv_qv-57"}) {
+        eng::AudioClip* clip = nullptr;
+        EXPECT_EQ(heapcount::During([&] { clip = LocalizationManager::GetSound(name); }), 0u) << name;
+        EXPECT_NE(clip, nullptr) << name;
+    }
 }
 
 TEST_F(LocalizationTest, CallsBeforeStartUpAndWithTheGateShutLogTheEarlyErrors) {

@@ -1,8 +1,11 @@
 // The screen fade: notices, unscaled timing, interruption, the in-between alphas and the missing template.
+#include <climits>
 #include <stdexcept>
 
 #include "framework/core/ServiceContainer.h"
+#include "framework/screen/OrderedViewsManager.h"
 #include "framework/screen/ServiceFade.h"
+#include "support/HeapCount.h"
 #include "tests/framework/FrameworkTest.h"
 
 using namespace Quillo;
@@ -18,6 +21,15 @@ public:
         if (throwOnDark) throw std::runtime_error("receiver broke");
     }
     void OnScreenBecameFullyVisible() override { heard.push_back("visible"); }
+};
+
+// As the banner: shown in the overlay stack when the screen has cleared, out of it when it darkens.
+class BannerLike : public eng::Component, public IFadeCallbackReceiver, public IOrderedView {
+public:
+    int shown = 0;
+    void OnScreenBeganToGetDark() override { OrderedViewsManager::RemoveView(this); }
+    void OnScreenBecameFullyVisible() override { OrderedViewsManager::AddView(this, INT_MIN); }
+    void OnVisibilityChanged(bool visible) override { shown += visible; }
 };
 
 class FadeTest : public FrameworkTest {
@@ -162,4 +174,23 @@ TEST(FadeWithoutTemplate, NoticesByThresholdAndTheCallbackAtOnce) {
     EXPECT_EQ(calls, 3);
     EXPECT_TRUE(h.log().ContainsExact("Quillo.ServiceFade: Prefab not found to path FadeScreen"));
     ServiceFade::RemoveReceiver(&plain);
+}
+
+TEST_F(FadeTest, TellingTheReceiversAndShowingTheirViewsAllocatesNothingOnceWarm) {
+    // A few receivers, as a game has: one of them shows and hides a view with every scene switch.
+    auto* banner = eng::GameObject::Create("Banner")->AddComponent<BannerLike>();
+    ServiceFade::AddReceiver(banner);
+    for (int i = 0; i < 3; ++i) ServiceFade::AddReceiver(eng::GameObject::Create("Other")->AddComponent<BannerLike>());
+    receiver->heard.reserve(64);
+    const auto switchScene = [] {
+        ServiceFade::CallEventBeganToGetDark();
+        ServiceFade::CallEventBecameFullyVisible();
+    };
+    switchScene();
+    EXPECT_EQ(heapcount::During([&] {
+                  for (int i = 0; i < 20; ++i) switchScene();
+              }),
+              0u);
+    EXPECT_EQ(banner->shown, 21);
+    EXPECT_EQ(receiver->heard.size(), 42u);
 }

@@ -128,6 +128,24 @@ TEST_F(RandomBag, RemoveTakesTheElementOutOfThePassUnderWay) {
     for (int i = 0; i < 2; ++i) EXPECT_NE(bag.Get(), victim);
 }
 
+TEST_F(RandomBag, ResetDrawsAsANewBagWould) {
+    // A cafe client restarts its bags at each visit: the draws must be those of a bag made afresh.
+    for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
+        for (const int drawnBefore : {0, 1, 3, 4}) {
+            RandomList<int> reused{1, 2, 3, 4};
+            for (int i = 0; i < drawnBefore; ++i) reused.Get();
+            h.engine().Rng().Seed(seed);
+            reused.Reset();
+            std::vector<int> again;
+            for (int i = 0; i < 6; ++i) again.push_back(reused.Get());
+            h.engine().Rng().Seed(seed);
+            RandomList<int> fresh{1, 2, 3, 4};
+            std::vector<int> expected;
+            for (int i = 0; i < 6; ++i) expected.push_back(fresh.Get());
+            EXPECT_EQ(again, expected) << "seed " << seed << ", " << drawnBefore << " drawn before the reset";
+        }
+}
+
 TEST_F(RandomBag, CyclicListWalksFromTheBackAndWraps) {
     CyclicList<int> list{1, 2, 3};
     std::vector<int> got;

@@ -295,3 +295,38 @@ TEST_F(FingerTest, ABrokenFingerTemplateIsReportedWhenTheSceneLoadsNotAtTheFirst
         EXPECT_TRUE(FingerManager::Fingers().empty());
     }
 }
+
+// A piece keeps its gestures and shows them in turn, the tap's completion showing the drag (so the
+// tap's hint is let go inside its own gesture's callbacks). Only the hint shown acts on a gesture's
+// completion; a gesture handed from one hint to the next keeps one step of theirs on its list.
+TEST_F(FingerTest, KeptGesturesShownInTurnActOnlyForTheHintShown) {
+    auto tap = std::make_shared<Tap>(eng::Vector3{1, 0, 0}, false);
+    auto drag = std::make_shared<DragNDrop>(eng::Vector3{0, 0, 0}, eng::Vector3{4, 0, 0}, 1.0f);
+    int taps = 0, drags = 0;
+    FingerHints hints;
+    tap->OnStart([&] { ++taps; });
+    tap->OnComplete([&] { hints.Show(drag); });
+    drag->OnStart([&] { ++drags; });
+    for (int round = 1; round <= 3; ++round) {
+        hints.Show(tap);
+        ASSERT_TRUE(hints);
+        EXPECT_EQ(hints->FirstPrimitive(), tap) << round;
+        h.StepUntil([&] { return hints->FirstPrimitive() == drag; }, 300);
+        h.Step(2);
+        EXPECT_EQ(taps, round);
+        EXPECT_GE(drags, round);
+        EXPECT_TRUE(hints->IsPlaying()) << round;
+        EXPECT_FALSE(FingerOf(*hints.get())->isAvaliable()) << round;
+        // The game's own step and one of the hints'.
+        EXPECT_EQ(tap->onCompleteCallbacks.size(), 2u) << round;
+        EXPECT_LE(drag->onCompleteCallbacks.size(), 1u) << round;
+    }
+    // The drag's hint is the one shown: the old tap hints are gone, and nothing of theirs stops it.
+    Finger* finger = FingerOf(*hints.get());
+    tap->Complete();
+    EXPECT_EQ(hints->FirstPrimitive(), drag);
+    EXPECT_EQ(FingerOf(*hints.get()), finger);
+    hints.reset();
+    EXPECT_FALSE(hints);
+    EXPECT_TRUE(finger->isAvaliable());
+}

@@ -73,6 +73,13 @@ void BaseFeedingController<E>::Awake() {
     timer->StartCount(kGameSeconds);
     if (_trayTemplate) {
         _traysPool = std::make_unique<Pastelle::Common::TransformPool>(&_trayTemplate->transform(), kTrayCopies, false);
+        // A tray for each pooled copy, made here with the template's room: taking a tray allocates nothing.
+        eng::GameObject* places = _trayTemplate->FindChild("Positions");
+        const auto room = static_cast<std::size_t>(places ? places->ChildCount() : 0);
+        _trays.clear();
+        _trays.reserve(kTrayCopies);
+        for (int i = 0; i < kTrayCopies; ++i)
+            _trays.emplace_back(eng::Ref<eng::GameObject>(), std::make_unique<Tray<E>>(*this, room));
         _currentTray = MakeTray(_traysPool->Get());
     } else {
         eng::Log::Error("the feeding scene has no tray template", detail::kTag);
@@ -124,10 +131,10 @@ void BaseFeedingController<E>::ReadPoints() {
         eng::GameObject* group = points->Child(g);
         for (int i = 0; i < group->ChildCount(); ++i) {
             eng::GameObject* point = group->Child(i);
-            const std::string name = detail::Lower(point->Name());
-            if (detail::Has(name, "visit"))
+            const std::string_view name = point->Name();
+            if (detail::HasLower(name, "visit"))
                 _customerStartPoints.emplace_back(point);
-            else if (detail::Has(name, "final"))
+            else if (detail::HasLower(name, "final"))
                 _customerFinalPoints.emplace_back(point);
         }
     }
@@ -287,15 +294,19 @@ template <class E>
 Tray<E>* BaseFeedingController<E>::MakeTray(eng::Transform* trayObject) {
     if (!trayObject) return nullptr;
     eng::GameObject* object = &trayObject->gameObject();
-    auto tray = std::make_unique<Tray<E>>(*this, *object);
-    Tray<E>* raw = tray.get();
-    for (auto& [obj, slot] : _trays)
-        if (obj.Get() == object) {
-            slot = std::move(tray);
-            return raw;
+    // The tray object's own tray, else one made at the load that wraps no tray object yet.
+    std::pair<eng::Ref<eng::GameObject>, std::unique_ptr<Tray<E>>>* entry = nullptr;
+    for (auto& e : _trays) {
+        if (e.first.Get() == object) {
+            entry = &e;
+            break;
         }
-    _trays.emplace_back(eng::Ref<eng::GameObject>(object), std::move(tray));
-    return raw;
+        if (!e.first && !entry) entry = &e;
+    }
+    if (!entry) entry = &_trays.emplace_back(eng::Ref<eng::GameObject>(), std::make_unique<Tray<E>>(*this, 0));
+    entry->first = object;
+    entry->second->Restart(*object);
+    return entry->second.get();
 }
 
 template <class E>

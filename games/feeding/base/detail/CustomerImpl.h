@@ -2,6 +2,7 @@
 // The customer's template definitions; included at the end of BaseFeedingController.h.
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 
 #include "audio/player/AudioPlayer.h"
@@ -14,6 +15,7 @@
 #include "engine/tween/RenderTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game_core/common/Extensions.h"
+#include "game_core/common/LogLine.h"
 #include "game_core/common/MemberName.h"
 #include "game_core/economy/MoneyController.h"
 #include "game_core/progress/AgeController.h"
@@ -21,13 +23,21 @@
 namespace Feeding {
 
 namespace detail {
-inline std::string Lower(std::string_view text) {
-    std::string s(text);
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 inline bool Has(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
+}
+// Whether `text` holds `lowerPart` (written in lower case), the text's letters read in lower case
+// byte by byte; nothing is copied, so a name looked at per customer allocates nothing.
+inline bool HasLower(std::string_view text, std::string_view lowerPart) {
+    if (lowerPart.size() > text.size()) return false;
+    for (std::size_t i = 0; i + lowerPart.size() <= text.size(); ++i) {
+        std::size_t j = 0;
+        while (j < lowerPart.size() &&
+               std::tolower(static_cast<unsigned char>(text[i + j])) == static_cast<unsigned char>(lowerPart[j]))
+            ++j;
+        if (j == lowerPart.size()) return true;
+    }
+    return false;
 }
 inline void SetAlpha(eng::GameObject& object, float alpha) {
     if (auto* sprite = object.GetComponent<eng::SpriteRenderer>()) {
@@ -156,9 +166,9 @@ void Customer<E>::OnSeated() {
     state = CustomerState::STATE_WAITING_ORDER;
     SetCollider(true);
     RaiseOrder(_customer->transform(), -5);
-    const std::string start = detail::Lower(_startPoint->Name()), seat = detail::Lower(_finalPoint->Name());
-    const bool startLeft = detail::Has(start, "left"), startRight = !startLeft && detail::Has(start, "right");
-    SetMirrored((startLeft && detail::Has(seat, "right")) || (startRight && detail::Has(seat, "left")));
+    const std::string_view start = _startPoint->Name(), seat = _finalPoint->Name();
+    const bool startLeft = detail::HasLower(start, "left"), startRight = !startLeft && detail::HasLower(start, "right");
+    SetMirrored((startLeft && detail::HasLower(seat, "right")) || (startRight && detail::HasLower(seat, "left")));
     eng::Transform& t = _customer->transform();
     Keep(eng::tween::MoveY(t, t.Position().y + 1.2f, 0.2f).OnComplete([this] {
         if (_animator) _animator->SetTrigger("idle_sit");
@@ -177,7 +187,9 @@ void Customer<E>::ChooseOrder() {
                                                              : eng::Rng().RangeExclusive(1, 3);
     Extensions::RandomList<int>* bag = _controller.randomFood();
     if (!bag || !_food) return;
-    std::string line = _customer->Name() + " orders";
+    // The log line is written on the stack: an order allocates nothing.
+    fmt::basic_memory_buffer<char, Quillo::kLogLineCapacity> line;
+    fmt::format_to(std::back_inserter(line), "{} orders", _customer->Name());
     for (int i = 0; i < size; ++i) {
         const int index = bag->Get();
         if (index < 0 || index >= _food->ChildCount()) {
@@ -195,9 +207,9 @@ void Customer<E>::ChooseOrder() {
         }
         if (HasOrdered(*kind)) continue;
         _orderedFood.emplace_back(*kind, eng::Ref<eng::GameObject>(icon));
-        line += (i ? " and " : " ") + icon->Name();
+        fmt::format_to(std::back_inserter(line), "{}{}", i ? " and " : " ", icon->Name());
     }
-    eng::Log::Info(line, "Feeding");
+    eng::Log::Info(std::string_view(line.data(), line.size()), "Feeding");
 }
 
 template <class E>
@@ -327,7 +339,7 @@ void Customer<E>::CheckAndTakeFood(Tray<E>* trayReceived) {
     eng::GameObject* food = taken->ownTransform.Get();
     if (auto* sprite = food->GetComponent<eng::SpriteRenderer>()) sprite->SetSortingOrder(32);
     _foodReceived.push_back(*taken);
-    const bool drink = detail::Has(detail::Lower(Extensions::MemberName(taken->ownEnum)), "drink");
+    const bool drink = detail::HasLower(Extensions::MemberName(taken->ownEnum), "drink");
     if (_animator) _animator->SetTrigger(drink ? "drink" : "eat");
     const float length =
         Extensions::Extensions::GetCurrentClipLength(_animator.Get(), drink ? "Anim_Drinking" : "Anim_Eating");
@@ -364,7 +376,7 @@ void Customer<E>::OnAllFoodEaten() {
     _controller.ServeQuality().push_back(quality);
     for (Food<E>& item : _foodReceived) _controller.ReturnFood(item.ownEnum, item.ownTransform.Get());
     _foodReceived.clear();
-    eng::Log::Info(_customer->Name() + " ate " + std::to_string(matched) + " of " + std::to_string(size), "Feeding");
+    Quillo::LogInfoLine("Feeding", "{} ate {} of {}", _customer->Name(), matched, size);
     Praise(matched);
     if (!_controller.TimeIsOver()) {
         eng::GameObject* table = _controller.tablePosition.Get();
@@ -410,9 +422,10 @@ void Customer<E>::MoveCustomerToExit() {
         [this] {
             if (_animator) _animator->SetTrigger("walk");
             RaiseOrder(_customer->transform(), 15);
-            const std::string start = detail::Lower(_startPoint->Name()), seat = detail::Lower(_finalPoint->Name());
-            const bool startLeft = detail::Has(start, "left"), startRight = !startLeft && detail::Has(start, "right");
-            SetMirrored((startLeft && detail::Has(seat, "left")) || (startRight && detail::Has(seat, "right")));
+            const std::string_view start = _startPoint->Name(), seat = _finalPoint->Name();
+            const bool startLeft = detail::HasLower(start, "left"),
+                       startRight = !startLeft && detail::HasLower(start, "right");
+            SetMirrored((startLeft && detail::HasLower(seat, "left")) || (startRight && detail::HasLower(seat, "right")));
             eng::Transform& t = _customer->transform();
             const eng::Vector3 startPos = _startPoint->transform().Position();
             const float walk =

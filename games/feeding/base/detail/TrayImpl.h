@@ -11,9 +11,23 @@
 namespace Feeding {
 
 template <class E>
-Tray<E>::Tray(BaseFeedingController<E>& controller, eng::GameObject& trayObject)
-    : _trayTransform(&trayObject), _controller(controller) {
+Tray<E>::Tray(BaseFeedingController<E>& controller, eng::GameObject& trayObject) : _controller(controller) {
+    Restart(trayObject);
+}
+
+template <class E>
+Tray<E>::Tray(BaseFeedingController<E>& controller, std::size_t places) : _controller(controller) {
+    _foodPosAll.reserve(places);
+    _foodPosLeft.reserve(places);
+    _foodContaining.reserve(places);
+}
+
+template <class E>
+void Tray<E>::Restart(eng::GameObject& trayObject) {
+    _trayTransform = &trayObject;
+    _trayStartOrder = 0;
     if (auto* sprite = trayObject.GetComponent<eng::SpriteRenderer>()) _trayStartOrder = sprite->SortingOrder();
+    _foodPosAll.clear();
     if (eng::GameObject* positions = trayObject.FindChild("Positions")) {
         const int n = AgeController::IsAge(Age::AGE_FIVE_PLUS) ? positions->ChildCount()
                                                                : std::min(1, positions->ChildCount());
@@ -21,7 +35,8 @@ Tray<E>::Tray(BaseFeedingController<E>& controller, eng::GameObject& trayObject)
     }
     if (_foodPosAll.empty())
         eng::Log::Error("the tray '" + trayObject.Name() + "' has no places under \"Positions\"", "Feeding");
-    _foodPosLeft = _foodPosAll;
+    _foodPosLeft.assign(_foodPosAll.begin(), _foodPosAll.end());
+    _foodContaining.clear();
     _foodContaining.reserve(_foodPosAll.size());
     _trayStartPos = trayObject.transform().Position();
     _trayStartScale = trayObject.transform().LocalScale();
