@@ -122,7 +122,7 @@ std::optional<std::filesystem::path> LocatePicture(detail::PictureFolders& folde
         error = quoted + ": no such file " + path;
         return std::nullopt;
     }
-    return file->path;
+    return std::filesystem::path(file->path);
 }
 
 // The located picture's text; none (and `error` says why) when it is not a well-formed SVG file.
@@ -317,6 +317,12 @@ std::size_t SpriteLibrary::Count() {
     for (std::uint32_t i = 0; i < files_.size(); ++i)
         if (!files_[i].parsed) ParseFile(i, false);
     return sprites_.size();
+}
+
+void SpriteLibrary::ParseAll() {
+    Count();
+    for (auto& [path, sheet] : sheets_)
+        if (!sheet.resolved) ResolveSheet(sheet, path);
 }
 
 void SpriteLibrary::Load(Resources& resources) {

@@ -151,6 +151,9 @@ public:
     void Reload();
     // Parses every file.
     std::size_t Count();
+    // Parses every file and looks up every sheet's names, so that all the files hold is checked (and
+    // logged) now, as a content check wants.
+    void ParseAll();
 
 private:
     struct File {

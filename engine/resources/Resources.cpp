@@ -117,10 +117,13 @@ StringMap<Resources::FolderFile> Resources::ListFiles(std::string_view folder) c
         const std::filesystem::path dir = prefix.empty() ? base : base / prefix;
         DIR* d = ::opendir(dir.c_str());
         if (!d) continue;
+        const std::string& dirText = dir.native();
         while (const dirent* e = ::readdir(d)) {
             const std::string_view name = e->d_name;
             if (name == "." || name == ".." || out.contains(name)) continue;  // an earlier folder's wins
-            std::filesystem::path path = dir / e->d_name;
+            std::string path;
+            path.reserve(dirText.size() + 1 + name.size());
+            path.append(dirText).append(1, '/').append(name);
             unsigned char type = e->d_type;
             if (type == DT_UNKNOWN) {  // some file systems leave the type to a look-up
                 struct stat st {};

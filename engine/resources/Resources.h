@@ -42,7 +42,7 @@ public:
     // first entry that is a regular file or a link to one (`link` says which). Empty for a path Locate
     // refuses.
     struct FolderFile {
-        std::filesystem::path path;
+        std::string path;  // as text: building a path object for each of hundreds of files costs more
         bool link = false;
     };
     StringMap<FolderFile> ListFiles(std::string_view folder) const;

@@ -307,6 +307,29 @@ TEST_F(FilePrefsTest, AValueOfAnUnexpectedFormCostsOnlyItsKeyLoggedByName) {
     }
 }
 
+// Writing the copy costs two flushes to disk at every start; one that already holds the file stays.
+TEST_F(FilePrefsTest, ALastGoodCopyThatAlreadyHoldsTheFileIsNotWrittenAgain) {
+    const fs::path file = dir / "prefs.json";
+    const fs::path backup = dir / "prefs.json.bak";
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(backup.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    for (int coins : {1, 2}) {
+        SCOPED_TRACE(coins);
+        {
+            auto prefs = Open(file);
+            prefs->SetInt("coins", coins);
+            ASSERT_TRUE(prefs->Save());
+        }
+        Open(file);
+        EXPECT_EQ(ReadFileBytes(backup), ReadFileBytes(file)) << "a changed file replaces the copy";
+        const auto kept = inode();
+        Open(file);
+        EXPECT_EQ(inode(), kept) << "the copy was written again";
+    }
+}
+
 TEST_F(FilePrefsTest, AnUnreadableFileFallsBackToTheLastFileReadWhole) {
     const fs::path file = dir / "prefs.json";
     const fs::path backup = dir / "prefs.json.bak";
@@ -325,16 +348,6 @@ TEST_F(FilePrefsTest, AnUnreadableFileFallsBackToTheLastFileReadWhole) {
         prefs->SetInt("coins", 41);
         ASSERT_TRUE(prefs->Save());
     }
-    // A copy that already holds the file is not written again (two flushes to disk at each start).
-    struct stat kept {};
-    Open(file);
-    ASSERT_EQ(::stat(backup.c_str(), &kept), 0);
-    Open(file);
-    struct stat again {};
-    ASSERT_EQ(::stat(backup.c_str(), &again), 0);
-    EXPECT_EQ(again.st_ino, kept.st_ino) << "the copy was written again";
-    EXPECT_EQ(ReadFileBytes(backup), ReadFileBytes(file));
-
     // A file with an unreadable value is not read whole: the copy stays the older, whole one.
     WriteFileBytes(file, R"({"format": 1, "values": {"coins": {"int": 1e3}}})");
     h.ExpectError("is not one the game stores");
