@@ -97,6 +97,7 @@ public:
     void SpritePictures() {
         Build("sprites", [&](eng::Engine& engine, eng::BuildReport&) {
             eng::SpriteLibrary& library = eng::Sprites();
+            library.ParseAll();  // its files' problems are logged now, not at a first use
             for (const std::string& path : engine.Assets().ListFolder("sprites")) {
                 const nlohmann::json* doc = engine.Assets().LoadJson(path);
                 if (!doc || !doc->is_object() || !doc->contains("sprites") || !(*doc)["sprites"].is_object())
@@ -130,6 +131,11 @@ private:
         int logged = 0;
         for (const eng::LogMessage& m : log.Messages()) {
             if (m.type == eng::LogType::Log) continue;
+            // A sprite file's problem is logged by every build that parses the file: said once.
+            if (!reported_.insert(m.text).second) {
+                ++logged;
+                continue;
+            }
             report_.problems.push_back(m.text.find(file) == std::string::npos ? file + ": " + m.text
                                                                               : m.text);
             ++logged;
@@ -286,6 +292,7 @@ private:
         }
     }
 
+    std::set<std::string> reported_;  // the log lines reported so far
     const ContentCheckOptions& options_;
     ContentReport& report_;
 };

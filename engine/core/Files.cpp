@@ -70,7 +70,12 @@ std::string WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     return {};
 }
 
-std::string AppendLineDurably(const fs::path& path, std::string_view line) {
+namespace {
+
+// One write call with O_APPEND, so the bytes land whole at the end of the file; `sync` flushes them to
+// the disk before returning. A write cut short (a full disk) is undone, so that no broken line is read
+// back later.
+std::string Append(const fs::path& path, std::string_view bytes, bool sync) {
     if (std::string problem = MakeParents(path); !problem.empty()) return problem;
     // A pipe or a device planted under the name would block the game for good, and a link would carry
     // the line elsewhere: only a regular file of this name is opened, without waiting.
@@ -84,15 +89,24 @@ std::string AppendLineDurably(const fs::path& path, std::string_view line) {
         ::close(fd);
         return "cannot append to " + path.string() + ": not a regular file";
     }
-    std::string whole(line);
-    whole.push_back('\n');
-    // One write call with O_APPEND: the line lands whole at the end of the file.
-    const bool ok = WriteAll(fd, whole) && ::fsync(fd) == 0;
+    const bool ok = WriteAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
     const std::string error = ok ? std::string() : ErrnoText();
-    // A line cut short (a full disk) would be read back as a broken record: it goes again.
-    if (!ok && ::ftruncate(fd, st.st_size) == 0) ::fsync(fd);
+    if (!ok && ::ftruncate(fd, st.st_size) == 0 && sync) ::fsync(fd);
     ::close(fd);
     return ok ? std::string() : "cannot append to " + path.string() + ": " + error;
+}
+
+}  // namespace
+
+std::string AppendLineDurably(const fs::path& path, std::string_view line) {
+    std::string whole(line);
+    whole.push_back('\n');
+    return Append(path, whole, true);
+}
+
+std::string AppendToFile(const fs::path& path, std::string_view bytes) {
+    if (bytes.empty()) return {};
+    return Append(path, bytes, false);
 }
 
 FileRead ReadWholeFile(const fs::path& path, std::size_t maxBytes) {

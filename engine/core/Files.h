@@ -19,6 +19,10 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
 // Appends one line (a newline is added) and flushes it; creates the file and its folders.
 std::string AppendLineDurably(const std::filesystem::path& path, std::string_view line);
 
+// Appends the bytes as they are, in one write, without waiting for the disk (they survive the process
+// ending, not a power cut); the same checks as AppendLineDurably, and a write cut short is undone.
+std::string AppendToFile(const std::filesystem::path& path, std::string_view bytes);
+
 struct FileRead {
     std::optional<std::string> bytes;  // none when the file could not be read
     bool missing = false;              // it does not exist (no error worth logging)

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/CacheFolder.h"
@@ -48,12 +49,22 @@ const std::filesystem::path& AnalyticsRecorder::File() const {
 
 void AnalyticsRecorder::Record(AnalyticsRecord record) {
     if (const std::filesystem::path& file = File(); !file.empty()) {
+        if (file.native() != pendingFile_.native()) {
+            Flush();  // the data folder moved: what was recorded before goes where it was meant to
+            pendingFile_ = file;
+        }
         // The JSON library writes the line: names and texts may hold quotes and any letters.
-        const std::string problem = AppendLineDurably(file, ToJson(record).dump(-1, ' ', false,
-                                                                               nlohmann::json::error_handler_t::replace));
-        if (!problem.empty()) Log::Error("Analytics stand-in: " + problem);
+        pending_ += ToJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        pending_ += '\n';
     }
     records_.push_back(std::move(record));
+}
+
+void AnalyticsRecorder::Flush() {
+    if (pending_.empty()) return;
+    if (const std::string problem = AppendToFile(pendingFile_, pending_); !problem.empty())
+        Log::Error("Analytics stand-in: " + problem);
+    pending_.clear();  // keeps its room for the next frame's lines
 }
 
 std::vector<AnalyticsRecord> AnalyticsRecorder::RecordsOf(std::string_view service) const {

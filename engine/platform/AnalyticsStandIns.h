@@ -1,7 +1,8 @@
 #pragma once
 // Desktop stand-ins of the engine's analytics service and of the mobile analytics SDK. Both append
 // every call as one JSON line to "analytics.jsonl" in the data folder (no file without a data folder)
-// and keep it in memory, where tests read it.
+// and keep it in memory, where tests read it. The lines of a frame go to the file together at its end
+// (PlatformServices), without waiting for the disk: a record is worth no flush of its own.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -31,7 +32,13 @@ struct AnalyticsRecord {
 class AnalyticsRecorder {
 public:
     explicit AnalyticsRecorder(const ApplicationFacts& facts) : facts_(facts) {}
+    ~AnalyticsRecorder() { Flush(); }
+    AnalyticsRecorder(const AnalyticsRecorder&) = delete;
+    AnalyticsRecorder& operator=(const AnalyticsRecorder&) = delete;
+    // Kept in memory at once; its line waits for the next Flush.
     void Record(AnalyticsRecord record);
+    // Appends the lines recorded since the last flush to the file, in one write.
+    void Flush();
     const std::vector<AnalyticsRecord>& Records() const { return records_; }
     std::vector<AnalyticsRecord> RecordsOf(std::string_view service) const;
     void Clear() { records_.clear(); }
@@ -42,6 +49,8 @@ private:
     const ApplicationFacts& facts_;  // held, not owned
     std::vector<AnalyticsRecord> records_;
     mutable std::filesystem::path folder_, file_;  // the data folder File() was made for, and its file
+    std::string pending_;                          // lines not yet in the file, each ending in a newline
+    std::filesystem::path pendingFile_;            // the file they go to
 };
 
 // The engine's own analytics service.

@@ -49,7 +49,12 @@ void PlatformServices::UseAdSdk(std::unique_ptr<IAdSdk> sdk) {
     adSdk_ = otherAdSdk_ ? otherAdSdk_.get() : &adStandIn_;
 }
 
-void PlatformServices::Shutdown() { web_.Stop(); }
+void PlatformServices::EndOfFrame() { analyticsRecorder_.Flush(); }
+
+void PlatformServices::Shutdown() {
+    web_.Stop();
+    analyticsRecorder_.Flush();
+}
 
 PlatformServices& Platform() { return *Engine::Current().FindModule<PlatformServices>(); }
 

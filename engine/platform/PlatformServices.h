@@ -38,6 +38,8 @@ public:
     AnalyticsRecorder& AnalyticsRecords() { return analyticsRecorder_; }
 
     void BeginFrame() override;
+    // The frame's analytics lines reach their file.
+    void EndOfFrame() override;
     void Shutdown() override;
 
 private:

@@ -189,6 +189,9 @@ std::optional<PrefMap> FilePrefsBackend::ReadBackup() const {
 
 void FilePrefsBackend::KeepBackup(std::string_view text) const {
     const std::filesystem::path backup = WithSuffix(file_, ".bak");
+    // Most starts find the copy already holding this text: reading it costs far less than the two
+    // flushes to disk of writing it again.
+    if (const FileRead kept = ReadWholeFile(backup, kMaxPrefsFileBytes); kept.bytes && *kept.bytes == text) return;
     if (const std::string problem = WriteFileAtomically(backup, text); !problem.empty())
         Log::Warning("Stored settings: cannot keep the last good copy (" + problem + ")");
 }
@@ -271,6 +274,9 @@ bool FilePrefsBackend::Store(const PrefMap& values) {
 
 Prefs::Prefs(std::unique_ptr<PrefsBackend> backend) : backend_(std::move(backend)) {
     values_ = backend_->Load();
+    // What was loaded may not be what the store holds (a file set aside, a last good copy read), so
+    // the first save of a run always writes.
+    dirty_ = true;
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) const {
@@ -350,6 +356,8 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     saveRequested_ = false;
+    // The store already holds these values: a quit right after a save, or a save asked for twice.
+    if (!dirty_) return true;
     if (!backend_->Store(values_)) return false;
     dirty_ = false;
     return true;
@@ -361,7 +369,7 @@ void Prefs::FlushRequested() {
 
 void Prefs::Reload() {
     values_ = backend_->Load();
-    dirty_ = false;
+    dirty_ = true;  // as at the start
 }
 
 std::filesystem::path DefaultDataDirectory(std::string_view appFolder) {

@@ -118,7 +118,9 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes to the backend now. False when the backend failed (the values stay in memory).
+    // Writes to the backend now. False when the backend failed (the values stay in memory). Nothing is
+    // written when no value changed since the last save that succeeded (the first save of a run, and
+    // the first after a Reload, always write).
     bool Save();
     // Asks for one save at the end of the frame, however often it is asked.
     void RequestSave() { saveRequested_ = true; }
@@ -134,7 +136,7 @@ private:
     std::unique_ptr<PrefsBackend> backend_;
     PrefMap values_;
     bool saveRequested_ = false;
-    bool dirty_ = false;
+    bool dirty_ = true;  // values changed since the last save that succeeded
 };
 
 // The user's data folder for this game: $XDG_DATA_HOME (when absolute), else ~/.local/share, then

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <tuple>
 
 #include <pugixml.hpp>
 
@@ -67,13 +68,33 @@ void Sprite::MakePixels() const {
     texture_->Apply();
 }
 
+// The picture files of the folders entries name pictures in, each folder listed once: a look-up per
+// picture cost the start several file-system calls for each of hundreds of sprites.
+namespace detail {
+class PictureFolders {
+public:
+    explicit PictureFolders(const Resources& resources) : resources_(resources) {}
+    // What Resources::Locate finds for the resource path "<folder>/<name>"; none when nothing.
+    const Resources::FolderFile* Find(std::string_view folder, std::string_view name) {
+        auto it = folders_.find(folder);
+        if (it == folders_.end()) it = folders_.emplace(std::string(folder), resources_.ListFiles(folder)).first;
+        const auto file = it->second.find(name);
+        return file == it->second.end() ? nullptr : &file->second;
+    }
+
+private:
+    const Resources& resources_;
+    StringMap<StringMap<Resources::FolderFile>> folders_;
+};
+}  // namespace detail
+
 namespace {
 
 // The picture file an entry names; none (and `error` says why) when the path or the file is refused.
-// Only looked at here: its text is read when the picture is first needed (ReadPictureFile).
-std::optional<std::filesystem::path> LocatePicture(const Resources& resources, const std::string& picture,
+// Only looked at here: its text (and its size) is read when the picture is first needed
+// (ReadPictureFile).
+std::optional<std::filesystem::path> LocatePicture(detail::PictureFolders& folders, const std::string& picture,
                                                    std::string& error) {
-    namespace fs = std::filesystem;
     const std::string quoted = "picture '" + picture + "'";
     // Checked before the file system sees it: the path must stay inside the sprites folder.
     bool escapes = picture.empty() || picture.front() == '/' || picture.find('\\') != std::string::npos ||
@@ -93,19 +114,15 @@ std::optional<std::filesystem::path> LocatePicture(const Resources& resources, c
         return std::nullopt;
     }
     const std::string path = "sprites/" + picture;
-    const auto file = resources.Locate(path, {""});
-    std::error_code ec;
+    const std::size_t slash = path.rfind('/');
+    const Resources::FolderFile* file =
+        folders.Find(std::string_view(path).substr(0, slash), std::string_view(path).substr(slash + 1));
     // A link could lead anywhere; pictures are plain files.
-    if (!file || fs::symlink_status(*file, ec).type() != fs::file_type::regular) {
+    if (!file || file->link) {
         error = quoted + ": no such file " + path;
         return std::nullopt;
     }
-    const auto bytes = fs::file_size(*file, ec);
-    if (ec || bytes > kMaxPictureBytes) {
-        error = quoted + ": " + path + " is larger than " + std::to_string(kMaxPictureBytes / 1024) + " KiB";
-        return std::nullopt;
-    }
-    return *file;
+    return std::filesystem::path(file->path);
 }
 
 // The located picture's text; none (and `error` says why) when it is not a well-formed SVG file.
@@ -117,8 +134,12 @@ std::shared_ptr<const SpritePicture> ReadPictureFile(const std::filesystem::path
     std::ifstream in(file, std::ios::binary);
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(file, ec);
-    if (ec || bytes > kMaxPictureBytes) {
+    if (ec) {
         error = quoted + ": " + path + " is no longer a readable file";
+        return nullptr;
+    }
+    if (bytes > kMaxPictureBytes) {
+        error = quoted + ": " + path + " is larger than " + std::to_string(kMaxPictureBytes / 1024) + " KiB";
         return nullptr;
     }
     out->svg.resize(static_cast<std::size_t>(bytes));
@@ -148,129 +169,300 @@ void Sprite::ReadPendingPicture() const {
     if (!picture_) Log::Error(pending->context + error + ", drawn as its colour");
 }
 
-std::shared_ptr<Sprite> SpriteLibrary::Find(std::string_view name) {
+namespace {
+
+// The quick pass over a sprite file: the names its "sprites" and its "sheets" define, without parsing
+// the values. False for anything it does not follow (the full parse then says what is wrong): a
+// top-level key other than those two, an escaped key, a value of the wrong kind, a broken shape.
+class SpriteFileSkim {
+public:
+    explicit SpriteFileSkim(std::string_view text) : text_(text) {}
+
+    bool Run(std::vector<std::string_view>& sprites, std::vector<std::string_view>& sheets) {
+        bool seenSprites = false, seenSheets = false;
+        if (!Take('{')) return false;
+        if (Take('}')) return false;  // neither list: the full parse logs it
+        do {
+            std::string_view key;
+            if (!Key(key) || !Take(':')) return false;
+            if (key == "sprites" && !seenSprites) {
+                seenSprites = true;
+                if (!Names(sprites)) return false;
+            } else if (key == "sheets" && !seenSheets) {
+                seenSheets = true;
+                if (!Names(sheets)) return false;
+            } else {
+                return false;
+            }
+        } while (Take(','));
+        if (!Take('}')) return false;
+        SkipSpace();
+        return at_ == text_.size();
+    }
+
+private:
+    void SkipSpace() {
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t'))
+            ++at_;
+    }
+    bool Take(char c) {
+        SkipSpace();
+        if (at_ < text_.size() && text_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+    // A key without escapes (those go to the full parse, which decodes them).
+    bool Key(std::string_view& key) {
+        if (!Take('"')) return false;
+        const std::size_t start = at_;
+        while (at_ < text_.size() && text_[at_] != '"') {
+            if (text_[at_] == '\\' || static_cast<unsigned char>(text_[at_]) < 0x20) return false;
+            ++at_;
+        }
+        if (at_ == text_.size()) return false;
+        key = text_.substr(start, at_ - start);
+        ++at_;
+        return true;
+    }
+    // An object's keys, each value skipped.
+    bool Names(std::vector<std::string_view>& out) {
+        if (!Take('{')) return false;
+        if (Take('}')) return true;
+        do {
+            std::string_view key;
+            if (!Key(key) || !Take(':') || !SkipValue()) return false;
+            out.push_back(key);
+        } while (Take(','));
+        return Take('}');
+    }
+    // Any value, with brackets matched outside strings, up to the comma or the closing bracket after
+    // it; what lies between is the full parse's to check.
+    bool SkipValue() {
+        SkipSpace();
+        int depth = 0;
+        for (; at_ < text_.size(); ++at_) {
+            const char c = text_[at_];
+            if (c == '"') {
+                for (++at_; at_ < text_.size() && text_[at_] != '"'; ++at_)
+                    if (text_[at_] == '\\') ++at_;
+                if (at_ >= text_.size()) return false;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0) return true;
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace
+
+SpriteLibrary::SpriteLibrary() = default;
+SpriteLibrary::~SpriteLibrary() = default;
+
+void SpriteLibrary::EnsureLoaded() {
     if (!loaded_ && Engine::HasCurrent()) Load(Engine::Current().Assets());
-    auto it = sprites_.find(name);
-    return it == sprites_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Sprite> SpriteLibrary::Find(std::string_view name) {
+    EnsureLoaded();
+    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    if (auto owner = owner_.find(name); owner != owner_.end() && !files_[owner->second].parsed) {
+        ParseFile(owner->second, false);
+        if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+    }
+    return nullptr;
 }
 
 void SpriteLibrary::Add(std::shared_ptr<Sprite> sprite) {
     if (!sprite) return;
-    if (!loaded_ && Engine::HasCurrent()) Load(Engine::Current().Assets());
+    EnsureLoaded();
+    if (auto owner = owner_.find(sprite->Name()); owner != owner_.end()) owner_.erase(owner);
     sprites_[sprite->Name()] = std::move(sprite);
+}
+
+void SpriteLibrary::Reload() {
+    loaded_ = false;
+    resources_ = nullptr;
+    pictureFolders_.reset();
+    files_.clear();
+    owner_.clear();
+    sprites_.clear();
+    sheets_.clear();
 }
 
 const std::vector<std::shared_ptr<Sprite>>& SpriteLibrary::FindSheet(std::string_view path) {
     static const std::vector<std::shared_ptr<Sprite>> none;
-    if (!loaded_ && Engine::HasCurrent()) Load(Engine::Current().Assets());
+    EnsureLoaded();
     auto it = sheets_.find(path);
-    return it == sheets_.end() ? none : it->second;
+    if (it == sheets_.end()) return none;
+    if (!files_[it->second.file].parsed) ParseFile(it->second.file, false);
+    Sheet& sheet = it->second;  // a parse adds no sheet: the reference holds
+    if (!sheet.resolved) ResolveSheet(sheet, path);
+    return sheet.sprites;
 }
 
 std::size_t SpriteLibrary::Count() {
-    if (!loaded_ && Engine::HasCurrent()) Load(Engine::Current().Assets());
+    EnsureLoaded();
+    for (std::uint32_t i = 0; i < files_.size(); ++i)
+        if (!files_[i].parsed) ParseFile(i, false);
     return sprites_.size();
+}
+
+void SpriteLibrary::ParseAll() {
+    Count();
+    for (auto& [path, sheet] : sheets_)
+        if (!sheet.resolved) ResolveSheet(sheet, path);
 }
 
 void SpriteLibrary::Load(Resources& resources) {
     loaded_ = true;
+    resources_ = &resources;
+    pictureFolders_ = std::make_unique<detail::PictureFolders>(resources);
+    std::vector<std::string_view> names, sheets;
+    for (std::string& path : resources.ListFolder("sprites")) {
+        std::string where;
+        std::optional<std::string> text = resources.ReadJsonText(path, &where);
+        if (!text) continue;
+        const auto index = static_cast<std::uint32_t>(files_.size());
+        files_.push_back({std::move(path), std::move(where), std::move(*text)});
+        names.clear();
+        sheets.clear();
+        if (!SpriteFileSkim(files_.back().text).Run(names, sheets)) {
+            ParseFile(index, true);
+            continue;
+        }
+        // A later file's name wins: what an earlier file made under it goes.
+        for (const std::string_view name : names) {
+            owner_[std::string(name)] = index;
+            if (auto it = sprites_.find(name); it != sprites_.end()) sprites_.erase(it);
+        }
+        for (const std::string_view sheet : sheets) {
+            auto [it, fresh] = sheets_.try_emplace(std::string(sheet));
+            if (!fresh)
+                Log::Error(files_.back().path + ".json: sheet '" + it->first +
+                           "' is declared twice; the last one holds");
+            it->second = Sheet{.file = index};
+        }
+    }
+}
+
+void SpriteLibrary::ParseFile(std::uint32_t index, bool claim) {
+    File& file = files_[index];
+    file.parsed = true;
+    const std::string text = std::move(file.text);
+    file.text = std::string();
+    const std::string& path = file.path;
+    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) {
+        Log::Error("Resources: " + file.where + " is not valid JSON");
+        return;
+    }
+    const nlohmann::json* doc = &parsed;
     struct NoRefs : FieldContext {
         GameObject* ResolveObject(const nlohmann::json&, std::string&) override { return nullptr; }
     } ctx;
-    // Sheets name sprites of any file: they are filled once every file is read.
-    struct SheetNames {
-        std::string file;
-        std::string path;
-        const nlohmann::json* names;
-    };
-    std::vector<SheetNames> sheets;
     static constexpr std::string_view kEntryKeys[] = {"size",          "color",   "pivot",   "outline",
                                                       "pixelsPerUnit", "picture", "readable"};
-    for (const std::string& path : resources.ListFolder("sprites")) {
-        const nlohmann::json* doc = resources.LoadJson(path);
-        if (!doc) continue;
-        const auto list = doc->is_object() ? doc->find("sprites") : doc->end();
-        const auto sheetList = doc->is_object() ? doc->find("sheets") : doc->end();
-        if ((list == doc->end() && sheetList == doc->end()) || (list != doc->end() && !list->is_object())) {
-            Log::Error(path + ".json: a sprite file is {\"sprites\": {\"Name\": {...}}}");
-            continue;
-        }
-        for (const auto& [key, value] : doc->items())
-            if (key != "sprites" && key != "sheets")
-                Log::Error(path + ".json: unknown key '" + key +
-                           "' (a sprite file holds \"sprites\" and \"sheets\")");
-        if (sheetList != doc->end()) {
-            if (!sheetList->is_object()) {
-                Log::Error(path + ".json: \"sheets\" is {\"Path/of/sheet\": [\"Sprite\", ...]}");
-            } else {
-                for (const auto& [sheet, names] : sheetList->items()) {
-                    if (!names.is_array())
-                        Log::Error(path + ".json: sheet '" + sheet + "' is a list of sprite names");
-                    else
-                        sheets.push_back({path, sheet, &names});
+    const auto list = doc->is_object() ? doc->find("sprites") : doc->end();
+    const auto sheetList = doc->is_object() ? doc->find("sheets") : doc->end();
+    if ((list == doc->end() && sheetList == doc->end()) || (list != doc->end() && !list->is_object())) {
+        Log::Error(path + ".json: a sprite file is {\"sprites\": {\"Name\": {...}}}");
+        return;
+    }
+    for (const auto& [key, value] : doc->items())
+        if (key != "sprites" && key != "sheets")
+            Log::Error(path + ".json: unknown key '" + key + "' (a sprite file holds \"sprites\" and \"sheets\")");
+    if (sheetList != doc->end()) {
+        if (!sheetList->is_object()) {
+            Log::Error(path + ".json: \"sheets\" is {\"Path/of/sheet\": [\"Sprite\", ...]}");
+        } else {
+            for (const auto& [name, elements] : sheetList->items()) {
+                if (!elements.is_array()) {
+                    Log::Error(path + ".json: sheet '" + name + "' is a list of sprite names");
+                    continue;
                 }
-            }
-        }
-        if (list == doc->end()) continue;
-        for (const auto& [name, entry] : list->items()) {
-            PlaceholderSpriteDef def;
-            def.name = name;
-            std::string error;
-            if (!entry.is_object()) {
-                error = "an entry is a JSON object";
-            } else {
-                for (const auto& [key, value] : entry.items())
-                    if (std::find(std::begin(kEntryKeys), std::end(kEntryKeys), key) == std::end(kEntryKeys))
-                        error += (error.empty() ? "" : "; ") + ("unknown key '" + key + "'");
-                if (auto v = entry.find("readable"); v != entry.end())
-                    error += detail::ReadValue(def.readable, *v, ctx);
-                if (auto v = entry.find("size"); v != entry.end())
-                    error += detail::ReadValue(def.size, *v, ctx);
-                if (auto v = entry.find("color"); v != entry.end())
-                    error += detail::ReadValue(def.color, *v, ctx);
-                if (auto v = entry.find("pivot"); v != entry.end())
-                    error += detail::ReadValue(def.pivot, *v, ctx);
-                if (auto v = entry.find("outline"); v != entry.end())
-                    error += detail::ReadValue(def.outline, *v, ctx);
-                if (auto v = entry.find("pixelsPerUnit"); v != entry.end())
-                    error += detail::ReadValue(def.pixelsPerUnit, *v, ctx);
-                if (auto v = entry.find("picture"); v != entry.end()) {
-                    std::string pictureError;
-                    if (!v->is_string())
-                        pictureError = "a picture is a path such as \"svg/" + name + ".svg\"";
-                    else if (auto file = LocatePicture(resources, v->get<std::string>(), pictureError)) {
-                        def.pictureFile = std::move(*file);
-                        def.picturePath = "sprites/" + v->get<std::string>();
-                        def.pictureContext = path + ".json: sprite '" + name + "': ";
-                    }
-                    if (!pictureError.empty())
-                        error += (error.empty() ? "" : "; ") + pictureError + ", drawn as its colour";
+                auto it = sheets_.find(name);
+                if (claim) {
+                    bool fresh = false;
+                    std::tie(it, fresh) = sheets_.try_emplace(name);
+                    if (!fresh)
+                        Log::Error(path + ".json: sheet '" + name + "' is declared twice; the last one holds");
+                    it->second = Sheet{.file = index};
                 }
+                if (it == sheets_.end() || it->second.file != index) continue;  // a later file's
+                for (const nlohmann::json& n : elements)
+                    it->second.names.push_back(n.is_string() ? std::optional(n.get<std::string>()) : std::nullopt);
             }
-            if (!error.empty()) Log::Error(path + ".json: sprite '" + name + "': " + error);
-            sprites_[name] = Sprite::CreatePlaceholder(def);
         }
     }
-    for (const SheetNames& sheet : sheets) {
-        std::vector<std::shared_ptr<Sprite>>& out = sheets_[sheet.path];
-        if (!out.empty())
-            Log::Error(sheet.file + ".json: sheet '" + sheet.path +
-                       "' is declared twice; the last one holds");
-        out.clear();
-        for (const nlohmann::json& n : *sheet.names) {
-            const std::string name = n.is_string() ? n.get<std::string>() : std::string();
-            auto it = n.is_string() ? sprites_.find(name) : sprites_.end();
-            if (it != sprites_.end()) {
-                out.push_back(it->second);
+    if (list == doc->end()) return;
+    for (const auto& [name, entry] : list->items()) {
+        PlaceholderSpriteDef def;
+        def.name = name;
+        std::string error;
+        if (!entry.is_object()) {
+            error = "an entry is a JSON object";
+        } else {
+            for (const auto& [key, value] : entry.items())
+                if (std::find(std::begin(kEntryKeys), std::end(kEntryKeys), key) == std::end(kEntryKeys))
+                    error += (error.empty() ? "" : "; ") + ("unknown key '" + key + "'");
+            if (auto v = entry.find("readable"); v != entry.end()) error += detail::ReadValue(def.readable, *v, ctx);
+            if (auto v = entry.find("size"); v != entry.end()) error += detail::ReadValue(def.size, *v, ctx);
+            if (auto v = entry.find("color"); v != entry.end()) error += detail::ReadValue(def.color, *v, ctx);
+            if (auto v = entry.find("pivot"); v != entry.end()) error += detail::ReadValue(def.pivot, *v, ctx);
+            if (auto v = entry.find("outline"); v != entry.end()) error += detail::ReadValue(def.outline, *v, ctx);
+            if (auto v = entry.find("pixelsPerUnit"); v != entry.end())
+                error += detail::ReadValue(def.pixelsPerUnit, *v, ctx);
+            if (auto v = entry.find("picture"); v != entry.end()) {
+                std::string pictureError;
+                if (!v->is_string())
+                    pictureError = "a picture is a path such as \"svg/" + name + ".svg\"";
+                else if (auto located = LocatePicture(*pictureFolders_, v->get<std::string>(), pictureError)) {
+                    def.pictureFile = std::move(*located);
+                    def.picturePath = "sprites/" + v->get<std::string>();
+                    def.pictureContext = path + ".json: sprite '" + name + "': ";
+                }
+                if (!pictureError.empty()) error += (error.empty() ? "" : "; ") + pictureError + ", drawn as its colour";
+            }
+        }
+        if (!error.empty()) Log::Error(path + ".json: sprite '" + name + "': " + error);
+        if (claim) {
+            owner_[name] = index;
+        } else if (const auto owner = owner_.find(name); owner == owner_.end() || owner->second != index) {
+            continue;  // a later file's, or one added at run time
+        }
+        sprites_[name] = Sprite::CreatePlaceholder(def);
+    }
+}
+
+void SpriteLibrary::ResolveSheet(Sheet& sheet, std::string_view path) {
+    sheet.resolved = true;
+    const std::string& file = files_[sheet.file].path;
+    sheet.sprites.clear();
+    for (const std::optional<std::string>& name : sheet.names) {
+        if (name) {
+            if (std::shared_ptr<Sprite> sprite = Find(*name)) {
+                sheet.sprites.push_back(std::move(sprite));
                 continue;
             }
-            Log::Error(sheet.file + ".json: sheet '" + sheet.path + "' element " +
-                       std::to_string(out.size()) +
-                       (n.is_string() ? ": no sprite named '" + name + "'" : ": not a sprite name") +
-                       ", a 1 x 1 placeholder stands in its place");
-            out.push_back(Sprite::CreatePlaceholder({.name = name}));
         }
+        Log::Error(file + ".json: sheet '" + std::string(path) + "' element " + std::to_string(sheet.sprites.size()) +
+                   (name ? ": no sprite named '" + *name + "'" : ": not a sprite name") +
+                   ", a 1 x 1 placeholder stands in its place");
+        sheet.sprites.push_back(Sprite::CreatePlaceholder({.name = name.value_or(std::string())}));
     }
+    sheet.names = {};
 }
 
 }  // namespace eng

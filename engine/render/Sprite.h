@@ -10,7 +10,9 @@
 // texture everywhere, so what a game writes into it (and applies) is what shows. Only readable sprites
 // hold pixels.
 #include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +25,9 @@
 namespace eng {
 
 class Resources;
+namespace detail {
+class PictureFolders;  // the sprite library's listing of picture folders while it loads
+}
 
 inline constexpr float kDefaultPixelsPerUnit = 100.0f;
 inline constexpr std::size_t kMaxPictureBytes = 256 * 1024;  // a sprite's SVG file is at most this big
@@ -122,28 +127,61 @@ private:
 // file of at most kMaxPictureBytes); one that fails is logged and the sprite stays a plain placeholder.
 // "readable" gives the sprite pixels (see Sprite). A sheet is an ordered list of sprites of any file,
 // under a resource path; a name no file defines is logged and keeps its place as a 1 x 1 placeholder, so
-// the others keep their indices. Unknown keys are logged. Read on first use; sprites added at run time
-// join the same table.
+// the others keep their indices. Unknown keys are logged. A name two files define is the later file's
+// (by file name). Sprites added at run time join the same table and win over the files'.
+//
+// The first lookup reads every file and notes which names and sheets each defines, from a quick pass
+// over its text; a file is parsed whole, its entries checked (and logged) and its sprites made, when
+// one of its sprites or sheets is first asked for, and a sheet's names are looked up then. A file the
+// quick pass does not follow (unknown keys, escaped names, a broken shape) is parsed at once, so its
+// problems are logged at the start as before.
 class SpriteLibrary {
 public:
+    SpriteLibrary();
+    ~SpriteLibrary();
+    SpriteLibrary(const SpriteLibrary&) = delete;
+    SpriteLibrary& operator=(const SpriteLibrary&) = delete;
+
     // None when no sprite bears the name (byte for byte). No log.
     std::shared_ptr<Sprite> Find(std::string_view name);
     // The sheet's sprites in its order; empty when there is no such sheet (no log).
     const std::vector<std::shared_ptr<Sprite>>& FindSheet(std::string_view path);
     void Add(std::shared_ptr<Sprite> sprite);
     // Forgets what was read so that the next lookup reads the folder again.
-    void Reload() {
-        loaded_ = false;
-        sprites_.clear();
-        sheets_.clear();
-    }
+    void Reload();
+    // Parses every file.
     std::size_t Count();
+    // Parses every file and looks up every sheet's names, so that all the files hold is checked (and
+    // logged) now, as a content check wants.
+    void ParseAll();
 
 private:
+    struct File {
+        std::string path;   // its resource path ("sprites/Cafe")
+        std::string where;  // its file, for messages
+        std::string text;   // until it is parsed
+        bool parsed = false;
+    };
+    struct Sheet {
+        std::uint32_t file = 0;  // the file that declares it
+        bool resolved = false;   // its names looked up
+        std::vector<std::optional<std::string>> names;  // none: an element that is no text
+        std::vector<std::shared_ptr<Sprite>> sprites;
+    };
+    void EnsureLoaded();
     void Load(Resources& resources);
+    // Makes the file's sprites (the names it still owns) and fills its sheets' names. `claim`: the
+    // file was not indexed, so it takes every name it defines (in file order, as an indexed file does).
+    void ParseFile(std::uint32_t file, bool claim);
+    void ResolveSheet(Sheet& sheet, std::string_view path);
+
     bool loaded_ = false;
+    Resources* resources_ = nullptr;  // the engine's, while loaded
+    std::unique_ptr<detail::PictureFolders> pictureFolders_;
+    std::vector<File> files_;
+    StringMap<std::uint32_t> owner_;  // the file a name's sprite comes from, until it is made
     StringMap<std::shared_ptr<Sprite>> sprites_;
-    StringMap<std::vector<std::shared_ptr<Sprite>>> sheets_;
+    StringMap<Sheet> sheets_;
 };
 
 }  // namespace eng

@@ -1,20 +1,18 @@
 #include "engine/resources/Resources.h"
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <dirent.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace eng {
 namespace {
 
 std::optional<std::string> ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadWholeFile(p).bytes;
 }
 
 // Resource paths stay inside the assets folder: no absolute paths, no "..".
@@ -60,16 +58,19 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const {
     return ReadFile(*file);
 }
 
+std::optional<std::string> Resources::ReadJsonText(std::string_view path, std::string* where) const {
+    if (where) *where = std::string(path);
+    if (auto it = overrides_.find(path); it != overrides_.end()) return it->second;
+    const auto file = Locate(path, {".json"});
+    if (!file) return std::nullopt;
+    if (where) *where = file->string();
+    return ReadFile(*file);
+}
+
 const nlohmann::json* Resources::LoadJson(std::string_view path) {
     if (auto it = jsonCache_.find(path); it != jsonCache_.end()) return &it->second;
-    std::optional<std::string> text;
-    std::string where(path);
-    if (auto it = overrides_.find(path); it != overrides_.end()) {
-        text = it->second;
-    } else if (const auto file = Locate(path, {".json"})) {
-        text = ReadFile(*file);
-        where = file->string();
-    }
+    std::string where;
+    const std::optional<std::string> text = ReadJsonText(path, &where);
     if (!text) return nullptr;
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
@@ -104,6 +105,44 @@ std::vector<std::string> Resources::ListFolder(std::string_view folder) const {
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+StringMap<Resources::FolderFile> Resources::ListFiles(std::string_view folder) const {
+    StringMap<FolderFile> out;
+    std::string prefix(folder);
+    while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+    if (!prefix.empty() && !SafeRelative(prefix)) return out;
+    for (const auto& base : searchOrder_) {
+        const std::filesystem::path dir = prefix.empty() ? base : base / prefix;
+        DIR* d = ::opendir(dir.c_str());
+        if (!d) continue;
+        const std::string& dirText = dir.native();
+        while (const dirent* e = ::readdir(d)) {
+            const std::string_view name = e->d_name;
+            if (name == "." || name == ".." || out.contains(name)) continue;  // an earlier folder's wins
+            std::string path;
+            path.reserve(dirText.size() + 1 + name.size());
+            path.append(dirText).append(1, '/').append(name);
+            unsigned char type = e->d_type;
+            if (type == DT_UNKNOWN) {  // some file systems leave the type to a look-up
+                struct stat st {};
+                if (::lstat(path.c_str(), &st) != 0) continue;
+                type = S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_DIR;
+            }
+            bool link = false;
+            if (type == DT_LNK) {
+                // Locate follows a link: one to a regular file hides the later folders' file.
+                struct stat st {};
+                if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+                link = true;
+            } else if (type != DT_REG) {
+                continue;
+            }
+            out.emplace(std::string(name), FolderFile{std::move(path), link});
+        }
+        ::closedir(d);
+    }
     return out;
 }
 

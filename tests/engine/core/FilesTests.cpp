@@ -75,6 +75,7 @@ TEST(AppendLine, TheAnalyticsAndOpenedLinkRecordsRefuseAPipeWithoutWaiting) {
     app.OpenUrl("https://example.org/");
     eng::AnalyticsRecorder recorder(app.facts);
     recorder.Record({.service = "engine", .kind = "event", .name = "level_start"});
+    recorder.Flush();
     EXPECT_EQ(app.openedUrls.size(), 1u);
     EXPECT_EQ(recorder.Records().size(), 1u);
     for (const int reader : readers) {

@@ -44,6 +44,9 @@ TEST_F(AnalyticsTest, BothServicesRecordTypedEventsInMemoryAndAsJsonLines) {
     EXPECT_EQ(std::get<std::int64_t>(*records[3].Param("extra")), 5000000000);
     EXPECT_EQ(records[4].params[0].first, "z");  // the SDK keeps the order given
 
+    // The frame's lines reach the file together at its end.
+    EXPECT_FALSE(fs::exists(p.AnalyticsRecords().File()));
+    h.Step();
     std::ifstream in(p.AnalyticsRecords().File());
     std::vector<nlohmann::json> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
@@ -53,6 +56,30 @@ TEST_F(AnalyticsTest, BothServicesRecordTypedEventsInMemoryAndAsJsonLines) {
     EXPECT_EQ(lines[3]["params"][2], (nlohmann::json{{"name", "extra"}, {"type", "int"}, {"value", 5000000000}}));
     EXPECT_EQ(lines[4]["params"][1]["type"], "float");
     EXPECT_EQ(lines[4]["params"][1]["value"], 0.25);
+}
+
+// Lines recorded after the last frame (a quit notice's records) are not lost: the engine's shutdown
+// writes them, and a recorder going away writes what it still holds.
+TEST_F(AnalyticsTest, LinesRecordedAfterTheLastFrameReachTheFileAtShutdown) {
+    h.Step();
+    eng::Platform().MobileAnalytics().LogEvent("first");
+    h.Step();
+    eng::Platform().MobileAnalytics().LogEvent("at_quit");
+    const fs::path file = eng::Platform().AnalyticsRecords().File();
+    h.engine().Shutdown();
+    const auto lines = [&] {
+        std::ifstream in(file);
+        std::vector<std::string> names;
+        for (std::string line; std::getline(in, line);) names.push_back(nlohmann::json::parse(line)["name"]);
+        return names;
+    };
+    EXPECT_EQ(lines(), (std::vector<std::string>{"first", "at_quit"}));
+
+    {
+        eng::AnalyticsRecorder alone(h.engine().App().facts);
+        alone.Record({.service = "engine", .kind = "event", .name = "last"});
+    }
+    EXPECT_EQ(lines().back(), "last");
 }
 
 TEST(AnalyticsWithoutDataFolder, KeepsRecordsInMemoryOnly) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -59,6 +60,29 @@ TEST_F(PrefsApiTest, ValuesReadBackByKeyAndReachTheBackendOnlyOnSave) {
     prefs().Reload();
     EXPECT_EQ(prefs().GetInt("coins"), 1);
     EXPECT_EQ(prefs().GetString("language"), "Русский");
+}
+
+// A quit right after a save (the quit notice's save, then the engine's own) writes once: every write
+// of the file costs two flushes to disk. Any change, and the first save of a run, write.
+TEST_F(PrefsApiTest, ASaveWithNothingChangedSinceTheLastOneWritesNothing) {
+    const int start = h.storedPrefs().saves;
+    ASSERT_TRUE(prefs().Save());
+    EXPECT_EQ(h.storedPrefs().saves, start + 1) << "the first save of a run writes";
+    ASSERT_TRUE(prefs().Save());
+    EXPECT_EQ(h.storedPrefs().saves, start + 1);
+    prefs().DeleteKey("missing");  // no change
+    ASSERT_TRUE(prefs().Save());
+    EXPECT_EQ(h.storedPrefs().saves, start + 1);
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { prefs().SetInt("coins", 3); }, [&] { prefs().SetFloat("volume", 1); },
+             [&] { prefs().SetString("age", "5+"); }, [&] { prefs().DeleteKey("coins"); },
+             [&] { prefs().DeleteAll(); }, [&] { prefs().Reload(); }}) {
+        const int before = h.storedPrefs().saves;
+        change();
+        ASSERT_TRUE(prefs().Save());
+        ASSERT_TRUE(prefs().Save());
+        EXPECT_EQ(h.storedPrefs().saves, before + 1);
+    }
 }
 
 TEST_F(PrefsApiTest, AKeyStoredUnderAnotherTypeReadsAsTheCallersDefault) {
@@ -280,6 +304,29 @@ TEST_F(FilePrefsTest, AValueOfAnUnexpectedFormCostsOnlyItsKeyLoggedByName) {
             << h.log().Dump();
         EXPECT_EQ(ReadFileBytes(file), text) << "the file stays where it is";
         EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt"));
+    }
+}
+
+// Writing the copy costs two flushes to disk at every start; one that already holds the file stays.
+TEST_F(FilePrefsTest, ALastGoodCopyThatAlreadyHoldsTheFileIsNotWrittenAgain) {
+    const fs::path file = dir / "prefs.json";
+    const fs::path backup = dir / "prefs.json.bak";
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(backup.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    for (int coins : {1, 2}) {
+        SCOPED_TRACE(coins);
+        {
+            auto prefs = Open(file);
+            prefs->SetInt("coins", coins);
+            ASSERT_TRUE(prefs->Save());
+        }
+        Open(file);
+        EXPECT_EQ(ReadFileBytes(backup), ReadFileBytes(file)) << "a changed file replaces the copy";
+        const auto kept = inode();
+        Open(file);
+        EXPECT_EQ(inode(), kept) << "the copy was written again";
     }
 }
 

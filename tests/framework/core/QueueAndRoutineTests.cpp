@@ -28,12 +28,14 @@ public:
 TEST_F(QueueTest, ManySaveRequestsInOneFrameGiveOneSaveAtTheNextFrame) {
     StartInSceneA();
     const int before = h.storedPrefs().saves;
+    h.engine().Settings().SetInt("asked", 1);  // a save with nothing changed writes nothing
     for (int i = 0; i < 5; ++i) NextFrameCall::SavePrefs();
     EXPECT_EQ(h.storedPrefs().saves, before);
     h.Step();
     EXPECT_EQ(h.storedPrefs().saves, before + 1);
     h.Step(3);
     EXPECT_EQ(h.storedPrefs().saves, before + 1);
+    h.engine().Settings().SetInt("asked", 2);
     NextFrameCall::SavePrefs();  // after the drain it can be asked again
     h.Step();
     EXPECT_EQ(h.storedPrefs().saves, before + 2);
