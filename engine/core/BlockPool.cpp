@@ -1,40 +1,62 @@
 #include "engine/core/BlockPool.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define BLOCK_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define BLOCK_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define BLOCK_POOL_POISON(p, n) ((void)(p), (void)(n))
-#define BLOCK_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 namespace eng {
 namespace {
 
-// Steps of about a half: a request wastes at most a third of its block.
-constexpr std::array<std::size_t, 15> kClassBytes{64,   96,   128,  192,  256,  384,  512, 768,
-                                                  1024, 1536, 2048, 3072, 4096, 6144, 8192};
-// Kept per class, so that a burst of one size does not starve the others: enough for every routine
-// and handler list a scene keeps at once, many times over.
+// 16-byte steps up to 128 bytes (objects, components and short lists sit there), then four classes
+// per doubling up to 8 KiB: a request wastes at most a fifth of its block.
+constexpr std::size_t kStep = 16;
+constexpr std::size_t kSmallBytes = 128;
+constexpr int kSmallClasses = static_cast<int>(kSmallBytes / kStep);
+constexpr int kSmallShift = 7;  // log2(kSmallBytes)
+constexpr std::size_t kLargestBytes = 8192;
+constexpr int kClasses = kSmallClasses + 4 * (13 - kSmallShift);  // log2(kLargestBytes) == 13
+
+// Kept per class, so that a burst of one size does not starve the others: enough for every object,
+// routine and handler list a scene keeps at once, many times over.
 constexpr std::size_t kMaxCachedBytesPerClass = 128 * 1024;
 
-int ClassOf(std::size_t bytes) {
-    for (std::size_t i = 0; i < kClassBytes.size(); ++i)
-        if (bytes <= kClassBytes[i]) return static_cast<int>(i);
-    return -1;  // larger: straight from the heap
+// -1: larger than the largest class.
+constexpr int ClassOf(std::size_t bytes) {
+    if (bytes <= kSmallBytes) return bytes == 0 ? 0 : static_cast<int>((bytes - 1) / kStep);
+    if (bytes > kLargestBytes) return -1;
+    const std::size_t n = bytes - 1;
+    const int log = static_cast<int>(std::bit_width(n)) - 1;  // kSmallShift..12
+    return kSmallClasses + 4 * (log - kSmallShift) + static_cast<int>((n >> (log - 2)) & 3);
 }
+
+constexpr std::array<std::size_t, kClasses> kClassBytes = [] {
+    std::array<std::size_t, kClasses> bytes{};
+    for (int c = 0; c < kSmallClasses; ++c) bytes[c] = (c + 1) * kStep;
+    for (int c = kSmallClasses; c < kClasses; ++c) {
+        const int log = kSmallShift + (c - kSmallClasses) / 4;
+        bytes[c] = (std::size_t{1} << log) + ((c - kSmallClasses) % 4 + 1) * (std::size_t{1} << (log - 2));
+    }
+    return bytes;
+}();
+
+static_assert(kClassBytes.back() == kLargestBytes);
+constexpr bool ClassesAgree() {
+    for (int c = 0; c < kClasses; ++c) {
+        const std::size_t below = c == 0 ? 0 : kClassBytes[c - 1];
+        if (kClassBytes[c] % kStep != 0 || ClassOf(kClassBytes[c]) != c || ClassOf(below + 1) != c)
+            return false;
+    }
+    return ClassOf(kLargestBytes + 1) == -1;
+}
+static_assert(ClassesAgree());
 
 struct Free {
     Free* next;
 };
 
 struct Pool {
-    std::array<Free*, kClassBytes.size()> heads{};
-    std::array<std::size_t, kClassBytes.size()> cachedBytes{};
+    std::array<Free*, kClasses> heads{};
+    std::array<std::size_t, kClasses> cachedBytes{};
     ~Pool();
 };
 
@@ -44,24 +66,24 @@ thread_local Pool t_pool;
 
 Pool::~Pool() {
     t_poolGone = true;
-    for (std::size_t c = 0; c < heads.size(); ++c) {
+    for (int c = 0; c < kClasses; ++c) {
         while (Free* b = heads[c]) {
-            BLOCK_POOL_UNPOISON(b, kClassBytes[c]);
             heads[c] = b->next;
-            ::operator delete(b);
+            ::operator delete(b, kClassBytes[c]);
         }
+        cachedBytes[c] = 0;
     }
 }
 
 }  // namespace
 
 void* AllocateBlock(std::size_t bytes) {
+    if constexpr (!kBlockPoolKeepsBlocks) return ::operator new(bytes);
     const int c = ClassOf(bytes);
     if (c < 0) return ::operator new(bytes);
     if (!t_poolGone) {
         Pool& pool = t_pool;
         if (Free* b = pool.heads[c]) {
-            BLOCK_POOL_UNPOISON(b, kClassBytes[c]);
             pool.heads[c] = b->next;
             pool.cachedBytes[c] -= kClassBytes[c];
             return b;
@@ -72,20 +94,26 @@ void* AllocateBlock(std::size_t bytes) {
 
 void FreeBlock(void* block, std::size_t bytes) noexcept {
     if (!block) return;
+    if constexpr (!kBlockPoolKeepsBlocks) {
+        ::operator delete(block, bytes);
+        return;
+    }
     const int c = ClassOf(bytes);
-    if (c < 0 || t_poolGone) {
-        ::operator delete(block);
+    if (c < 0) {
+        ::operator delete(block, bytes);
+        return;
+    }
+    if (t_poolGone) {
+        ::operator delete(block, kClassBytes[c]);
         return;
     }
     Pool& pool = t_pool;
     if (pool.cachedBytes[c] + kClassBytes[c] > kMaxCachedBytesPerClass) {
-        ::operator delete(block);
+        ::operator delete(block, kClassBytes[c]);
         return;
     }
-    auto* b = ::new (block) Free{pool.heads[c]};
-    pool.heads[c] = b;
+    pool.heads[c] = ::new (block) Free{pool.heads[c]};
     pool.cachedBytes[c] += kClassBytes[c];
-    BLOCK_POOL_POISON(b, kClassBytes[c]);
 }
 
 std::size_t CachedBlockBytes() noexcept {

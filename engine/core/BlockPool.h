@@ -1,13 +1,30 @@
 #pragma once
-// Small blocks handed out from free lists by size class: coroutine frames, the routine objects a
-// coroutine nests, events' handler lists. A game that keeps starting the same routines and
-// subscribing the same handlers stops asking the heap once they have run once. Each thread keeps its
-// own lists (a block freed on another thread joins that thread's); what a thread keeps of each class
-// is bounded (128 KiB), the rest goes back to the heap, as do blocks larger than the largest class.
+// Small blocks handed out from free lists by size class: scene objects, components and their child
+// and component lists, coroutine frames and the routines a coroutine nests, events' handler lists. A
+// game that destroys an object and makes another, or keeps starting the same routines and subscribing
+// the same handlers, stops asking the heap once they have run once. Each thread keeps its own lists
+// (a block freed on another thread joins that thread's); what a thread keeps of each class is bounded
+// (128 KiB), the rest goes back to the heap, as do blocks larger than the largest class (8 KiB).
+//
+// Under AddressSanitizer nothing is kept: every block comes from the heap at its exact size and goes
+// back to it with that size, so that a use after free, an overrun past the asked size and a block
+// freed with the wrong size are all still reported.
 #include <cstddef>
 #include <new>
 
 namespace eng {
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kBlockPoolKeepsBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kBlockPoolKeepsBlocks = false;
+#else
+inline constexpr bool kBlockPoolKeepsBlocks = true;
+#endif
+#else
+inline constexpr bool kBlockPoolKeepsBlocks = true;
+#endif
 
 void* AllocateBlock(std::size_t bytes);
 // `bytes` as given to AllocateBlock.
@@ -33,3 +50,20 @@ struct BlockAllocator {
 };
 
 }  // namespace eng
+
+// Class-scope allocation of a type whose objects come from the block pool. Derived classes inherit
+// it; deleting through a base needs a virtual destructor, so that the size freed is the object's
+// own. A type aligned beyond the default goes to the heap.
+#define ENG_BLOCK_ALLOCATION                                                               \
+    static void* operator new(std::size_t bytes) {                                         \
+        return ::eng::AllocateBlock(bytes);                                                \
+    }                                                                                      \
+    static void operator delete(void* p, std::size_t bytes) noexcept {                     \
+        ::eng::FreeBlock(p, bytes);                                                        \
+    }                                                                                      \
+    static void* operator new(std::size_t bytes, std::align_val_t a) {                     \
+        return ::operator new(bytes, a);                                                   \
+    }                                                                                      \
+    static void operator delete(void* p, std::size_t bytes, std::align_val_t a) noexcept { \
+        ::operator delete(p, bytes, a);                                                    \
+    }

@@ -8,10 +8,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
-#include "engine/scene/detail/BlockPool.h"
 
 namespace eng {
 
@@ -45,7 +45,7 @@ enum HookBits : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedU
 
 class Component : public Object {
 public:
-    ENG_POOLED_ALLOCATION
+    ENG_BLOCK_ALLOCATION
     ~Component() override;
 
     // The object this component is on. Valid as long as the component exists.

@@ -6,11 +6,11 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
-#include "engine/scene/detail/BlockPool.h"
 
 namespace eng {
 
@@ -19,12 +19,12 @@ class GameObject;
 
 // An object's children (a scene's roots) and its components, in order, owned; their storage comes
 // from the block pool, so that re-made objects reuse it.
-using ObjectList = std::vector<std::unique_ptr<GameObject>, detail::PoolAllocator<std::unique_ptr<GameObject>>>;
-using ComponentList = std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>>;
+using ObjectList = std::vector<std::unique_ptr<GameObject>, BlockAllocator<std::unique_ptr<GameObject>>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
 
 class GameObject : public Object {
 public:
-    ENG_POOLED_ALLOCATION
+    ENG_BLOCK_ALLOCATION
     // Makes an active object. Without a parent it becomes a root of the active scene (of the scene
     // being built, during a load). The object is owned by its scene or parent, not by the caller.
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
@@ -32,6 +32,9 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+    // In place: the name keeps its storage, so a name switched back and forth allocates nothing once
+    // it has held the longer one. `name` may view the current name.
+    void AssignName(std::string_view name) { name_.assign(name.data(), name.size()); }
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }

@@ -4,5 +4,4 @@ target_sources(engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneRuntime.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Transform.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/detail/BlockPool.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Transform.cpp)

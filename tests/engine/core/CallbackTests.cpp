@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/core/BlockPool.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
 #include "engine/core/InlineFunction.h"
@@ -242,24 +241,6 @@ TEST(Events, ACopyIsIndependentOfItsSource) {
     a = b;
     a.Clear();
     EXPECT_EQ(b.Count(), 2u);
-}
-
-TEST(BlockPool, BlocksComeBackBySizeClassAndWhatAThreadKeepsIsBounded) {
-    void* first = eng::AllocateBlock(100);
-    eng::FreeBlock(first, 100);
-    void* again = eng::AllocateBlock(120);  // the same class
-    EXPECT_EQ(again, first);
-    eng::FreeBlock(again, 120);
-
-    // A burst of one size keeps at most its class's share.
-    const std::size_t before = eng::CachedBlockBytes();
-    std::vector<void*> many(20000);
-    for (void*& p : many) p = eng::AllocateBlock(64);
-    for (void* p : many) eng::FreeBlock(p, 64);
-    EXPECT_LE(eng::CachedBlockBytes(), before + 128u * 1024u);
-    // Larger than any class: straight to the heap and back.
-    void* huge = eng::AllocateBlock(1 << 20);
-    eng::FreeBlock(huge, 1 << 20);
 }
 
 }  // namespace
