@@ -54,6 +54,12 @@ struct TweenWorld {
         }
         for (int i = 0; i < kWarmUpFrames; ++i) engine.Tick(kDelta);
     }
+    // The scene's root objects (the sprites and the camera).
+    std::vector<eng::GameObject*> Roots() {
+        std::vector<eng::GameObject*> roots;
+        engine.Scenes().ActiveScene()->GetRootObjects(roots);
+        return roots;
+    }
     static eng::EngineConfig Config() {
         eng::EngineConfig c;
         c.assetsDir = std::filesystem::temp_directory_path() / "quillo-bench-no-assets";
@@ -71,8 +77,7 @@ struct TweenWorld {
 void BM_FirstTweensAllocateNothing(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     TweenWorld world(20);
-    std::vector<eng::GameObject*> roots;
-    world.engine.Scenes().ActiveScene()->GetRootObjects(roots);
+    const std::vector<eng::GameObject*> roots = world.Roots();
     std::vector<eng::Ref<eng::GameObject>> objects(roots.begin(), roots.end());
     std::vector<eng::SpriteRenderer*> sprites;
     for (eng::GameObject* o : roots) sprites.push_back(o->GetComponent<eng::SpriteRenderer>());
@@ -192,8 +197,7 @@ BENCHMARK(BM_SteadyTweenFrameAllocations)
 void BM_SteadyTweenCallbackAllocations(benchmark::State& state) {
     eng::Log::SetConsoleEnabled(false);
     TweenWorld world(100);
-    std::vector<eng::GameObject*> roots;
-    world.engine.Scenes().ActiveScene()->GetRootObjects(roots);
+    const std::vector<eng::GameObject*> roots = world.Roots();
     std::vector<eng::Ref<eng::GameObject>> objects(roots.begin(), roots.end());
     int fired = 0;
     std::size_t next = 0;
