@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/RenderTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
@@ -58,6 +61,82 @@ struct TweenWorld {
     }
     eng::Engine engine;
 };
+
+// The first tweens of a run, as a game's first customer makes them minutes into play: one of every kind
+// (moves, a value through a getter and a setter, sprite and camera tweens, punches and shakes, paths
+// from braced lists with way-point callbacks, a sequence of steps, intervals and callbacks, delayed
+// calls with more callbacks than a tween holds in itself), played to their ends. Their memory was
+// reserved when the tween manager was made: none of it allocates. Registered first, so that in its
+// CI run no other benchmark has made tweens before it.
+void BM_FirstTweensAllocateNothing(benchmark::State& state) {
+    eng::Log::SetConsoleEnabled(false);
+    TweenWorld world(20);
+    std::vector<eng::GameObject*> roots;
+    world.engine.Scenes().ActiveScene()->GetRootObjects(roots);
+    std::vector<eng::Ref<eng::GameObject>> objects(roots.begin(), roots.end());
+    std::vector<eng::SpriteRenderer*> sprites;
+    for (eng::GameObject* o : roots) sprites.push_back(o->GetComponent<eng::SpriteRenderer>());
+    eng::Camera* camera = eng::Camera::Main();
+    int fired = 0;
+    float value = 0;
+    const auto make = [&](std::size_t round) {
+        auto at = [&](std::size_t i) -> eng::GameObject& { return *objects[(round * 7 + i) % objects.size()]; };
+        eng::Ref<eng::GameObject> o(&at(0));
+        eng::tween::DelayedCall(
+            0.05f,
+            [o, &fired] {
+                if (o) ++fired;
+            },
+            eng::TimeMode::Scaled)
+            .OnStart([&fired] { ++fired; })
+            .OnStepComplete([&fired] { ++fired; })
+            .OnKill([&fired] { ++fired; })
+            .OnComplete([&fired] { ++fired; })
+            .OnUpdate([&fired] { ++fired; });
+        eng::tween::LocalMove(at(1).transform(), {1, 2, 0}, 0.1f).SetRelative(true);
+        eng::tween::Scale(at(2).transform(), 1.2f, 0.1f).SetLoops(2, eng::LoopType::Yoyo);
+        eng::tween::Rotate(at(3).transform(), {0, 0, 90}, 0.1f);
+        if (eng::SpriteRenderer* sprite = sprites[(round * 7 + 4) % sprites.size()]) {
+            eng::tween::SpriteFade(*sprite, 0.5f, 0.1f);
+            eng::tween::SpriteColor(*sprite, eng::Color::White(), 0.1f);
+        }
+        if (camera) eng::tween::CameraSize(*camera, camera->orthographicSize, 0.1f);
+        eng::tween::To(&at(5), [&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 0.1f);
+        eng::tween::PunchScale(at(6).transform(), {0.1f, 0.1f, 0}, 0.3f);
+        eng::tween::ShakePosition(at(7).transform(), 0.3f, {0.1f, 0.1f, 0});
+        eng::Transform& walker = at(8).transform();
+        const eng::Vector3 p = walker.Position();
+        eng::tween::Path(walker, {p + eng::Vector3{0.1f, 0, 0}, p + eng::Vector3{0.1f, 0.1f, 0}, p}, 0.2f,
+                         {.type = eng::PathType::CatmullRom})
+            .OnWaypointChange([&fired](int) { ++fired; });
+        eng::Transform& a = at(9).transform();
+        eng::tween::NewSequence()
+            .Append(eng::tween::Move(a, a.Position(), 0.05f))
+            .Join(eng::tween::Scale(a, 1.0f, 0.05f))
+            .AppendInterval(0.02f)
+            .AppendCallback([&fired] { ++fired; })
+            .Append(eng::tween::LocalPath(a, {a.LocalPosition()}, 0.05f))
+            .InsertCallback(0.01f, [&fired] { ++fired; });
+    };
+    // QUILLO_TRACE_ALLOCATIONS=1 writes the allocating call stacks to the error stream.
+    const bool tracing = std::getenv("QUILLO_TRACE_ALLOCATIONS") != nullptr;
+    for (auto _ : state) {
+        const bench::Allocations before = bench::CountAllocations();
+        bench::TraceAllocations(tracing);
+        for (std::size_t round = 0; round < 3; ++round) make(round);
+        for (int i = 0; i < 40; ++i) world.engine.Tick(kDelta);
+        bench::TraceAllocations(false);
+        const bench::Allocations made = bench::CountAllocations() - before;
+        state.counters["allocations"] = static_cast<double>(made.Count());
+        if (tracing) std::fprintf(stderr, "allocations: ours %llu, libraries %llu\n", static_cast<unsigned long long>(made.ours), static_cast<unsigned long long>(made.libraries));
+        if (made.Count() != 0) {
+            bench::MarkSteadyFrameAllocated();
+            state.SkipWithError("the first tweens of a run allocated on the heap");
+        }
+    }
+    state.counters["callbacks_fired"] = static_cast<double>(fired);
+}
+BENCHMARK(BM_FirstTweensAllocateNothing)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 // The manager's walk alone: items per second = tween updates per second.
 void BM_TweenUpdates(benchmark::State& state) {

@@ -145,25 +145,23 @@ struct DrawList {
         DrawItem* item;
         bool kept;
     };
-    Next NextItemOf(const Renderer* owner, DrawKind kind) {
+    [[gnu::always_inline]] Next NextItemOf(const Renderer* owner, DrawKind kind) {
         const std::size_t index = refilling_ ? next_++ : items.size();
-        DrawItem* item;
         if (index < refillSize_) {
-            item = &items[index];
+            DrawItem* item = &items[index];
             if (owner && item->owner == owner && item->kind == kind) {
                 item->sequence = static_cast<std::uint32_t>(index);
                 return {item, true};
             }
-            std::shared_ptr<const Sprite> keep = std::move(item->sprite);
-            std::destroy_at(item);
-            item = std::construct_at(item);
-            item->sprite = std::move(keep);
-        } else {
-            item = &items.emplace_back();
         }
-        item->owner = owner;
-        item->sequence = static_cast<std::uint32_t>(index);
-        return {item, false};
+        return {FreshItem(index, owner), false};
+    }
+    // Room for `count` items in the list and in the memory of its order (no more allocation below it).
+    void Reserve(std::size_t count) {
+        items.reserve(count);
+        order.renderers.reserve(count);
+        order.permutation.reserve(count);
+        order.sorted.reserve(count);
     }
     // Items filled so far (during a refill, last frame's beyond them are still held).
     std::size_t Filled() const { return refilling_ ? next_ : items.size(); }
@@ -189,6 +187,22 @@ struct DrawList {
     int IndexOfObject(Handle object) const;
 
 private:
+    // NextItemOf's item that is not the owner's of last frame: written over, or added.
+    [[gnu::noinline]] DrawItem* FreshItem(std::size_t index, const Renderer* owner) {
+        DrawItem* item;
+        if (index < refillSize_) {
+            item = &items[index];
+            std::shared_ptr<const Sprite> keep = std::move(item->sprite);
+            std::destroy_at(item);
+            item = std::construct_at(item);
+            item->sprite = std::move(keep);
+        } else {
+            item = &items.emplace_back();
+        }
+        item->owner = owner;
+        item->sequence = static_cast<std::uint32_t>(index);
+        return item;
+    }
     bool refilling_ = false;
     std::size_t next_ = 0;
     std::size_t refillSize_ = 0;  // last frame's items, written over while refilling

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 
 namespace eng {
@@ -30,7 +31,13 @@ int DrawList::IndexOfObject(Handle object) const {
     return -1;
 }
 
-RenderModule::RenderModule() : backend_(std::make_unique<NullRenderBackend>()) {}
+RenderModule::RenderModule() : backend_(std::make_unique<NullRenderBackend>()) {
+    // A camera switched on in play (a mask camera, a kitchen's) finds room.
+    cameras_.reserve(8);
+    redrawCameras_.reserve(8);
+    lists_.reserve(8);
+    hookTargets_.reserve(16);
+}
 RenderModule::~RenderModule() = default;
 
 void RenderModule::SetBackend(std::unique_ptr<RenderBackend> backend) {
@@ -83,9 +90,12 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
         return;
     }
     const bool everyLayer = camera.cullingMask == -1;
-    auto collect = [&](const Renderer* r) {
+    auto collect = [&](const Renderer* r) __attribute__((always_inline)) {
         if (!r->IsDrawn() || (!everyLayer && !camera.DrawsLayer(r->gameObject().Layer()))) return;
-        r->Collect(out);
+        if (r->spriteKind_)
+            static_cast<const SpriteRenderer*>(r)->CollectInLine(out);
+        else
+            r->Collect(out);
     };
     if (remembered)
         for (const Renderer* r : order.renderers) collect(r);
@@ -109,6 +119,12 @@ void RenderModule::BuildDrawList(const Camera& camera, DrawList& out) const {
                             out.items.end());
         }
         settle(first);
+    }
+    if (!remembered) {
+        // Renderers came or went: room for half as many items again, so that a game making objects
+        // as it plays (a customer, a coin) does not grow the lists in the middle of its play.
+        out.Reserve(out.items.size() + out.items.size() / 2 + 64);
+        order.renderers.reserve(all.size() + all.size() / 2 + 64);  // those that drew nothing as well
     }
     bool sorted = true;
     for (std::size_t i = std::max<std::size_t>(kept, 1); i < out.items.size() && sorted; ++i)

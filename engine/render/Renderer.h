@@ -86,11 +86,13 @@ public:
     static std::uint64_t InstancesVersion();
 
 protected:
+    // A SpriteRenderer (final): the render module collects it without the virtual call.
+    bool spriteKind_ = false;
     // A new item for this renderer with its object, keys and material alpha set. It may be the item
     // this renderer filled last frame, as Collect left it: Collect must set the same fields every
     // frame (a field it sets only sometimes would keep last frame's value).
     // In line: every drawn renderer calls it every frame.
-    DrawItem& AddItem(DrawList& list, DrawKind kind) const {
+    [[gnu::always_inline]] DrawItem& AddItem(DrawList& list, DrawKind kind) const {
         const auto [at, kept] = list.NextItemOf(this, kind);
         DrawItem& item = *at;
         const float z = gameObject().transform().Position().z;

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/GameObject.h"
@@ -38,18 +40,25 @@ void SpriteRenderer::ResolveFields() const {
     }
 }
 
+namespace {
+// Room for a sprite's name (the library's longest are about 50 bytes), so that a renderer whose
+// sprite a game swaps in play (SetSprite copies the name) keeps it without allocating.
+constexpr std::size_t kSpriteNameRoom = 63;
+}  // namespace
+
 void SpriteRenderer::PrepareAssets() {
     GetSprite();
-}
-
-const std::shared_ptr<Sprite>& SpriteRenderer::GetSprite() const {
-    Resolve();
-    return resolved_;
+    if (sprite.capacity() < kSpriteNameRoom) sprite.reserve(kSpriteNameRoom);
 }
 
 void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> s) {
     explicit_ = true;
-    sprite = s ? s->Name() : std::string();
+    if (s) {
+        if (sprite.capacity() < s->Name().size()) sprite.reserve(std::max(s->Name().size(), kSpriteNameRoom));
+        sprite.assign(s->Name());
+    } else {
+        sprite.clear();
+    }
     resolved_ = std::move(s);
 }
 
@@ -80,20 +89,6 @@ Bounds SpriteRenderer::GetBounds() const {
         t.TransformPoint({r.xMin(), r.yMin(), 0}), t.TransformPoint({r.xMax(), r.yMin(), 0}),
         t.TransformPoint({r.xMax(), r.yMax(), 0}), t.TransformPoint({r.xMin(), r.yMax(), 0})};
     return Bounds::Around(pts, 4);
-}
-
-void SpriteRenderer::Collect(DrawList& list) const {
-    const auto& s = GetSprite();
-    if (!s) return;
-    DrawItem& item = AddItem(list, DrawKind::Sprite);
-    // A refilled item usually holds this sprite already: no reference counting then.
-    if (item.sprite != s) item.sprite = s;
-    item.corners = gameObject().transform().TransformRectCorners(s->LocalRect());
-    const Color base = s->IsPlaceholder() ? s->PlaceholderColor() : Color::White();
-    item.color = {base.r * color.r, base.g * color.g, base.b * color.b, base.a * color.a};
-    item.tint = color;
-    item.flipX = flipX;
-    item.flipY = flipY;
 }
 
 }  // namespace eng

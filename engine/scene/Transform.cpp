@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TransformInline.h"
 
 namespace eng {
 
@@ -24,15 +25,7 @@ bool Same(Quaternion a, Quaternion b) {
 }  // namespace
 
 void Transform::SetLocalPosition(Vector3 p) {
-    if (Same(p, localPosition_)) return;
-    localPosition_ = p;
-    if (!stale_ && !owner_->parent_) {
-        // A root that only moves keeps its rows: its world translation is its position.
-        world_.translation = p;
-        for (const auto& child : owner_->children_) child->transform_.Changed();
-        return;
-    }
-    Changed();
+    SetLocalPositionInLine(p);
 }
 
 void Transform::SetLocalRotation(Quaternion q) {

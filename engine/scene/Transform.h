@@ -32,6 +32,8 @@ public:
     // Parent space.
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p);
+    // The same, in line (TransformInline.h).
+    inline void SetLocalPositionInLine(Vector3 p);
     Quaternion LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q);
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
@@ -46,7 +48,7 @@ public:
     // World x and y of the corners of a rectangle in this transform's own plane (z 0): bottom-left,
     // bottom-right, top-right, top-left. Exactly what TransformPoint gives for them, with the shared
     // products computed once (every drawn sprite asks this every frame).
-    std::array<Vector2, 4> TransformRectCorners(Rect local) const {
+    [[gnu::always_inline]] std::array<Vector2, 4> TransformRectCorners(Rect local) const {
         const World& w = WorldPose();
         const float x0 = w.row[0].x * local.xMin(), x1 = w.row[0].x * local.xMax();
         const float y0 = w.row[1].x * local.xMin(), y1 = w.row[1].x * local.xMax();

@@ -45,14 +45,18 @@ TweenManager& Tweens() {
 void TweenManager::Configure(const TweenSettings& settings) {
     settings_ = settings;
     settings_.recycle = false;  // handles must stay readable: a tween object is never reused
-    const auto total = static_cast<std::size_t>(std::max(0, settings.tweenCapacity) +
-                                                std::max(0, settings.sequenceCapacity));
+    // At least room for a busy scene's tweens (entries are small), so that none grows in play.
+    const auto total = std::max<std::size_t>(512, static_cast<std::size_t>(std::max(0, settings.tweenCapacity) +
+                                                                           std::max(0, settings.sequenceCapacity)));
     list_.reserve(std::max(list_.capacity(), total));
     slots_.reserve(std::max(slots_.capacity(), total * 2));
     // Freed slots wait in free_ until more than 64 are free and are dropped from its front in batches
     // of about a thousand (NewSlot), so it holds up to some 1,100 in steady play: reserved at once,
     // a game making tweens all the time does not grow it minutes into play.
     free_.reserve(std::max(free_.capacity(), std::size_t{2048}));
+    // The tweens' own memory, so that the first ones of a game come from it.
+    detail::ReserveTweenMemory(static_cast<std::size_t>(std::max(64, settings.tweenCapacity)),
+                               static_cast<std::size_t>(std::max(64, settings.sequenceCapacity)));
 }
 
 void TweenManager::DebugLine(std::string_view text) {

@@ -64,7 +64,7 @@ std::vector<Vector3> SpareCopy(std::span<const Vector3> points) {
 }
 
 template <class T>
-Tween ValueTween(const Object* target, std::function<T()> get, std::function<void(T)> set, T to, float duration) {
+Tween ValueTween(const Object* target, Getter<T> get, Setter<T> set, T to, float duration) {
     if (!get || !set) {
         Log::Error("Tween: a value tween needs a getter and a setter");
         return {};
@@ -132,22 +132,27 @@ Tween Path(Transform& t, std::span<const Vector3> points, float d, PathOptions o
 Tween LocalPath(Transform& t, std::span<const Vector3> points, float d, PathOptions o) {
     return PathTween(t, SpareCopy(points), d, o, true);
 }
+Tween Path(Transform& t, std::initializer_list<Vector3> points, float d, PathOptions o) {
+    return PathTween(t, SpareCopy({points.begin(), points.size()}), d, o, false);
+}
+Tween LocalPath(Transform& t, std::initializer_list<Vector3> points, float d, PathOptions o) {
+    return PathTween(t, SpareCopy({points.begin(), points.size()}), d, o, true);
+}
 
-Tween To(const Object* target, std::function<float()> get, std::function<void(float)> set, float to, float d) {
+Tween To(const Object* target, Getter<float> get, Setter<float> set, float to, float d) {
     return ValueTween<float>(target, std::move(get), std::move(set), to, d);
 }
-Tween To(const Object* target, std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 to, float d) {
+Tween To(const Object* target, Getter<Vector2> get, Setter<Vector2> set, Vector2 to, float d) {
     return ValueTween<Vector2>(target, std::move(get), std::move(set), to, d);
 }
-Tween To(const Object* target, std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to, float d) {
+Tween To(const Object* target, Getter<Vector3> get, Setter<Vector3> set, Vector3 to, float d) {
     return ValueTween<Vector3>(target, std::move(get), std::move(set), to, d);
 }
-Tween To(const Object* target, std::function<Color()> get, std::function<void(Color)> set, Color to, float d) {
+Tween To(const Object* target, Getter<Color> get, Setter<Color> set, Color to, float d) {
     return ValueTween<Color>(target, std::move(get), std::move(set), to, d);
 }
 
-Tween FadeAlpha(const Object* target, std::function<Color()> get, std::function<void(Color)> set, float alpha,
-                float d) {
+Tween FadeAlpha(const Object* target, Getter<Color> get, Setter<Color> set, float alpha, float d) {
     if (!get || !set) {
         Log::Error("Tween: a value tween needs a getter and a setter");
         return {};

@@ -3,10 +3,11 @@
 // first advances in the next Tweens phase (this frame's, when made before it), reads its start values
 // when it actually starts (after its delay, or when its sequence reaches it), and a zero duration
 // completes at that first update, never inside the creating call. The default ease is OutQuad.
-#include <functional>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 
@@ -77,19 +78,25 @@ Tween LocalPath(Transform& transform, std::vector<Vector3> points, float duratio
 // the time from a fixed array allocates nothing once it has run for a while).
 Tween Path(Transform& transform, std::span<const Vector3> points, float duration, PathOptions options = {});
 Tween LocalPath(Transform& transform, std::span<const Vector3> points, float duration, PathOptions options = {});
+// A braced list of points, `Path(t, {a, b, c}, 1)`, likewise (no vector is made for it).
+Tween Path(Transform& transform, std::initializer_list<Vector3> points, float duration, PathOptions options = {});
+Tween LocalPath(Transform& transform, std::initializer_list<Vector3> points, float duration,
+                PathOptions options = {});
+
+// A value's getter and setter, held in the tween (a lambda of a few pointers allocates nothing).
+template <class T>
+using Getter = InlineFunction<T()>;
+template <class T>
+using Setter = InlineFunction<void(T)>;
 
 // A value through a getter and a setter (game code). target: the object the value belongs to (safe
 // mode, kills by target); may be null.
-Tween To(const Object* target, std::function<float()> get, std::function<void(float)> set, float to, float duration);
-Tween To(const Object* target, std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 to,
-         float duration);
-Tween To(const Object* target, std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 to,
-         float duration);
-Tween To(const Object* target, std::function<Color()> get, std::function<void(Color)> set, Color to,
-         float duration);
+Tween To(const Object* target, Getter<float> get, Setter<float> set, float to, float duration);
+Tween To(const Object* target, Getter<Vector2> get, Setter<Vector2> set, Vector2 to, float duration);
+Tween To(const Object* target, Getter<Vector3> get, Setter<Vector3> set, Vector3 to, float duration);
+Tween To(const Object* target, Getter<Color> get, Setter<Color> set, Color to, float duration);
 // Only the alpha of a colour.
-Tween FadeAlpha(const Object* target, std::function<Color()> get, std::function<void(Color)> set, float alpha,
-                float duration);
+Tween FadeAlpha(const Object* target, Getter<Color> get, Setter<Color> set, float alpha, float duration);
 
 // A tween without a value: only its callbacks, loops and completion matter.
 Tween Timer(float duration);

@@ -80,46 +80,81 @@ bool KeepTweenMemory() {
 }
 
 namespace {
-constexpr std::size_t kCoreSizeClass = 64;  // bytes
-constexpr std::size_t kCoreClasses = 24;    // cores up to 1.5 KB are kept; larger ones are rare
-struct FreeCore {
-    FreeCore* next;
+constexpr std::size_t kBlockClass = 64;  // bytes
+constexpr std::size_t kBlockClasses = 24;  // blocks up to 1.5 KB are kept; larger ones are rare
+struct FreeBlock {
+    FreeBlock* next;
 };
-std::array<FreeCore*, kCoreClasses> g_freeCores{};
+std::array<FreeBlock*, kBlockClasses> g_freeBlocks{};
+// Reserved and not yet handed out, per class: [next, end).
+struct Reserved {
+    char* next = nullptr;
+    char* end = nullptr;
+};
+std::array<Reserved, kBlockClasses> g_reserved{};
+std::size_t ClassOf(std::size_t bytes) {
+    return (bytes + kBlockClass - 1) / kBlockClass;
+}
 }  // namespace
 
-void* TweenCore::operator new(std::size_t size) {
-    const std::size_t k = (size + kCoreSizeClass - 1) / kCoreSizeClass;
-    if (!kKeepCores || k >= kCoreClasses) return ::operator new(size);
-    if (FreeCore* f = g_freeCores[k]) {
-        g_freeCores[k] = f->next;
+void* AllocateTweenBlock(std::size_t bytes) {
+    const std::size_t k = ClassOf(bytes);
+    if (!kKeepCores || k >= kBlockClasses) return ::operator new(bytes);
+    if (FreeBlock* f = g_freeBlocks[k]) {
+        g_freeBlocks[k] = f->next;
         return f;
     }
-    return ::operator new(k * kCoreSizeClass);
+    if (Reserved& r = g_reserved[k]; r.next != r.end) {
+        void* block = r.next;
+        r.next += k * kBlockClass;
+        return block;
+    }
+    return ::operator new(k * kBlockClass);
 }
 
-void TweenCore::operator delete(void* block, std::size_t size) {
-    const std::size_t k = (size + kCoreSizeClass - 1) / kCoreSizeClass;
-    if (!kKeepCores || k >= kCoreClasses) {
+void FreeTweenBlock(void* block, std::size_t bytes) noexcept {
+    const std::size_t k = ClassOf(bytes);
+    if (!kKeepCores || k >= kBlockClasses) {
         ::operator delete(block);
         return;
     }
-    auto* f = static_cast<FreeCore*>(block);
-    f->next = g_freeCores[k];
-    g_freeCores[k] = f;
+    auto* f = static_cast<FreeBlock*>(block);
+    f->next = g_freeBlocks[k];
+    g_freeBlocks[k] = f;
+}
+
+void ReserveTweenBlocks(std::size_t bytes, std::size_t count) {
+    const std::size_t k = ClassOf(bytes);
+    if (!kKeepCores || k >= kBlockClasses || count == 0) return;
+    Reserved& r = g_reserved[k];
+    const std::size_t block = k * kBlockClass;
+    if (static_cast<std::size_t>(r.end - r.next) / block >= count) return;
+    // What is left of the last reservation joins the free list.
+    for (; r.next != r.end; r.next += block) FreeTweenBlock(r.next, bytes);
+    // Never given back: blocks live as long as the program (a tween may be freed during its exit).
+    r.next = static_cast<char*>(::operator new(count * block));
+    r.end = r.next + count * block;
+}
+
+void* TweenCore::operator new(std::size_t size) {
+    return AllocateTweenBlock(size);
+}
+
+void TweenCore::operator delete(void* block, std::size_t size) {
+    FreeTweenBlock(block, size);
 }
 
 void TweenCore::AddCallback(CallbackKind kind, Delegate<> callback) {
     if (!callback) return;
     if (callbackCount_ < kInlineCallbacks) inlineCallbacks_[callbackCount_] = Callback{kind, std::move(callback)};
-    else moreCallbacks_.push_back(std::make_unique<Callback>(Callback{kind, std::move(callback)}));
+    else moreCallbacks_.push_back(Callback{kind, std::move(callback)});
     ++callbackCount_;
     callbackMask_ |= 1u << static_cast<int>(kind);
 }
 
 void TweenCore::AddWaypointCallback(Delegate<int> callback) {
     if (!callback) return;
-    waypointCallbacks_.push_back(std::make_unique<Delegate<int>>(std::move(callback)));
+    waypointCallbacks_.push_back(std::move(callback));
 }
 
 bool TweenCore::FireCallbacks(CallbackKind kind) {
@@ -147,7 +182,7 @@ bool TweenCore::FireWaypoint(int index) {
     for (std::size_t i = 0; i < n; ++i) {
         if (Aborted(serial)) return false;
         try {
-            waypointCallbacks_[i]->Invoke(index);
+            waypointCallbacks_[i].Invoke(index);
         } catch (...) {
             ReportCurrentException("Tween OnWaypointChange", TargetName(*this));
         }
@@ -201,6 +236,11 @@ void TweenCore::Walk(double t) {
             Log::Error("Tween: an endless loop of zero length is stopped");
             Die(true);
             return;
+        }
+        if (duration > 0) {
+            stepDelay_ = delay;
+            stepDuration_ = duration;
+            stepSpan_ = loops >= 0 ? double(duration) * loops : std::numeric_limits<double>::infinity();
         }
         if (!Fire(CallbackKind::Start) || Aborted(serial)) return;
     }

@@ -21,6 +21,62 @@ class SequenceCore;
 // that it still sees a freed tween used).
 bool KeepTweenMemory();
 
+// Memory of the tween machinery (cores, callback lists) by size class of 64 bytes: a freed block is kept
+// for the next one of its class, and a reservation made at load is handed out before the heap is asked,
+// so that a game whose tweens come and go stops allocating at once. Not in the address sanitizer build,
+// which keeps every block on the heap to see a freed one used. Main thread only, as tweens are.
+void* AllocateTweenBlock(std::size_t bytes);
+void FreeTweenBlock(void* block, std::size_t bytes) noexcept;
+// Room for `count` more blocks of `bytes` before the heap is asked again (address space only: a
+// reserved block's memory is touched when it is first handed out).
+void ReserveTweenBlocks(std::size_t bytes, std::size_t count);
+// The reservation the tween kinds make when a tween manager is configured (Tweeners.cpp).
+void ReserveTweenMemory(std::size_t tweens, std::size_t sequences);
+
+// A list whose items never move (a callback running may add callbacks), in chunks of tween blocks.
+template <class T, std::size_t PerChunk>
+class ChunkedList {
+public:
+    ChunkedList() = default;
+    ChunkedList(const ChunkedList&) = delete;
+    ChunkedList& operator=(const ChunkedList&) = delete;
+    ~ChunkedList() {
+        for (Chunk* c = head_; c;) {
+            Chunk* next = c->next;
+            c->~Chunk();
+            FreeTweenBlock(c, sizeof(Chunk));
+            c = next;
+        }
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t i) {
+        Chunk* c = head_;
+        for (; i >= PerChunk; i -= PerChunk) c = c->next;
+        return c->items[i];
+    }
+    void push_back(T value) {
+        const std::size_t slot = size_ % PerChunk;
+        if (slot == 0) {
+            Chunk* c = ::new (AllocateTweenBlock(sizeof(Chunk))) Chunk();
+            (tail_ ? tail_->next : head_) = c;
+            tail_ = c;
+        }
+        tail_->items[slot] = std::move(value);
+        ++size_;
+    }
+    static constexpr std::size_t kChunkBytes() { return sizeof(Chunk); }
+
+private:
+    struct Chunk {
+        std::array<T, PerChunk> items{};
+        Chunk* next = nullptr;
+    };
+    Chunk* head_ = nullptr;
+    Chunk* tail_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 // The buffers of finished tweens' vectors, kept for the next tween that needs one (a sequence's steps,
 // a path's samples, a punch's points), so that a game making such tweens all the time stops
 // allocating once it has run for a while. `Role` keeps apart buffers of one type that hold different
@@ -29,17 +85,36 @@ bool KeepTweenMemory();
 template <class T, int Role = 0>
 class SpareBuffers {
 public:
+    // The largest one kept (few are kept: the walk is short), so that a tween needing a large buffer
+    // finds it again and the kept buffers grow towards what the game needs.
     static std::vector<T> Take() {
         std::vector<std::vector<T>>& spares = Spares();
         if (spares.empty()) return {};
-        std::vector<T> v = std::move(spares.back());
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < spares.size(); ++i)
+            if (spares[i].capacity() > spares[best].capacity()) best = i;
+        std::vector<T> v = std::move(spares[best]);
+        spares[best] = std::move(spares.back());
         spares.pop_back();
         return v;
     }
     static void Give(std::vector<T>& v) {
-        if (v.capacity() == 0 || !KeepTweenMemory()) return;
+        std::vector<std::vector<T>>& spares = Spares();
+        // Kept while there is room (giving back never grows the list).
+        if (v.capacity() == 0 || !KeepTweenMemory() || spares.size() == spares.capacity()) return;
         v.clear();
-        Spares().push_back(std::move(v));
+        spares.push_back(std::move(v));
+    }
+    // Keeps `count` buffers of room for `capacity` items ready (at load), so that the first tweens
+    // needing one find it.
+    static void Reserve(std::size_t count, std::size_t capacity) {
+        if (!KeepTweenMemory()) return;
+        std::vector<std::vector<T>>& spares = Spares();
+        for (std::size_t ready = spares.size(); ready < count && spares.size() < spares.capacity(); ++ready) {
+            std::vector<T> v;
+            v.reserve(capacity);
+            spares.push_back(std::move(v));
+        }
     }
 
 private:
@@ -175,15 +250,15 @@ protected:
     // nothing, for every other frame (not started, in its delay, a loop or the end passed).
     template <class RenderFn>
     bool StepWithinLoop(double t, RenderFn&& render) {
-        if (!(started && t >= delay && duration > 0)) return false;
-        const double local = t - delay;
-        const double l = local / duration;
-        if ((loops >= 0 && local >= double(duration) * loops) || !(l <= 1e9) || static_cast<int>(l) != completedLoops)
-            return false;
+        // Not started (or of zero length): stepDelay_ is infinite.
+        if (!(t >= stepDelay_)) return false;
+        const double local = t - stepDelay_;
+        const double l = local / stepDuration_;
+        if (local >= stepSpan_ || !(l <= 1e9) || static_cast<int>(l) != completedLoops) return false;
         const std::uint32_t serial = ++gotoSerial;
         elapsed = t;
         const int loop = completedLoops;
-        const float raw = static_cast<float>((local - double(loop) * duration) / duration);
+        const float raw = static_cast<float>((local - double(loop) * stepDuration_) / stepDuration_);
         render(loop, std::clamp(raw, 0.0f, 1.0f));
         if (CallbacksWanted(CallbackKind::Update) && !Aborted(serial)) FireCallbacks(CallbackKind::Update);
         return true;
@@ -192,6 +267,12 @@ protected:
     [[gnu::noinline]] void Walk(double t);
     void Finish();  // completed: OnComplete, then dies (top level) or waits for its sequence
     bool Aborted(std::uint32_t serial) const { return Dead() || serial != gotoSerial; }
+    // StepWithinLoop's settings as doubles, set when the tween starts (its settings cannot change then):
+    // the delay (infinite until then, and for a zero duration), the duration, and the loops' span
+    // (infinite when endless).
+    double stepDelay_ = std::numeric_limits<double>::infinity();
+    double stepDuration_ = 0;
+    double stepSpan_ = std::numeric_limits<double>::infinity();
     bool silent_ = false;  // rendering backwards: values only, no callbacks
     EaseFunction easeFunction_ = nullptr;  // `ease`'s, from the start on (it cannot change then)
 
@@ -201,15 +282,20 @@ private:
         CallbackKind kind = CallbackKind::Start;
         Delegate<> fn;
     };
-    Callback& CallbackAt(std::size_t i) { return i < kInlineCallbacks ? inlineCallbacks_[i] : *moreCallbacks_[i - kInlineCallbacks]; }
-    // The first callbacks live in the tween itself, so that setting them allocates nothing; more are
-    // held by pointer. Neither moves when a callback adds callbacks, so the one running stays put.
+    Callback& CallbackAt(std::size_t i) { return i < kInlineCallbacks ? inlineCallbacks_[i] : moreCallbacks_[i - kInlineCallbacks]; }
+    // The first callbacks live in the tween itself, more in chunks of tween blocks: setting them
+    // allocates nothing, and none moves when a callback adds callbacks, so the one running stays put.
     static constexpr std::size_t kInlineCallbacks = 2;
     std::array<Callback, kInlineCallbacks> inlineCallbacks_{};
-    std::vector<std::unique_ptr<Callback>> moreCallbacks_;
+    ChunkedList<Callback, 4> moreCallbacks_;
     std::size_t callbackCount_ = 0;
-    std::vector<std::unique_ptr<Delegate<int>>> waypointCallbacks_;
+    ChunkedList<Delegate<int>, 4> waypointCallbacks_;
     std::uint32_t callbackMask_ = 0;
+
+public:
+    // Bytes of a chunk of callbacks and of way-point callbacks (reserved at load).
+    static constexpr std::size_t kCallbackChunkBytes = decltype(moreCallbacks_)::kChunkBytes();
+    static constexpr std::size_t kWaypointChunkBytes = decltype(waypointCallbacks_)::kChunkBytes();
 };
 
 // A tween with no value of its own: delayed calls, timers, intervals.
@@ -230,6 +316,11 @@ public:
         SpareBuffers<std::uint32_t>::Give(order_);
     }
     bool IsSequence() const override { return true; }
+    // Keeps `count` buffers of steps ready for sequences of up to `steps` steps (at load).
+    static void ReserveSpares(std::size_t count, std::size_t steps) {
+        SpareBuffers<Item>::Reserve(count, steps);
+        SpareBuffers<std::uint32_t>::Reserve(count, steps);
+    }
     bool Startup() override;
     void Render(int loop, float rawT) override;
     void BeginLoop(int loop) override;

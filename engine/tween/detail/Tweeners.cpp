@@ -20,6 +20,25 @@ float ReduceAngle(float d) {
 
 }  // namespace
 
+void ReserveTweenMemory(std::size_t tweens, std::size_t sequences) {
+    // The kinds games make all the time get room for as many as the manager reserves; the rarer ones
+    // (paths, punches, sequences) for a scene's worth. Blocks of one size class serve every kind of it.
+    for (const std::size_t bytes : {sizeof(TransformCore), sizeof(TimerCore), sizeof(ValueCore<float>),
+                                    sizeof(ValueCore<Color>), sizeof(AlphaCore)})
+        ReserveTweenBlocks(bytes, tweens);
+    for (const std::size_t bytes : {sizeof(ValueCore<Vector2>), sizeof(ValueCore<Vector3>), sizeof(OffsetCore),
+                                    sizeof(PathCore), sizeof(SequenceCore), TweenCore::kCallbackChunkBytes,
+                                    TweenCore::kWaypointChunkBytes})
+        ReserveTweenBlocks(bytes, sequences);
+    SequenceCore::ReserveSpares(sequences / 2, 8);
+    SpareBuffers<Vector3, kPunchPoints>::Reserve(sequences / 2, 48);  // ten a second, a few seconds long
+    SpareBuffers<float, kPunchTimes>::Reserve(sequences / 2, 48);
+    SpareBuffers<Vector3, kPathPoints>::Reserve(sequences / 4, 16);
+    SpareBuffers<Vector3, kPathWay>::Reserve(sequences / 4, 16);
+    SpareBuffers<float, kPathDistances>::Reserve(sequences / 4, 16);
+    SpareBuffers<float, kPathSamples>::Reserve(sequences / 4, 160);
+}
+
 Vector3 ReadProperty(const Transform& t, TransformProperty p) {
     switch (p) {
         case TransformProperty::Position:

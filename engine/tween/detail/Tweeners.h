@@ -1,11 +1,11 @@
 #pragma once
 // The tween kinds: values through getter and setter, transform properties, punches and shakes, paths.
-#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/TransformInline.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/detail/TweenCore.h"
 
@@ -25,8 +25,8 @@ inline float TweenDistance(Color a, Color b) {
 template <class T>
 class ValueCore final : public TweenCore {
 public:
-    std::function<T()> get;
-    std::function<void(T)> set;
+    tween::Getter<T> get;
+    tween::Setter<T> set;
     T endValue{};
 
     bool Startup() override {
@@ -54,8 +54,8 @@ private:
 // A colour tween that changes only the alpha.
 class AlphaCore final : public TweenCore {
 public:
-    std::function<Color()> get;
-    std::function<void(Color)> set;
+    tween::Getter<Color> get;
+    tween::Setter<Color> set;
     float endAlpha = 0;
     bool Startup() override;
     void Render(int loop, float rawT) override;
@@ -93,10 +93,10 @@ inline Transform* TargetTransform(const TweenCore& core) {
             if (t.gameObject().Parent())
                 t.SetPosition(v);
             else
-                t.SetLocalPosition(v);
+                t.SetLocalPositionInLine(v);
             break;
         case TransformProperty::LocalPosition:
-            t.SetLocalPosition(v);
+            t.SetLocalPositionInLine(v);
             break;
         case TransformProperty::LocalScale:
             t.SetLocalScale(v);

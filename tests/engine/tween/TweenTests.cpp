@@ -2,6 +2,7 @@
 #include "TweenTestSupport.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -78,6 +79,27 @@ TEST_F(TweenTest, CallbackOrderWithinOneTweenAndStepCompleteOnTheLastLoop) {
     EXPECT_THAT(events, ElementsAre("play", "start", "step", "update", "step", "update", "update", "step",
                                     "complete", "kill"));
     EXPECT_EQ(t.CompletedLoops(), 0);  // dead handle
+}
+
+// More callbacks than a tween holds in itself, and than one of its chunks holds: every one runs in the
+// order added, and one added by a running callback waits for the next time its kind fires.
+TEST_F(TweenTest, ManyCallbacksRunInTheOrderAddedAndOneAddedWhileRunningWaits) {
+    auto t = tween::Timer(0.25f).SetLoops(2);
+    for (int i = 0; i < 9; ++i) t.OnStepComplete(Note("s" + std::to_string(i)));
+    t.OnStepComplete([this, t]() mutable {
+        if (events.size() < 12) t.OnStepComplete(Note("late"));
+        events.push_back("adder");
+    });
+    std::vector<int> waypoints;
+    auto path = tween::Path(ta(), {{1, 0, 0}, {2, 0, 0}}, 0.25f).SetEase(Ease::Linear);
+    for (int i = 0; i < 6; ++i) path.OnWaypointChange([&waypoints, i](int w) { waypoints.push_back(10 * w + i); });
+    StepQuarter();
+    EXPECT_THAT(events, ElementsAre("s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "adder"));
+    EXPECT_THAT(waypoints, ElementsAre(0, 1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 24, 25));
+    events.clear();
+    StepQuarter();
+    EXPECT_THAT(events, ElementsAre("s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8", "adder", "late"));
+    EXPECT_FALSE(t.IsActive());
 }
 
 TEST_F(TweenTest, LeftoverTimeCarriesIntoTheNextLoop) {
