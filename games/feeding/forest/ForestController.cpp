@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game_core/common/NameMark.h"
 #include "game_core/economy/MoneyController.h"
 #include "game_core/economy/TimeController.h"
 #include "game_core/popup/PopUpController.h"
@@ -166,6 +167,13 @@ void ForestController::Setup() {
         for (int i = 0; pool && i < pool->ChildCount(); ++i) list->emplace_back(pool->Child(i));
     if (_startPoints.size() != _endPoints.size())
         eng::Log::Error("the forest needs as many start points as seats", kTag);
+    // Each start point's name gets the room of its in-use mark now, so that marking it mid-game
+    // allocates nothing.
+    for (const auto& point : _startPoints)
+        if (eng::GameObject* p = point.Get(); p && !Extensions::NameMark::Has(*p, ForestFeedingTray::kEmployed)) {
+            Extensions::NameMark::Add(*p, ForestFeedingTray::kEmployed);
+            Extensions::NameMark::Cut(*p, ForestFeedingTray::kEmployed);
+        }
 
     // Square-ish screens see the scene from a little higher.
     if (eng::Camera* camera = eng::Camera::Main()) {
