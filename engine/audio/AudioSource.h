@@ -9,6 +9,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/detail/Voice.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Component.h"
@@ -17,6 +18,10 @@ namespace eng {
 
 class AudioSource : public Component {
 public:
+    // From the block pool, as a source holds kilobytes of output history: a voice line's new source
+    // takes the memory of the one before it.
+    static void* operator new(std::size_t bytes) { return AllocateBlock(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { FreeBlock(p, bytes); }
     ~AudioSource() override;
 
     // Held as a handle, not owned (the clip library owns clips). Null is accepted. Changing the clip

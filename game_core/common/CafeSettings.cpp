@@ -15,8 +15,8 @@ const std::vector<eng::Vector3> CafeSettings::lostThingsPos{{-0.77f, 1, 0}, {0.5
 const std::vector<eng::Vector3> CafeSettings::targetsPos{
     {-13.4f, -1.25f, 0}, {4.05f, -2.35f, 0}, {6.1f, -1.65f, 0}};
 
-const std::map<std::string, eng::Vector3> CafeSettings::rotationForObjeects = [] {
-    std::map<std::string, eng::Vector3> m;
+const std::map<std::string, eng::Vector3, std::less<>> CafeSettings::rotationForObjeects = [] {
+    std::map<std::string, eng::Vector3, std::less<>> m;
     for (const int i : {1, 2, 4, 6, 7, 9, 10, 11, 12, 13, 14})
         m["lost_thing_" + std::to_string(i)] = {0, 180, 0};
     m["lost_thing_0"] = {0, 0, 51};

@@ -35,7 +35,7 @@ public:
     static const std::vector<eng::Vector3> lostThingsPos;  // local, inside a client's thought cloud
     static const std::vector<eng::Vector3> targetsPos;     // comes in, stops, where a given thing goes
     // Euler angles in degrees of each wanted thing in the thought cloud, by its object name.
-    static const std::map<std::string, eng::Vector3> rotationForObjeects;
+    static const std::map<std::string, eng::Vector3, std::less<>> rotationForObjeects;
 
     // A fresh pizza loop; the positions, clientPos, the client count and the rotations stay.
     static void ReleseCafeSorter();

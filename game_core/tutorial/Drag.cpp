@@ -1,5 +1,6 @@
 #include "game_core/tutorial/Drag.h"
 
+#include <span>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -73,6 +74,7 @@ void Drag::CreateTweens() {
     if (!t || dragPositions.empty()) return;
     t->SetPosition(dragPositions.front());
     Kill();
-    tween = eng::tween::Path(*t, dragPositions, duration, {.type = type, .mode = mode, .resolution = 10});
-    ApplyParams(tween);
+    tween = eng::tween::Path(*t, std::span<const eng::Vector3>(dragPositions), duration,
+                             {.type = type, .mode = mode, .resolution = 10});
+    ApplyParams(tween, true);
 }

@@ -1,5 +1,7 @@
 #include "game_core/tutorial/DragNDrop.h"
 
+#include <span>
+
 #include "engine/core/Log.h"
 #include "game_core/tutorial/Drag.h"
 #include "game_core/tutorial/FingerUtils.h"
@@ -92,7 +94,8 @@ void DragNDrop::CreateTweens() {
                            .OnStart(Runner(&Self::onStartCallbacks))
                            .OnUpdate(Runner(&Self::onUpdateCallbacks));
     eng::Tween move =
-        eng::tween::Path(*t, wayPoints, duration, {.type = type, .mode = mode, .resolution = 10})
+        eng::tween::Path(*t, std::span<const eng::Vector3>(wayPoints), duration,
+                         {.type = type, .mode = mode, .resolution = 10})
             .SetSpeedBased(speedBased)
             .SetEase(ease)
             .SetUnscaled(unscaledTime)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <new>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "game_core/tutorial/FingerManager.h"
@@ -14,19 +15,9 @@ namespace {
 
 // The blocks the scene bases' hints come from: a scene shows one hint at a time per controller, so a
 // few places cover every scene, and a hint made mid-game takes one instead of asking the heap. Under
-// AddressSanitizer every hint comes from the heap, so that a use after free is still reported.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepHintBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKeepHintBlocks = false;
-#else
-constexpr bool kKeepHintBlocks = true;
-#endif
-#else
-constexpr bool kKeepHintBlocks = true;
-#endif
-
+// AddressSanitizer (where the engine's pool keeps nothing either) every hint comes from the heap, so
+// that a use after free is still reported.
+constexpr bool kKeepHintBlocks = eng::kBlockPoolKeepsBlocks;
 constexpr std::size_t kHintBlockBytes = 512;
 constexpr std::size_t kHintBlocks = 8;
 struct HintBlocks {

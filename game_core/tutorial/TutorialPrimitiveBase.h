@@ -109,9 +109,10 @@ public:
 
 protected:
     // The tween parameters: callbacks, loops, ease, time mode, delay, speed-based. The pause
-    // callbacks are not given to the tween.
+    // callbacks are not given to the tween. Only a path passes way-points: `path` says whether the
+    // tween is one (another would never call its way-point callback).
     template <class Self>
-    void ApplyParams(eng::BasicTween<Self>& t) {
+    void ApplyParams(eng::BasicTween<Self>& t, bool path = false) {
         t.SetEase(ease)
             .SetLoops(loops, loopType)
             .SetUnscaled(unscaledTime)
@@ -120,8 +121,8 @@ protected:
         t.OnStart(Runner(&TutorialPrimitiveBase::onStartCallbacks))
             .OnUpdate(Runner(&TutorialPrimitiveBase::onUpdateCallbacks))
             .OnStepComplete(Runner(&TutorialPrimitiveBase::onStepCompleteCallbacks))
-            .OnComplete(Runner(&TutorialPrimitiveBase::onCompleteCallbacks))
-            .OnWaypointChange([this](int) { StartCallbacks(onWaypointChangeCallbacks); });
+            .OnComplete(Runner(&TutorialPrimitiveBase::onCompleteCallbacks));
+        if (path) t.OnWaypointChange([this](int) { StartCallbacks(onWaypointChangeCallbacks); });
         LinkToFinger(t);
     }
     // The gesture's tweens die quietly with the finger object (a scene change).

@@ -5,6 +5,20 @@
 
 namespace heapcount {
 
+// The address-sanitizer build hands pooled memory back to the heap (so that a use after free is still
+// caught): there a path that lives on reused pool blocks allocates, and its count says nothing.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPoolsReuse = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPoolsReuse = false;
+#else
+inline constexpr bool kPoolsReuse = true;
+#endif
+#else
+inline constexpr bool kPoolsReuse = true;
+#endif
+
 std::uint64_t OnThisThread();
 
 // Allocations made by `f` on this thread.

@@ -25,6 +25,9 @@
 #include "game_core/decor/LumoCupidController.h"
 #include "game_core/pools/TransformPool.h"
 #include "game_core/scenes/BaseSceneController.h"
+#include "game_core/tutorial/DragNDrop.h"
+#include "game_core/tutorial/FingerTutorial.h"
+#include "game_core/tutorial/Tap.h"
 #include "games/feeding/base/Customer.h"
 #include "games/feeding/base/FeedingTypes.h"
 #include "games/feeding/base/Tray.h"
@@ -147,7 +150,10 @@ private:
     FeedingState _sceneState = FeedingState::STATE_GIVE_ORDER;
     eng::Tween _delayFingerTween;
     eng::Tween _takeCoinsTween;
-    std::shared_ptr<Quillo_Tutorials::FingerTutorial> _finger;
+    Quillo_Tutorials::FingerHints _finger;
+    // The tray hint's gestures, kept and moved for each hint, so that a hint builds nothing.
+    std::shared_ptr<Tap> _tapHint = std::make_shared<Tap>(eng::Vector3{}, false);
+    std::shared_ptr<DragNDrop> _dragHint = std::make_shared<DragNDrop>(eng::Vector3{}, eng::Vector3{}, 0.7f);
     int _maxFoodCount = 2;
     std::optional<Extensions::RandomList<eng::GameObject*>> _randCupidTargets;
     std::optional<Extensions::RandomList<int>> _randCupidChance;

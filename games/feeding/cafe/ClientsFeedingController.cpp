@@ -718,7 +718,7 @@ void ClientsFeedingController::EndOfTheGame() {
     timer->TimeIsOverEvent.Remove(eng::Bind(this, &ClientsFeedingController::IsResivedAllCoins));
     timer->TimeIsOverEvent.Remove(eng::Bind(this, &ClientsFeedingController::TimeIsOverHandler));
     _starsShown = SetStarsCount();
-    eng::Log::Info("CafeFeeding: the game ends with " + std::to_string(_starsShown) + " stars", kTag);
+    Quillo::LogInfoLine(kTag, "CafeFeeding: the game ends with {} stars", _starsShown);
     PopUpController::Instance()->ShowPopUpMenu(_starsShown, 0, 0);
 }
 

@@ -630,7 +630,7 @@ void CircusFeedingController::OnAllCoinsTaken() {
     eng::Physics2D::SceneColliders(colliders);
     for (eng::Collider2D* collider : colliders) collider->SetEnabled(false);
     const int stars = CalculateStars(_serveQuality);
-    eng::Log::Info("CircusFeeding: the game ends with " + std::to_string(stars) + " stars", kTag);
+    Quillo::LogInfoLine(kTag, "CircusFeeding: the game ends with {} stars", stars);
     PopUpController::Instance()->ShowPopUpMenu(stars, 0, 0);
 }
 

@@ -23,6 +23,7 @@
 #include "games/feeding/fair/FairFeedingClient.h"
 #include "games/feeding/fair/FairFeedingSpawner.h"
 #include "games/feeding/fair/RandomClientsSpawner.h"
+#include "game_core/common/LogLine.h"
 
 using FairFeeding::NamePart;
 
@@ -393,17 +394,16 @@ void FairFeedingController::TrayIsComplete() {
         eng::GameObject* trayObject = _trayPrefab.Get();
         if (!trayObject) return;
         const eng::Vector3 from = trayObject->transform().Position() + eng::Vector3{0, 0.5f, 0};
-        if (_finger) _finger->Stop();
+        // Showing a hint stops the one shown first.
         if (twoPlus) {
-            auto tap = std::make_shared<Tap>(from, false);
-            tap->SetLoops(-1);
-            _finger = std::make_unique<Quillo_Tutorials::FingerTutorial>(std::move(tap));
+            _tapHint->tapPosition = from;
+            _tapHint->SetLoops(-1);
+            _finger.Show(_tapHint);
         } else {
-            auto drag = std::make_shared<DragNDrop>(from, eng::Vector3{_chekingPos.x, _chekingPos.y, 0}, 0.7f);
-            drag->SetLoops(-1, eng::LoopType::Restart);
-            _finger = std::make_unique<Quillo_Tutorials::FingerTutorial>(std::move(drag));
+            _dragHint->SetPoints(from, eng::Vector3{_chekingPos.x, _chekingPos.y, 0});
+            _dragHint->SetLoops(-1, eng::LoopType::Restart);
+            _finger.Show(_dragHint);
         }
-        _finger->Play();
     }, this), eng::TimeMode::Unscaled);
     PushTween(_delayFingerTween);
     if (eng::Collider2D* collider = _trayCollider.Get()) collider->SetEnabled(true);
@@ -534,7 +534,7 @@ void FairFeedingController::EndOfTheGame() {
     TimeController::Instance()->StopCount();
     TimeController::Instance()->TimeIsOverEvent.Remove(eng::Bind(this, &FairFeedingController::TimeIsOverHandler));
     _starsShown = CalculateStars();
-    eng::Log::Info("FairFeeding: the game ends with " + std::to_string(_starsShown) + " stars", kTag);
+    Quillo::LogInfoLine(kTag, "FairFeeding: the game ends with {} stars", _starsShown);
     PopUpController::Instance()->ShowPopUpMenu(_starsShown, 0, 0);
 }
 

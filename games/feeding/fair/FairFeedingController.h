@@ -20,6 +20,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "game_core/scenes/ABaseLevel.h"
+#include "game_core/tutorial/DragNDrop.h"
+#include "game_core/tutorial/FingerTutorial.h"
+#include "game_core/tutorial/Tap.h"
 #include "games/feeding/fair/FairFeedingTypes.h"
 
 namespace Quillo_Tutorials {
@@ -133,7 +136,10 @@ private:
     eng::Tween _helperTween;
     std::vector<eng::Tween> destroyableTweens;
     int _maxCustomersToServe = 5;
-    std::unique_ptr<Quillo_Tutorials::FingerTutorial> _finger;
+    Quillo_Tutorials::FingerHints _finger;
+    // The tray hint's gestures, kept and moved for each hint, so that a hint builds nothing.
+    std::shared_ptr<Tap> _tapHint = std::make_shared<Tap>(eng::Vector3{}, false);
+    std::shared_ptr<DragNDrop> _dragHint = std::make_shared<DragNDrop>(eng::Vector3{}, eng::Vector3{}, 0.7f);
     eng::Tween _delayFingerTween;
     eng::Tween _takeCoinsTween;
     eng::Tween _trayTapMove;  // a two-plus tray sliding to the visitor

@@ -570,7 +570,7 @@ void ForestController::EndOfTheGame() {
     if (eng::GameObject* assortment = _foodAsortment.Get())
         eng::tween::MoveY(assortment->transform(), -3.5f, 1).SetLink(assortment);
     _starsShown = CalculateStars();
-    eng::Log::Info("ForestFeeding: the game ends with " + std::to_string(_starsShown) + " stars", kTag);
+    Quillo::LogInfoLine(kTag, "ForestFeeding: the game ends with {} stars", _starsShown);
     PopUpController::Instance()->ShowPopUpMenu(_starsShown, 0, 0);
 }
 

@@ -2,6 +2,7 @@
 // routine in which a customer eats from its tray, the check marks and rewards, and the return of
 // items to their pools.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 
@@ -17,6 +18,7 @@
 #include "game_core/common/Extensions.h"
 #include "games/feeding/forest/ForestController.h"
 #include "games/feeding/forest/ForestFeedingCustomer.h"
+#include "game_core/common/LogLine.h"
 
 namespace {
 constexpr const char* kTag = "ForestFeeding";
@@ -101,7 +103,7 @@ void ForestController::BurgerMaker(eng::GameObject* kindOfBurger, eng::GameObjec
     currentTray->PutObjectOnTray(item);
     item->SetParent(place, true);
     AudioPlayer::Instance()->Play("korzina otkrivaetsa", 0, 0.5f);
-    eng::Log::Info("ForestFeeding: " + item->Name() + " goes on " + (currentTray->trayObject() ? currentTray->trayObject()->Name() : std::string()), kTag);
+    Quillo::LogInfoLine(kTag, "ForestFeeding: {} goes on {}", item->Name(), Quillo::NameOr(currentTray->trayObject()));
 
     const eng::Ref<eng::GameObject> itemRef = item, placeRef = place, lidRef = lid, buttonRef = kindOfBurger;
     const int raise = currentTray->PlaceIndex(place) + 4;
@@ -156,7 +158,7 @@ void ForestController::JuiceMaker(eng::GameObject* thermos, eng::GameObject* jui
     place->SetName(place->Name() + ForestFeedingTray::kEmployed);
     currentTray->PutObjectOnTray(glass);
     AudioPlayer::Instance()->Play("Voda v stakan", 0, 0.5f);
-    eng::Log::Info("ForestFeeding: " + glass->Name() + " goes on " + (currentTray->trayObject() ? currentTray->trayObject()->Name() : std::string()), kTag);
+    Quillo::LogInfoLine(kTag, "ForestFeeding: {} goes on {}", glass->Name(), Quillo::NameOr(currentTray->trayObject()));
 
     const eng::Vector3 streamScale = stream->transform().LocalScale();
     eng::tween::Scale(stream->transform(), {streamScale.x, 1.1f, streamScale.z}, 0.5f).SetLink(stream);
@@ -346,9 +348,11 @@ eng::Co ForestController::CheckFoodOnTray(eng::Ref<ForestFeedingCustomer> curren
     _serveQuality.push(reward);
     AddFreeTray(tray);
     tray->MoveTrayToPool(false);
-    eng::Log::Info("ForestFeeding: " + customer->customer()->Name() + " is served with reward " +
-                       std::to_string(reward).substr(0, 3),
-                   kTag);
+    // The reward's first three characters in std::to_string's form ("0.5", "1.0").
+    std::array<char, 3> rewardText;
+    const auto rewardWritten = fmt::format_to_n(rewardText.data(), rewardText.size(), "{:f}", reward);
+    Quillo::LogInfoLine(kTag, "ForestFeeding: {} is served with reward {}", customer->customer()->Name(),
+                        std::string_view(rewardText.data(), std::min(rewardWritten.size, rewardText.size())));
     const eng::Ref<ForestFeedingCustomer> ref = currentCustomer;
     eng::Animator* animator = customer->customerAnimator();
     if (reward > 0) {

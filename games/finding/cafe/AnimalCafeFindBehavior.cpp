@@ -107,7 +107,7 @@ const std::map<std::string, eng::Vector3, std::less<>>& AnimalCafeFindBehavior::
 
 eng::Vector3 AnimalCafeFindBehavior::CloudRotation(std::string_view objectName) {
     const auto& table = CafeSettings::rotationForObjeects;
-    const auto it = table.find(std::string(objectName));
+    const auto it = table.find(objectName);
     return it != table.end() ? it->second : eng::Vector3{0, 0, 0};
 }
 

@@ -1,5 +1,7 @@
 #include "games/finding/circus/CircusFindController.h"
 
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -224,10 +226,10 @@ eng::Tween CircusFindController::FindingItemObject(float speed) {
         first = eng::tween::PunchScale(t, {scale.x + kFlightPunchGrowth, scale.y + kFlightPunchGrowth, 1},
                                        kPunchDuration, {.vibrato = 0, .elasticity = 0});
     // An arc: up above the bin, then down into it.
-    std::vector<eng::Vector3> path{target + eng::Vector3{0, kArcHeight, 0}, target};
+    const std::array<eng::Vector3, 2> path{target + eng::Vector3{0, kArcHeight, 0}, target};
     eng::Sequence flight = eng::tween::NewSequence();
     flight.Append(first)
-        .Append(eng::tween::Path(t, std::move(path), kPathShare * flightTime,
+        .Append(eng::tween::Path(t, std::span<const eng::Vector3>(path), kPathShare * flightTime,
                                  {.type = eng::PathType::Linear, .mode = eng::PathMode::Full3D, .resolution = 10}))
         .SetEase(eng::Ease::Linear)
         .SetLink(&gameObject())

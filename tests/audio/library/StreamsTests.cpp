@@ -92,6 +92,7 @@ TEST_F(StreamsTest, RepeatsPlayTheListAgainAndEndlessLoopsNeverComplete) {
 }
 
 TEST_F(StreamsTest, ASequenceGoingFromClipToClipAllocatesNothing) {
+    if (!heapcount::kPoolsReuse) GTEST_SKIP() << "the address-sanitizer build reuses no pool blocks";
     Clip("A", 0.2f);
     Clip("B", 0.2f);
     auto endless = AudioControllerBase::Play(std::vector<std::string>{"A", "||0.1", "B"}).Loops(-1).Start();

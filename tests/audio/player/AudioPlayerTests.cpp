@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/GameObject.h"
 #include "framework/localization/LocalizationManager.h"
+#include "support/HeapCount.h"
 #include "tests/audio/AudioTest.h"
 
 using Quillo::LocalizationManager;
@@ -168,6 +169,22 @@ TEST_F(AudioPlayerTest, ANewVoiceLineCutsThePreviousOneAndTheSameLineIsLeftAlone
     EXPECT_EQ(player().PlaySpeech("qv-nothing"), 0);
     h.Step();
     EXPECT_FALSE(player().IsSpeechPlaying());
+}
+
+TEST_F(AudioPlayerTest, ANewVoiceLineOnceWarmAllocatesNothing) {
+    if (!heapcount::kPoolsReuse) GTEST_SKIP() << "the address-sanitizer build reuses no pool blocks";
+    // The narrator's lines, one replacing the other, as an idle game speaks them.
+    const auto speak = [&](const char* line) {
+        player().PlaySpeech(line);
+        h.Step();
+    };
+    for (int i = 0; i < 4; ++i) speak(i % 2 ? "qv-31" : "qv-32");
+    Headless().ClearCalls();  // the call log keeps its room
+    EXPECT_EQ(heapcount::During([&] {
+                  for (int i = 0; i < 4; ++i) speak(i % 2 ? "qv-31" : "qv-32");
+              }),
+              0u);
+    EXPECT_TRUE(player().IsSpeechPlaying("qv-31"));
 }
 
 TEST_F(AudioPlayerTest, ASceneLoadStopsTheVoiceAndTheEffectsButNotTheMusic) {

@@ -177,6 +177,7 @@ TEST(FadeWithoutTemplate, NoticesByThresholdAndTheCallbackAtOnce) {
 }
 
 TEST_F(FadeTest, TellingTheReceiversAndShowingTheirViewsAllocatesNothingOnceWarm) {
+    if (!heapcount::kPoolsReuse) GTEST_SKIP() << "the address-sanitizer build reuses no pool blocks";
     // A few receivers, as a game has: one of them shows and hides a view with every scene switch.
     auto* banner = eng::GameObject::Create("Banner")->AddComponent<BannerLike>();
     ServiceFade::AddReceiver(banner);

@@ -29,6 +29,19 @@ TEST_F(FingerTest, LinearDragMovesAtConstantSpeedAndYoyoComesBack) {
     EXPECT_NEAR(FingerOf(tutorial)->transform().Position().x, 2.0f, 0.1f);
 }
 
+// A drag's way-point callbacks run as the finger reaches each point of its path (0 at the start,
+// then each given point).
+TEST_F(FingerTest, DragRunsItsWayPointCallbacksAtEachPoint) {
+    auto drag = std::make_shared<Drag>(std::vector<eng::Vector3>{{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}, 2.0f,
+                                       eng::PathType::Linear, eng::PathMode::Full3D);
+    int reached = 0;
+    drag->OnWayPointChange([&] { ++reached; });
+    FingerTutorial tutorial(drag);
+    tutorial.Play();
+    h.StepSeconds(2.5f);
+    EXPECT_GE(reached, 3);
+}
+
 TEST_F(FingerTest, DragNDropLoopIsPressMoveReleaseFromTheFirstPoint) {
     auto dnd = std::make_shared<DragNDrop>(std::vector<eng::Vector3>{{0, 0, 0}, {3, 0, 0}}, 1.0f,
                                            eng::PathType::Linear, eng::PathMode::Full3D);

@@ -236,6 +236,7 @@ struct ServeCase {
     float reward;
     int coins;
     bool foodTick, juiceTick;
+    const char* rewardLogged;  // the reward as the log line writes it
 };
 
 class ForestServeTest : public ForestFeedingTest, public ::testing::WithParamInterface<ServeCase> {};
@@ -278,6 +279,9 @@ TEST_P(ForestServeTest, TheCustomerEatsBothItemsThenIsJudged) {
                             10 * kSecond));
     ASSERT_FALSE(controller->serveQuality().empty());
     EXPECT_FLOAT_EQ(controller->serveQuality().top(), k.reward);
+    EXPECT_TRUE(h.log().ContainsExact("ForestFeeding: " + c->customer()->Name() + " is served with reward " +
+                                      k.rewardLogged))
+        << h.log().Dump();
     EXPECT_TRUE(controller->IsFreeTray(tray));
     // Two-plus coins fly straight into the wallet.
     h.StepSeconds(2);
@@ -293,9 +297,9 @@ TEST_P(ForestServeTest, TheCustomerEatsBothItemsThenIsJudged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trays, ForestServeTest,
-                         ::testing::Values(ServeCase{true, true, 1, 2, true, true},
-                                           ServeCase{true, false, 0.5f, 1, true, false},
-                                           ServeCase{false, false, 0, 0, false, false}));
+                         ::testing::Values(ServeCase{true, true, 1, 2, true, true, "1.0"},
+                                           ServeCase{true, false, 0.5f, 1, true, false, "0.5"},
+                                           ServeCase{false, false, 0, 0, false, false, "0.0"}));
 
 TEST_F(ForestFeedingTest, FivePlusDragsTheTrayAndTapsTheCoinsIn) {
     Open(1);

@@ -9,6 +9,7 @@
 #include "services/ServicesTest.h"
 #include "services/ads/BannerPannelCollider.h"
 #include "services/ads/SmallBannerLifecycle.h"
+#include "support/HeapCount.h"
 
 using Quillo::AdsManager;
 using Quillo::OrderedViewsManager;
@@ -201,3 +202,23 @@ TEST_F(BannerTest, ThePanelColliderCoversTheBannerAndShrinksWhenItHides) {
 }
 
 }  // namespace
+
+TEST_F(BannerTest, TheRulesOfEverySceneSwitchAllocateNothingOnceWarm) {
+    if (!heapcount::kPoolsReuse) GTEST_SKIP() << "the address-sanitizer build reuses no pool blocks";
+    StartAndSetUp("ForestFeeding");
+    ASSERT_TRUE(BannerShown());
+    sdk().Settings().debugMode = false;  // as a release build: no debug lines to build
+    const auto switchScene = [&] {
+        Quillo::ServiceFade::CallEventBeganToGetDark();
+        sdk().Update();
+        Quillo::ServiceFade::CallEventBecameFullyVisible();
+        sdk().Update();
+    };
+    switchScene();
+    EXPECT_EQ(heapcount::During([&] {
+                  for (int i = 0; i < 10; ++i) switchScene();
+              }),
+              0u);
+    EXPECT_TRUE(BannerShown());
+    EXPECT_EQ(Position(), eng::BannerPosition::BottomCenter);
+}

@@ -20,6 +20,7 @@
 #include "game_core/economy/TimeController.h"
 #include "game_core/popup/PopUpController.h"
 #include "game_core/progress/AgeController.h"
+#include "game_core/common/LogLine.h"
 #include "game_core/tutorial/DragNDrop.h"
 #include "game_core/tutorial/FingerTutorial.h"
 #include "game_core/tutorial/Tap.h"
@@ -268,19 +269,17 @@ void BaseFeedingController<E>::ShowHint(bool drag) {
             const eng::Vector3 c = _activeCustomers.front()->customer()->transform().Position();
             to = {c.x, c.y, 0};
         }
-        auto dragNDrop = std::make_shared<DragNDrop>(tray, to, 0.7f);
-        dragNDrop->SetLoops(1, eng::LoopType::Restart);
-        gesture = dragNDrop;
+        _dragHint->SetPoints(tray, to);
+        _dragHint->SetLoops(1, eng::LoopType::Restart);
+        gesture = _dragHint;
     } else {
         AudioPlayer::Instance()->PlaySpeech("qv-122");
-        auto tap = std::make_shared<Tap>(tray, false);
-        tap->SetLoops(-1);
-        gesture = tap;
+        _tapHint->tapPosition = tray;
+        _tapHint->SetLoops(-1);
+        gesture = _tapHint;
     }
     // The hint it replaces gives its finger back first.
-    if (_finger) _finger->Stop();
-    _finger = std::make_shared<Quillo_Tutorials::FingerTutorial>(gesture);
-    _finger->Play();
+    _finger.Show(std::move(gesture));
 }
 
 template <class E>
@@ -555,7 +554,7 @@ void BaseFeedingController<E>::OnAllMoneyTaken() {
     eng::Physics2D::SceneColliders(colliders);
     for (eng::Collider2D* c : colliders) c->SetEnabled(false);
     _starsShown = CalculateStars();
-    eng::Log::Info("nobody waits any more: the game ends with " + std::to_string(_starsShown) + " stars", detail::kTag);
+    Quillo::LogInfoLine(detail::kTag, "nobody waits any more: the game ends with {} stars", _starsShown);
     PopUpController::Instance()->ShowPopUpMenu(_starsShown, 0, 0);
 }
 
