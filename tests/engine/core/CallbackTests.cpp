@@ -180,6 +180,16 @@ TEST(Events, AWarmEventSubscribesRaisesAndUnsubscribesWithoutAllocating) {
               }),
               0u);
     EXPECT_EQ(l1.calls, 3);
+    // An event given room before play takes its first subscriptions in it.
+    eng::Event<> reserved;
+    reserved.Reserve(4);
+    EXPECT_EQ(reserved.Count(), 0u);
+    EXPECT_EQ(During([&] {
+                  for (int i = 0; i < 4; ++i) reserved += eng::Bind(&l1, &Listener::Hit);
+                  reserved.Raise();
+              }),
+              0u);
+    EXPECT_EQ(l1.calls, 7);
 
     // A handler that subscribes and unsubscribes while being raised changes a copy of the list: the
     // raise goes on with the list it began with, and after the first time that costs nothing either.
