@@ -32,6 +32,9 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+    // In place: the name keeps its storage, so a name switched back and forth allocates nothing once
+    // it has held the longer one. `name` may view the current name.
+    void AssignName(std::string_view name) { name_.assign(name.data(), name.size()); }
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }

@@ -1,5 +1,7 @@
 #include "game_core/scenes/BufferController.h"
 
+#include <string>
+
 #include "audio/core/Logger.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
@@ -18,6 +20,9 @@ const std::vector<std::pair<BufferKey, std::string_view>>& eng::EnumNames<Buffer
     return names;
 }
 
+BufferController::Table BufferController::_temporaryInfo;
+BufferController::Table BufferController::_mainInfo;
+
 namespace {
 std::string KeyName(BufferKey key) {
     const std::string_view name = Extensions::MemberName(key);
@@ -25,19 +30,44 @@ std::string KeyName(BufferKey key) {
 }
 }  // namespace
 
-void BufferController::Add(Table& table, const char* tableName, BufferKey key, Entry entry) {
-    if (!table.try_emplace(key, std::move(entry)).second)
-        Logger::Warning("Key [" + KeyName(key) + "] already exists in " + tableName + " of BufferController");
+BufferController::Slot* BufferController::SlotOf(Table& table, BufferKey key) {
+    const auto index = static_cast<std::size_t>(static_cast<int>(key));
+    if (static_cast<int>(key) < 0 || index >= table.size()) {
+        eng::Log::Error("BufferController: " + std::to_string(static_cast<int>(key)) + " is no key");
+        return nullptr;
+    }
+    return &table[index];
 }
 
-const BufferController::Entry* BufferController::Get(const Table& table, const char* tableName,
-                                                     BufferKey key) {
-    const auto it = table.find(key);
-    if (it == table.end() || !it->second.value) {
+void BufferController::Add(Table& table, const char* tableName, BufferKey key, Entry entry) {
+    Slot* slot = SlotOf(table, key);
+    if (!slot) return;
+    if (slot->present) {
+        Logger::Warning("Key [" + KeyName(key) + "] already exists in " + tableName + " of BufferController");
+        return;
+    }
+    slot->present = true;
+    slot->entry = std::move(entry);
+}
+
+const BufferController::Entry* BufferController::Get(Table& table, const char* tableName, BufferKey key) {
+    Slot* slot = SlotOf(table, key);
+    if (!slot || !slot->present || !slot->entry.value) {
         Logger::Warning("Key [" + KeyName(key) + "] doesn't exist in " + tableName + " of BufferController");
         return nullptr;
     }
-    return &it->second;
+    return &slot->entry;
+}
+
+bool BufferController::Remove(Table& table, BufferKey key) {
+    Slot* slot = SlotOf(table, key);
+    if (!slot || !slot->present) return false;
+    *slot = {};
+    return true;
+}
+
+void BufferController::Clear(Table& table) {
+    for (Slot& slot : table) slot = {};
 }
 
 void BufferController::ReportWrongType(BufferKey key, const std::type_index& stored,
@@ -47,10 +77,10 @@ void BufferController::ReportWrongType(BufferKey key, const std::type_index& sto
 }
 
 void BufferController::OnSceneChangedHandler(const eng::SceneInfo&, eng::LoadSceneMode) {
-    _temporaryInfo.clear();
+    Clear(_temporaryInfo);
 }
 
 void BufferController::ResetForNewRun() {
-    _temporaryInfo.clear();
-    _mainInfo.clear();
+    Clear(_temporaryInfo);
+    Clear(_mainInfo);
 }

@@ -6,7 +6,7 @@
 //
 // Values are shared: the reader gets the very object that was added. Each entry remembers its type,
 // and a read as another type yields none (and an error in the log) instead of reading memory wrongly.
-#include <map>
+#include <array>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -54,7 +54,7 @@ public:
         return Typed<T>(Get(_temporaryInfo, "temporary data", key), key);
     }
     // Whether the entry was there.
-    static bool RemoveTemporaryData(BufferKey key) { return _temporaryInfo.erase(key) > 0; }
+    static bool RemoveTemporaryData(BufferKey key) { return Remove(_temporaryInfo, key); }
 
     template <class T>
     static void AddMainData(BufferKey key, std::shared_ptr<T> value) {
@@ -68,7 +68,7 @@ public:
     static std::shared_ptr<T> GetMainDataByKey(BufferKey key) {
         return Typed<T>(Get(_mainInfo, "main data", key), key);
     }
-    static bool RemoveMainData(BufferKey key) { return _mainInfo.erase(key) > 0; }
+    static bool RemoveMainData(BufferKey key) { return Remove(_mainInfo, key); }
 
     // The engine's scene-loaded notice: empties the temporary table.
     static void OnSceneChangedHandler(const eng::SceneInfo& scene, eng::LoadSceneMode mode);
@@ -81,10 +81,20 @@ private:
         std::shared_ptr<void> value;
         std::type_index type = typeid(void);
     };
-    using Table = std::map<BufferKey, Entry>;
+    // One place per key, so that a value stored mid-game allocates nothing beyond itself.
+    struct Slot {
+        bool present = false;
+        Entry entry;
+    };
+    static constexpr std::size_t kKeys = static_cast<std::size_t>(BufferKey::KEY_CUSTOMERS_SERVED) + 1;
+    using Table = std::array<Slot, kKeys>;
 
+    // The key's place; null (with an error) for a number that is no key.
+    static Slot* SlotOf(Table& table, BufferKey key);
     static void Add(Table& table, const char* tableName, BufferKey key, Entry entry);
-    static const Entry* Get(const Table& table, const char* tableName, BufferKey key);
+    static const Entry* Get(Table& table, const char* tableName, BufferKey key);
+    static bool Remove(Table& table, BufferKey key);
+    static void Clear(Table& table);
     static void ReportWrongType(BufferKey key, const std::type_index& stored, const std::type_info& asked);
 
     template <class T>
@@ -97,6 +107,6 @@ private:
         return std::static_pointer_cast<T>(entry->value);
     }
 
-    static inline Table _temporaryInfo;
-    static inline Table _mainInfo;
+    static Table _temporaryInfo;
+    static Table _mainInfo;
 };

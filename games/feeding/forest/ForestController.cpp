@@ -30,6 +30,8 @@ constexpr const char* kTag = "ForestFeeding";
 const eng::Vector3 kTimerHidden{553, 220, 0};
 const eng::Vector3 kTimerShown{553, -12, 0};
 const eng::Vector3 kAssortmentIn{-0.25f, 4.7f, 0};
+constexpr std::size_t kTweenRoom = 32;
+constexpr std::size_t kControlRoom = 32;
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -124,6 +126,9 @@ void ForestController::Start() {
 }
 
 void ForestController::Setup() {
+    // Room made at the load, so that play allocates nothing for its lists.
+    _destroyableTweens.reserve(kTweenRoom);
+    _controls.reserve(kControlRoom);
     _randDrinks = std::make_unique<Extensions::RandomList<std::string>>(MemberNames<ForestFeedingDrinks>());
     _randFood = std::make_unique<Extensions::RandomList<std::string>>(MemberNames<ForestFeedingFood>());
 
@@ -178,6 +183,11 @@ void ForestController::Setup() {
     } catch (const std::invalid_argument& e) {
         eng::Log::Error(std::string("the forest has no customers: ") + e.what(), kTag);
     }
+    // The time-over subscription made when the countdown starts reuses the handler room made here
+    // (after the wallet's own subscription).
+    eng::Event<>& timeIsOver = TimeController::Instance()->TimeIsOverEvent;
+    timeIsOver.Add(eng::Bind(this, &ForestController::OnTimeIsOverHandler));
+    timeIsOver.Remove(eng::Bind(this, &ForestController::OnTimeIsOverHandler));
 }
 
 void ForestController::Intro() {
@@ -542,9 +552,9 @@ int ForestController::CalculateStars() {
 void ForestController::SetControlsEnabled(bool enabled) {
     eng::GameObject* assortment = _foodAsortment.Get();
     if (!assortment) return;
-    std::vector<eng::CircleCollider2D*> controls;
-    assortment->GetComponentsInChildren(controls, true);
-    for (eng::CircleCollider2D* control : controls) control->SetEnabled(enabled);
+    _controls.clear();
+    assortment->GetComponentsInChildren(_controls, true);
+    for (eng::CircleCollider2D* control : _controls) control->SetEnabled(enabled);
 }
 
 void ForestController::EndOfTheGame() {

@@ -32,6 +32,7 @@
 #include "games/feeding/forest/ForestFeedingTypes.h"
 
 namespace eng {
+class CircleCollider2D;
 class Collider2D;
 }  // namespace eng
 namespace Quillo_Tutorials {
@@ -154,6 +155,7 @@ private:
     std::vector<ForestFeedingTray*> _traysToScale;
     std::stack<float> _serveQuality;
     std::vector<eng::Tween> _destroyableTweens;
+    std::vector<eng::CircleCollider2D*> _controls;  // the assortment's colliders while they are switched
     eng::Ref<ForestFeedingCustomer> _currentServicedCustomer;
     std::unique_ptr<Extensions::RandomList<std::string>> _randFood;
     std::unique_ptr<Extensions::RandomList<std::string>> _randDrinks;

@@ -3,6 +3,7 @@
 // items to their pools.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "audio/player/AudioPlayer.h"
 #include "engine/Engine.h"
@@ -195,7 +196,8 @@ void ForestController::JuiceMaker(eng::GameObject* thermos, eng::GameObject* jui
         eng::tween::DelayedCall(0.3f, eng::Delegate<>::Keyed(this, [=, this] {
             eng::GameObject* gl = glassRef.Get();
             if (!gl || !currentTray->Holds(gl)) return;
-            eng::tween::Path(gl->transform(), {kJuiceWayPoint, placeAt}, duration,
+            const eng::Vector3 points[] = {kJuiceWayPoint, placeAt};  // copied by the tween, no list made
+            eng::tween::Path(gl->transform(), std::span<const eng::Vector3>(points), duration,
                              {.type = eng::PathType::CatmullRom, .mode = eng::PathMode::Sidescroller2D, .resolution = 10})
                 .SetEase(eng::Ease::Linear)
                 .SetLink(gl)

@@ -15,6 +15,8 @@
 #include "game_core/economy/MoneyController.h"
 #include "game_core/economy/TimeController.h"
 #include "game_core/popup/PopUpController.h"
+#include "game_core/common/LogLine.h"
+#include "games/sorting/CounterPoint.h"
 #include "games/sorting/beach/SorterBar.h"
 #include "games/sorting/beach/SorterCustomer.h"
 
@@ -39,6 +41,7 @@ BeachSorterController::~BeachSorterController() = default;
 void BeachSorterController::Awake() {
     _destroyableTweens.reserve(kTweenRoom);
     _serveQuality.reserve(64);
+    SorterBar::ReserveLists();
     AudioPlayer::Instance()->Play("Zvyk morya", 1, 1, true);
     MoneyController::Instance()->ActivateMoneyController(kWalletStart);
     PopUpController::Instance()->ActivatePopUpMenu(nullptr, kLogoPosition, kLogoScale, false);
@@ -79,6 +82,9 @@ void BeachSorterController::Start() {
     if (_customers)
         for (int i = 0; i < _customers->ChildCount(); ++i)
             _customer.push_back(std::make_unique<SorterCustomer>(*this, *_customers->Child(i)));
+    if (eng::GameObject* seller = SellerFigure(); seller && _bar)
+        for (std::size_t i = 0; i <= _customer.size(); ++i)
+            _bars.push_back(std::make_unique<SorterBar>(*this, *_bar, *seller));
     std::vector<SorterCustomer*> bag;
     for (const auto& c : _customer) bag.push_back(c.get());
     try {
@@ -105,7 +111,7 @@ void BeachSorterController::Update() {
             eng::Log::Warning("the customer drawn is not back yet", kTag);
         } else {
             _currenDance = _randomDance->Get();
-            eng::Log::Info("до заказа: " + std::string(Extensions::MemberName(_currenDance)), kTag);
+            Quillo::LogInfoLine(kTag, "до заказа: {}", Extensions::MemberName(_currenDance));
             next->StartCustomer(_startPoint.Get(), _finalPoint.Get(), _endPoint.Get(), _currenDance);
         }
     }
@@ -155,8 +161,22 @@ void BeachSorterController::OpenSorterBar(SorterCustomer& customer) {
         eng::Log::Error("the bar or the seller figure is missing: the order cannot be served", kTag);
         return;
     }
-    _bars.push_back(std::make_unique<SorterBar>(*this, customer, *_bar, *seller));
-    _sorterBar = _bars.back().get();
+    // A bar no other customer keeps, and not the current one (its order may still be running).
+    SorterBar* free = nullptr;
+    for (const auto& bar : _bars) {
+        SorterCustomer* keeper = bar->CustomerIfOpened();
+        const bool kept = keeper && keeper != &customer && keeper->GetSorterBar() == bar.get();
+        if (bar.get() != _sorterBar && !kept) {
+            free = bar.get();
+            break;
+        }
+    }
+    if (!free) {
+        eng::Log::Error("no bar is free for the order: the order cannot be served", kTag);
+        return;
+    }
+    free->Open(customer);
+    _sorterBar = free;
     customer.SetSorterBar(_sorterBar);
 }
 
@@ -217,12 +237,11 @@ void BeachSorterController::RaiseOrder(eng::Transform& objectTransform, int rais
 }
 
 void BeachSorterController::Employ(eng::GameObject& point) {
-    point.SetName(point.Name() + kEmployed);
+    SortingCounter::Take(point, kEmployed);
 }
 
 void BeachSorterController::Release(eng::GameObject& point) {
-    const std::size_t at = point.Name().find(kEmployed);
-    if (at != std::string::npos) point.SetName(point.Name().substr(0, at));
+    SortingCounter::Free(point, kEmployed);
 }
 
 void BeachSorterController::MoveCameraX(float x, float duration) {

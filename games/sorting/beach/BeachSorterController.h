@@ -81,7 +81,8 @@ private:
     void WatchIdleOrder();
 
     std::vector<std::unique_ptr<SorterCustomer>> _customer;
-    // Every bar order of the scene; the last one is the current, earlier ones may still return the cone.
+    // The bars orders are opened on, made at the start: one more than the customers, as each
+    // customer keeps the bar of its last order until its next (it returns the cone through it).
     std::vector<std::unique_ptr<SorterBar>> _bars;
     SorterBar* _sorterBar = nullptr;
     eng::Ref<eng::GameObject> _startPoint, _finalPoint, _endPoint;

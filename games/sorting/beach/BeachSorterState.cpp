@@ -1,5 +1,7 @@
 #include "games/sorting/beach/BeachSorterState.h"
 
+#include "games/sorting/NamesAtStart.h"
+
 const std::vector<std::pair<CustomerBeachState, std::string_view>>&
 eng::EnumNames<CustomerBeachState>::Get() {
     using S = CustomerBeachState;
@@ -36,3 +38,7 @@ eng::EnumNames<BeachSorterBarState>::Get() {
         {S::STATE_RESET_BAR, "STATE_RESET_BAR"}};
     return names;
 }
+
+namespace {
+[[maybe_unused]] const bool kNamesBuilt = SortingNames::Build<CustomerBeachState, Dance, BeachSorterBarState>();
+}  // namespace

@@ -57,19 +57,25 @@ bool ContainsLower(std::string_view name, std::string_view word) {
     return false;
 }
 
+// The lists a station's sprites and colliders are gathered in, kept with their room between orders
+// (made at the scene's load: ReserveLists).
+constexpr std::size_t kListRoom = 128;
+std::vector<eng::SpriteRenderer*>& SpriteList() {
+    static std::vector<eng::SpriteRenderer*> list;
+    return list;
+}
+std::vector<eng::BoxCollider2D*>& BoxList() {
+    static std::vector<eng::BoxCollider2D*> list;
+    return list;
+}
+
 float X(const eng::GameObject* o) {
     return o ? o->transform().Position().x : 0;
 }
 }  // namespace
 
-SorterBar::SorterBar(BeachSorterController& controller, SorterCustomer& customer, eng::GameObject& bar,
-                     eng::GameObject& seller)
-    : _customer(customer),
-      _customerOrder(customer.GetOrder()),
-      _controller(controller),
-      _bar(&bar),
-      _seller(&seller) {
-    _helperDelayDuration = 4;
+SorterBar::SorterBar(BeachSorterController& controller, eng::GameObject& bar, eng::GameObject& seller)
+    : _controller(controller), _bar(&bar), _seller(&seller) {
     OnStateChangedEvent.Add(eng::Delegate<BeachSorterBarState>::Keyed(
         this, [this](BeachSorterBarState s) { OnStateChangedHandler(s); }));
     _sellerAnimator = seller.GetComponentInChildren<eng::Animator>(true);
@@ -78,21 +84,31 @@ SorterBar::SorterBar(BeachSorterController& controller, SorterCustomer& customer
     _jamMachine = bar.FindChild("Jam_machine");
     _decorMachine = bar.FindChild("Decor_machine");
     _waferList = bar.FindChild("List_wafers");
-    if (eng::GameObject* figure = customer.Figure()) _customerHand = figure->FindChild(kHandPath);
-    if (_stand) _iceCream = _stand->FindChild("IceCream");
+}
+
+void SorterBar::Open(SorterCustomer& customer) {
+    _customer = &customer;
+    _customerOrder = &customer.GetOrder();
+    _helperDelayDuration = 4;
+    _rightTaps = 0;
+    _necessaryComponent = nullptr;
+    eng::GameObject* figure = customer.Figure();
+    _customerHand = figure ? figure->FindChild(kHandPath) : nullptr;
+    eng::GameObject* cone = _stand ? _stand->FindChild("IceCream") : nullptr;
     // The one cone may still be in the last customer's hand when this order opens (a short walk-in,
     // a long walk-out): it comes back to the stand now, not mid-order at that customer's reset.
-    if (!_iceCream)
-        if (SorterBar* previous = controller.CurrentSorterBar(); previous && previous->IceCream()) {
-            _iceCream = previous->IceCream();
+    if (!cone)
+        if (SorterBar* previous = _controller.CurrentSorterBar(); previous && previous->IceCream()) {
+            cone = previous->IceCream();
             previous->ReturnIceCreamToPool();
         }
+    _iceCream = cone;
     if (!_stand || !_iceCream || !_iceCreamMachine || !_jamMachine || !_decorMachine || !_waferList)
         eng::Log::Error("the bar lacks its stand, cone, wafer list or machines", kTag);
     if (_waferList) _waferList->SetActive(false);
     ScheduleHint(_waferList.Get(), 0);
     State(S::STATE_CHOICE_WAFER);
-    _customer.State(CustomerBeachState::NONE);
+    _customer->State(CustomerBeachState::NONE);
     if (_waferList) ShowComponent(*_waferList, 1);
 }
 
@@ -144,7 +160,7 @@ eng::Tween SorterBar::Push(eng::Tween tween) {
 
 void SorterBar::Speech(std::string_view first, std::string_view second) {
     const float length = AudioPlayer::Instance()->PlaySpeech(first);
-    std::string next(second);
+    const std::string_view next = second;  // a clip name the code spells: it outlives the call
     Push(eng::tween::DelayedCall(
         length, [next] { AudioPlayer::Instance()->PlaySpeech(next); }, eng::TimeMode::Scaled));
 }
@@ -164,14 +180,14 @@ void SorterBar::OnStateChangedHandler(BeachSorterBarState state) {
             Speech("qv-88", "qv-89");
             break;
         case S::STATE_CHOISE_JAM:
-            _customer.MoveToPoint(X(_jamMachine.Get()) - kCustomerOffset, SorterCustomer::kWalkSpeed);
+            _customer->MoveToPoint(X(_jamMachine.Get()) - kCustomerOffset, SorterCustomer::kWalkSpeed);
             if (camera)
                 Push(eng::tween::MoveX(camera->transform(), X(_jamMachine.Get()) - kCameraOffset, 1.5f)
                          .SetEase(eng::Ease::OutSine));
             Speech("qv-90", "qv-91");
             break;
         case S::STATE_CHOICE_DECOR:
-            _customer.MoveToPoint(X(_decorMachine.Get()) - kCustomerOffset, SorterCustomer::kWalkSpeed);
+            _customer->MoveToPoint(X(_decorMachine.Get()) - kCustomerOffset, SorterCustomer::kWalkSpeed);
             if (camera)
                 Push(eng::tween::MoveX(camera->transform(), X(_decorMachine.Get()) - kCameraOffset, 1.5f)
                          .SetEase(eng::Ease::OutSine));
@@ -218,7 +234,7 @@ void SorterBar::SorterBarUpdate() {
 }
 
 bool SorterBar::InOrder(const std::string& name) const {
-    return std::find(_customerOrder.begin(), _customerOrder.end(), name) != _customerOrder.end();
+    return std::find(_customerOrder->begin(), _customerOrder->end(), name) != _customerOrder->end();
 }
 
 eng::Tween SorterBar::CheckTouchToNecessaryComponent(std::string_view typeComponent) {
@@ -363,10 +379,10 @@ void SorterBar::GiveOrder() {
         eng::Log::Error("the cone or the customer's hand is missing: the cone is not handed over", kTag);
     }
     State(S::STATE_RESET_BAR);
-    if (eng::GameObject* figure = _customer.Figure())
+    if (eng::GameObject* figure = _customer->Figure())
         MoneyController::Instance()->ReceiveMoney(figure->transform().Position(), kCoinsPerCone);
     _controller.ServeQuality().push_back(1);
-    _customer.State(CustomerBeachState::STATE_CUSTOMER_RECEIVE_ORDER);
+    _customer->State(CustomerBeachState::STATE_CUSTOMER_RECEIVE_ORDER);
 }
 
 bool SorterBar::IsWaitingForChoice() const {
@@ -379,7 +395,7 @@ void SorterBar::Abandon() {
     if (_waferList) _waferList->SetActive(false);
     if (_iceCream) HideConeParts(*_iceCream);
     State(S::STATE_RESET_BAR);
-    _customer.State(CustomerBeachState::STATE_CUSTOMER_DONT_RECEIVE_ORDER);
+    _customer->State(CustomerBeachState::STATE_CUSTOMER_DONT_RECEIVE_ORDER);
 }
 
 void SorterBar::ReturnIceCreamToPool() {
@@ -399,7 +415,8 @@ void SorterBar::ReturnIceCreamToPool() {
 
 eng::Tween SorterBar::ShowComponent(eng::GameObject& component, float duration) {
     component.SetActive(true);
-    std::vector<eng::SpriteRenderer*> sprites;
+    std::vector<eng::SpriteRenderer*>& sprites = SpriteList();
+    sprites.clear();
     component.GetComponentsInChildren(sprites, true);
     eng::Tween own;
     for (eng::SpriteRenderer* sprite : sprites) {
@@ -411,7 +428,8 @@ eng::Tween SorterBar::ShowComponent(eng::GameObject& component, float duration) 
 }
 
 eng::Tween SorterBar::HideComponent(eng::GameObject& component, float duration) {
-    std::vector<eng::SpriteRenderer*> sprites;
+    std::vector<eng::SpriteRenderer*>& sprites = SpriteList();
+    sprites.clear();
     component.GetComponentsInChildren(sprites, true);
     eng::Tween own;
     for (eng::SpriteRenderer* sprite : sprites) {
@@ -472,15 +490,22 @@ eng::Tween SorterBar::MoveSellerToPoint(float point, float speed, bool rightSide
 }
 
 void SorterBar::SwitchOffColliderOnObject(eng::GameObject& transformObject) {
-    std::vector<eng::BoxCollider2D*> boxes;
+    std::vector<eng::BoxCollider2D*>& boxes = BoxList();
+    boxes.clear();
     transformObject.GetComponentsInChildren(boxes, true);
     for (eng::BoxCollider2D* box : boxes) box->SetEnabled(false);
 }
 
 void SorterBar::EnableColliderOnObject(eng::GameObject& transformObject) {
-    std::vector<eng::BoxCollider2D*> boxes;
+    std::vector<eng::BoxCollider2D*>& boxes = BoxList();
+    boxes.clear();
     transformObject.GetComponentsInChildren(boxes, true);
     for (eng::BoxCollider2D* box : boxes) box->SetEnabled(true);
+}
+
+void SorterBar::ReserveLists() {
+    SpriteList().reserve(kListRoom);
+    BoxList().reserve(kListRoom);
 }
 
 float SorterBar::GetMoveTime(eng::Vector3 from, eng::Vector3 to, float speed) {
@@ -492,8 +517,8 @@ void SorterBar::RaiseOrder(eng::Transform& objectTransform, int raiseDelta) {
 }
 
 void SorterBar::ScheduleHint(eng::GameObject* station, std::size_t orderIndex, std::string_view child) {
-    eng::GameObject* target = station && orderIndex < _customerOrder.size()
-                                  ? station->FindChild(_customerOrder[orderIndex])
+    eng::GameObject* target = station && orderIndex < _customerOrder->size()
+                                  ? station->FindChild((*_customerOrder)[orderIndex])
                                   : nullptr;
     if (target && !child.empty()) target = target->FindChild(child);
     if (!target) {

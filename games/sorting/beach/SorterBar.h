@@ -4,7 +4,8 @@
 // the cone moves under it and the part appears on the cone; after the fourth the cone flies into the
 // customer's hand and 4 coins into the wallet. A wrong item of the right kind plays a voice and
 // changes nothing. Finger hints point at the right item when the child waits. A plain object owned
-// by the scene controller, whose tween stack takes its timed steps.
+// by the scene controller, whose tween stack takes its timed steps. The controller makes its bars at
+// its start and opens one for each order, so that an order builds no objects.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,11 +41,14 @@ public:
     static constexpr int kCoinsPerCone = 4;
 
     // `bar` holds "Stand", "List_wafers" and the three machines; `seller` is the seller figure.
-    SorterBar(BeachSorterController& controller, SorterCustomer& customer, eng::GameObject& bar,
-              eng::GameObject& seller);
+    SorterBar(BeachSorterController& controller, eng::GameObject& bar, eng::GameObject& seller);
     ~SorterBar();
     SorterBar(const SorterBar&) = delete;
     SorterBar& operator=(const SorterBar&) = delete;
+
+    // A new order of `customer`: the wafer choice, with the wafer list fading in and its hint
+    // scheduled. The cone comes back to the stand first if the last bar order left it in a hand.
+    void Open(SorterCustomer& customer);
 
     BeachSorterBarState State() const { return _state; }
     // Stores the state, then raises OnStateChangedEvent with it.
@@ -70,6 +74,9 @@ public:
     eng::Tween DisplayComponentOnStand(eng::GameObject& component, float duration);
     eng::Tween MoveObjectToPoint(eng::Transform& transformObject, float point, float speed);
     eng::Tween MoveSellerToPoint(float point, float speed, bool rightSide);
+    // Makes the room of the lists the bars gather a station's sprites and colliders in (the scene's
+    // load calls it, so that an order gathers without allocating).
+    static void ReserveLists();
     static void SwitchOffColliderOnObject(eng::GameObject& transformObject);
     static void EnableColliderOnObject(eng::GameObject& transformObject);
     static float GetMoveTime(eng::Vector3 from, eng::Vector3 to, float speed);
@@ -80,7 +87,9 @@ public:
     eng::Event<BeachSorterBarState> OnStateChangedEvent;
 
     // For the scene's tests and the scripted players.
-    SorterCustomer& Customer() const { return _customer; }
+    SorterCustomer& Customer() const { return *_customer; }
+    // The customer of the last order opened here; none before the first.
+    SorterCustomer* CustomerIfOpened() const { return _customer; }
     eng::GameObject* IceCream() const { return _iceCream.Get(); }
     eng::GameObject* NecessaryComponent() const { return _necessaryComponent.Get(); }
     const Quillo_Tutorials::FingerTutorial* FingerTutorial() const { return _fingerTutorial.get(); }
@@ -106,8 +115,10 @@ private:
     eng::Tween Push(eng::Tween tween);
     bool InOrder(const std::string& name) const;
 
-    SorterCustomer& _customer;
-    std::vector<std::string>& _customerOrder;
+    SorterCustomer* _customer = nullptr;
+    // The customer's order; an empty one until the first order opens.
+    const std::vector<std::string>* _customerOrder = &kNoOrder;
+    static inline const std::vector<std::string> kNoOrder;
     BeachSorterController& _controller;
     eng::Ref<eng::GameObject> _bar;
     eng::Ref<eng::GameObject> _seller;

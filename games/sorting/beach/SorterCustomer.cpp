@@ -13,6 +13,7 @@
 #include "engine/tween/RenderTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game_core/common/Extensions.h"
+#include "game_core/common/LogLine.h"
 #include "game_core/common/MemberName.h"
 #include "games/sorting/beach/BeachSorterController.h"
 #include "games/sorting/beach/ConeParts.h"
@@ -71,6 +72,8 @@ SorterCustomer::SorterCustomer(BeachSorterController& controller, eng::GameObjec
             _cloudScales.push_back(_cloud->Child(i)->transform().LocalScale());
         _cloud->SetActive(false);
     }
+    // One part name per group; the names are short, so the list's room is all an order needs.
+    _order.reserve(_food ? static_cast<std::size_t>(_food->ChildCount()) : 0);
     RaiseOrder(customer.transform(), kRaise);
     State(CustomerBeachState::STATE_CUSTOMER_IS_READY_TO_START);
 }
@@ -113,7 +116,7 @@ std::string_view SorterCustomer::SongOf(Dance dance) {
 }
 
 std::string SorterCustomer::GetIceCreamSoundByDanceName() const {
-    eng::Log::Info("Танец " + std::string(Extensions::MemberName(_dance)), kTag);
+    Quillo::LogInfoLine(kTag, "Танец {}", Extensions::MemberName(_dance));
     return std::string(OrderVoiceOf(_dance));
 }
 
@@ -285,7 +288,7 @@ void SorterCustomer::HideCloud() {
 
 void SorterCustomer::DanceStep() {
     if (_customerAnimator) _customerAnimator->SetTrigger("receive_order");
-    eng::Log::Info("после заказа: " + std::string(Extensions::MemberName(_dance)), kTag);
+    Quillo::LogInfoLine(kTag, "после заказа: {}", Extensions::MemberName(_dance));
     AudioPlayer* audio = AudioPlayer::Instance();
     const float first = audio->PlaySpeech("cv_qv-26");
     Push(eng::tween::DelayedCall(

@@ -1,11 +1,14 @@
 #include "games/sorting/cafe/AnimalCafeSorterBehavior.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "framework/scenes/SceneLoader.h"
 #include "game_core/common/CafeSettings.h"
 #include "game_core/common/Extensions.h"
+#include "game_core/common/LogLine.h"
 #include "game_core/economy/MoneyController.h"
 #include "games/feeding/cafe/CafeObjects.h"
 #include "games/sorting/cafe/CafeSorterController.h"
@@ -21,6 +24,7 @@ using Pastelle::Settings::CafeSettings;
 
 namespace {
 constexpr const char* kTag = "CafeSorter";
+constexpr std::size_t kStepRoom = 16;
 // "staff_сontainer" carries a Cyrillic "с".
 constexpr const char* kStaffContainer = "helper_cloud/cloud_wish_char/cloud_base/staff_\u0441ontainer";
 
@@ -37,6 +41,8 @@ void AnimalCafeSorterBehavior::InitClient() {
     _helperCloud = gameObject().FindChild("helper_cloud/cloud_wish_char");
     _staffContainer = gameObject().FindChild(kStaffContainer);
     _pizzaAssortment.clear();
+    // Room for every step of a visit (the walk, the waits, the order, the way to the kitchen).
+    _steps.reserve(kStepRoom);
     eng::GameObject* pizzas = _staffContainer ? _staffContainer->FindChild("pizza_container") : nullptr;
     for (int i = 0; pizzas && i < pizzas->ChildCount(); ++i) _pizzaAssortment.emplace_back(pizzas->Child(i));
     if (!_charClient || !_helperCloud || _pizzaAssortment.empty())
@@ -47,16 +53,22 @@ void AnimalCafeSorterBehavior::InitClient() {
 
 void AnimalCafeSorterBehavior::LaunchClient(eng::GameObject* spawnPosTransf) {
     _spawnPosName = spawnPosTransf ? spawnPosTransf->Name() : std::string();
-    // Never the pizza just served ("NONE" on a fresh start leaves all five).
-    std::vector<eng::GameObject*> candidates;
-    for (const auto& p : _pizzaAssortment)
-        if (p && p->Name() != CafeSettings::pizzaName) candidates.push_back(p.Get());
-    if (candidates.empty()) {
+    // Never the pizza just served ("NONE" on a fresh start leaves all five); the k-th of those left.
+    const auto candidate = [](const eng::Ref<eng::GameObject>& p) {
+        return p && p->Name() != CafeSettings::pizzaName;
+    };
+    const int count = static_cast<int>(std::count_if(_pizzaAssortment.begin(), _pizzaAssortment.end(), candidate));
+    if (count == 0) {
         eng::Log::Error("client \"" + gameObject().Name() + "\" has no pizza to wish for", kTag);
         return;
     }
-    eng::GameObject* chosen = candidates[static_cast<std::size_t>(
-        eng::Rng().RangeExclusive(0, static_cast<int>(candidates.size())))];
+    int k = eng::Rng().RangeExclusive(0, count);
+    eng::GameObject* chosen = nullptr;
+    for (const auto& p : _pizzaAssortment)
+        if (candidate(p) && k-- == 0) {
+            chosen = p.Get();
+            break;
+        }
     _activePizza = chosen;
     chosen->SetActive(true);
 }
@@ -76,7 +88,7 @@ void AnimalCafeSorterBehavior::MoveCharToTable(eng::Vector2 targetPos) {
         figure->transform().SetLocalScale(s);
     }
     SetTrigger(figure, "Char_walk");
-    eng::Log::Info("CafeSorter: " + gameObject().Name() + " walks in", kTag);
+    Quillo::LogInfoLine(kTag, "CafeSorter: {} walks in", gameObject().Name());
     Push(eng::tween::Move(transform(), {targetPos.x, targetPos.y, transform().Position().z}, getTravelTime())
              .SetEase(eng::Ease::Linear)
              .SetLink(&gameObject())
@@ -106,13 +118,13 @@ void AnimalCafeSorterBehavior::OnArrived() {
 
 void AnimalCafeSorterBehavior::RecordOrder() {
     eng::GameObject* pizza = _activePizza.Get();
-    CafeSettings::spawnClientName = gameObject().Name();
+    CafeSettings::spawnClientName.assign(gameObject().Name());
     const eng::Vector3 p = transform().Position();
     CafeSettings::clientPos = {p.x, p.y};
-    CafeSettings::pizzaName = pizza ? pizza->Name() : std::string("NONE");
+    CafeSettings::pizzaName.assign(pizza ? std::string_view(pizza->Name()) : std::string_view("NONE"));
     if (CafeSorterController* controller = CafeSorterController::Instance.Get())
         controller->startCoockingScene = true;
-    eng::Log::Info("CafeSorter: " + gameObject().Name() + " orders " + CafeSettings::pizzaName, kTag);
+    Quillo::LogInfoLine(kTag, "CafeSorter: {} orders {}", gameObject().Name(), CafeSettings::pizzaName);
     const char* voice = PizzaVoice(CafeSettings::pizzaName);
     const float length = voice ? PlayEffect(voice) : 0.0f;
     Push(DelayedOn(*this, length + 0.2f, Bound(this, [this] { GoToKitchen(); }), eng::TimeMode::Scaled));

@@ -43,7 +43,12 @@ private:
     void OnArrived();
     void RecordOrder();
     void GoToKitchen();
-    void Push(const eng::Tween& step) { _steps.push_back(step); }
+    // Keeps a step to cancel; a full list first drops the steps that have ended.
+    void Push(const eng::Tween& step) {
+        if (_steps.size() == _steps.capacity())
+            std::erase_if(_steps, [](const eng::Tween& t) { return !t.IsActive(); });
+        _steps.push_back(step);
+    }
 
     eng::Ref<eng::GameObject> _staffContainer;
     eng::Ref<eng::GameObject> _activePizza;

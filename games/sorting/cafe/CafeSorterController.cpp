@@ -33,6 +33,7 @@ using Pastelle::Settings::CafeSettings;
 
 namespace {
 constexpr const char* kTag = "CafeSorter";
+constexpr std::size_t kNameRoom = 64;
 const eng::Vector3 kTimerHidden{553, 220, 0};
 const eng::Vector3 kTimerShown{553, -12, 0};
 const eng::Vector3 kTablePoint{-0.12f, -0.5f, 0};
@@ -71,6 +72,10 @@ eng::Vector2 Flat(eng::Vector3 v) {
 
 void CafeSorterController::InitAwake() {
     Instance = this;
+    // Room for the longest client and pizza names, so that recording an order copies without
+    // allocating.
+    CafeSettings::spawnClientName.reserve(kNameRoom);
+    CafeSettings::pizzaName.reserve(kNameRoom);
     eng::GameObject* root = eng::Engine::Current().Scenes().Find("cafe_sorter");
     if (!root) eng::Log::Error("the pizza scene has no \"cafe_sorter\"", kTag);
     const auto find = [root](std::string_view path) -> eng::GameObject* {

@@ -110,9 +110,9 @@ void CicrusSorterCookingController::LoadOrder() {
                                                 CircusSorterIngridient::INGRIDIENT_ONION},
             CircusSorterSauce::SAUСE_KETCHUP);
     }
-    const std::string food = Word(_order->foodType);
-    const std::string colour = Word(_order->bunsColor);
-    auto cardItem = [this](const std::string& part) -> eng::GameObject* {
+    const std::string food(Word(_order->foodType));
+    const std::string colour(Word(_order->bunsColor));
+    auto cardItem = [this](std::string_view part) -> eng::GameObject* {
         if (!_gridIngridients) return nullptr;
         eng::Transform* t = Extensions::Extensions::FindByNamePartToLowerInChildren(_gridIngridients->transform(), part);
         if (!t) return nullptr;
@@ -125,7 +125,7 @@ void CicrusSorterCookingController::LoadOrder() {
     _orderIngridients.clear();
     for (CircusSorterIngridient i : _order->ingridients)
         _orderIngridients.emplace_back(
-            cardItem(Word(i) + (i == CircusSorterIngridient::INGRIDIENT_SAUSAGE ? food : std::string())));
+            cardItem(std::string(Word(i)) + (i == CircusSorterIngridient::INGRIDIENT_SAUSAGE ? food : std::string())));
 
     // The recipe tab rows: bottom bun, sauce, the ingredients, top bun.
     const bool burger = _order->foodType == CircusSorterFoodType::FOOD_BURGER;
@@ -273,8 +273,8 @@ void CicrusSorterCookingController::SendBack(eng::GameObject& dragged) {
 }
 
 void CicrusSorterCookingController::StepTakeBunBottom() {
-    const std::string food = Word(_order->foodType);
-    const std::string colour = Word(_order->bunsColor);
+    const std::string_view food = Word(_order->foodType);
+    const std::string_view colour = Word(_order->bunsColor);
     eng::Collider2D* c = mouseDown() ? TouchedColliderWorld() : nullptr;
     const bool qualifies = c && ContainsLower(c->gameObject().Name(), food) && ContainsLower(c->gameObject().Name(), colour);
     if (!FivePlus()) {
@@ -440,7 +440,7 @@ void CicrusSorterCookingController::OnSaucePaintFinished() {
 }
 
 eng::GameObject* CicrusSorterCookingController::SourceOf(CircusSorterIngridient ingridient) const {
-    const std::string food = Word(_order->foodType);
+    const std::string_view food = Word(_order->foodType);
     for (eng::GameObject* holder : {_ingridientsParent.Get(), _sausages.Get()}) {
         if (!holder) continue;
         for (int i = 0; i < holder->ChildCount(); ++i) {
@@ -496,7 +496,7 @@ std::optional<CircusSorterIngridient> CicrusSorterCookingController::Names(const
 eng::GameObject* CicrusSorterCookingController::TakePiece(CircusSorterIngridient ingridient) {
     eng::GameObject* parts = _foodPartsParent.Get();
     if (!parts || !currMouseScreenPos()) return nullptr;
-    const std::string food = Word(_order->foodType);
+    const std::string_view food = Word(_order->foodType);
     for (int i = 0; i < parts->ChildCount(); ++i) {
         eng::GameObject* piece = parts->Child(i);
         if (!ContainsLower(piece->Name(), Word(ingridient)) || !ContainsLower(piece->Name(), food)) continue;

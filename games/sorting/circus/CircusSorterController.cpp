@@ -67,6 +67,17 @@ void AllDescendants(eng::Transform& node, std::vector<eng::GameObject*>& out) {
     }
 }
 
+// LoadOrder's lists of the parts to hide and to show, kept with their room between orders (the room
+// is made at the stand's load).
+std::vector<eng::GameObject*>& HideList() {
+    static std::vector<eng::GameObject*> list;
+    return list;
+}
+std::vector<eng::GameObject*>& ShowList() {
+    static std::vector<eng::GameObject*> list;
+    return list;
+}
+
 bool IsCharacter(const eng::Collider2D* c) {
     return c && c->gameObject().Name().find("Character_") != std::string::npos;
 }
@@ -92,6 +103,8 @@ void CircusSorterController::Push(eng::Tween tween) {
 void CircusSorterController::Awake() {
     _destroyableTweens.reserve(kTweenRoom);
     _sprites.reserve(kSpriteRoom);
+    HideList().reserve(kSpriteRoom);
+    ShowList().reserve(kSpriteRoom);
     MoneyController::Instance()->ActivateMoneyController(kWalletStart);
     _hotDogSpeechNames = {"cv_qv-17", "cv_qv-18"};
     _randHDogSpeechName.emplace(_hotDogSpeechNames);
@@ -246,24 +259,27 @@ void CircusSorterController::LoadReadyFood(const CircusSorterOrder& order) {
 void CircusSorterController::LoadOrder(eng::Transform& picture, const CircusSorterOrder& order) {
     using Extensions::Extensions;
     using namespace CircusSorterWords;
-    std::vector<eng::GameObject*> hide, show;
-    const std::string food = Word(order.foodType);
+    std::vector<eng::GameObject*>& hide = HideList();
+    std::vector<eng::GameObject*>& show = ShowList();
+    hide.clear();
+    show.clear();
+    const std::string_view food = Word(order.foodType);
     eng::Transform* ingridients = picture.Find("ingridients");
     if (ingridients) {
         AllDescendants(*ingridients, hide);
         for (CircusSorterIngridient i : order.ingridients) {
-            const std::string word = i == CircusSorterIngridient::INGRIDIENT_SAUSAGE ? food : Word(i);
+            const std::string_view word = i == CircusSorterIngridient::INGRIDIENT_SAUSAGE ? food : Word(i);
             if (eng::Transform* part = Extensions::FindByNamePartToLowerInChildren(*ingridients, word))
                 show.push_back(&part->gameObject());
         }
     }
     if (eng::Transform* buns = picture.Find("buns")) {
-        const std::string other = Word(order.foodType == CircusSorterFoodType::FOOD_BURGER
-                                           ? CircusSorterFoodType::FOOD_HOTDOG
-                                           : CircusSorterFoodType::FOOD_BURGER);
+        const std::string_view other = Word(order.foodType == CircusSorterFoodType::FOOD_BURGER
+                                                ? CircusSorterFoodType::FOOD_HOTDOG
+                                                : CircusSorterFoodType::FOOD_BURGER);
         if (eng::Transform* otherGroup = buns->Find(other)) AllDescendants(*otherGroup, hide);
         if (eng::Transform* group = buns->Find(food)) {
-            const std::string colour = Word(order.bunsColor);
+            const std::string_view colour = Word(order.bunsColor);
             for (int i = 0; i < group->ChildCount(); ++i)
                 if (ContainsLower(group->GetChild(i)->gameObject().Name(), colour))
                     show.push_back(&group->GetChild(i)->gameObject());

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "game_core/common/MemberName.h"
 
 const std::vector<std::pair<CircusSorterFoodType, std::string_view>>& eng::EnumNames<CircusSorterFoodType>::Get() {
     static const std::vector<std::pair<CircusSorterFoodType, std::string_view>> names{
@@ -58,17 +57,55 @@ std::string DropLetters(std::string_view name, int letters) {
     return std::string(name.substr(at));
 }
 
-std::string Word(CircusSorterFoodType value) {
-    return Lower(DropLetters(Extensions::MemberName(value), 5));  // "FOOD_"
+namespace {
+template <class E>
+using WordList = std::vector<std::pair<E, std::string>>;
+
+template <class E>
+WordList<E> BuildWords(int prefixLetters) {
+    WordList<E> words;
+    for (const auto& [member, name] : eng::EnumNames<E>::Get())
+        words.emplace_back(member, Lower(DropLetters(name, prefixLetters)));
+    return words;
 }
-std::string Word(CircusSorterBunsColor value) {
-    return Lower(DropLetters(Extensions::MemberName(value), 6));  // "COLOR_"
+
+template <class E>
+const std::string& Find(const WordList<E>& words, E value) {
+    static const std::string none;
+    for (const auto& [member, word] : words)
+        if (member == value) return word;
+    return none;
 }
-std::string Word(CircusSorterIngridient value) {
-    return Lower(DropLetters(Extensions::MemberName(value), 11));  // "INGRIDIENT_"
+}  // namespace
+
+const std::string& Word(CircusSorterFoodType value) {
+    static const WordList<CircusSorterFoodType> words = BuildWords<CircusSorterFoodType>(5);  // "FOOD_"
+    return Find(words, value);
 }
-std::string Word(CircusSorterSauce value) {
-    return Lower(DropLetters(Extensions::MemberName(value), 6));  // "SAUСE_", six letters
+const std::string& Word(CircusSorterBunsColor value) {
+    static const WordList<CircusSorterBunsColor> words = BuildWords<CircusSorterBunsColor>(6);  // "COLOR_"
+    return Find(words, value);
 }
+const std::string& Word(CircusSorterIngridient value) {
+    static const WordList<CircusSorterIngridient> words =
+        BuildWords<CircusSorterIngridient>(11);  // "INGRIDIENT_"
+    return Find(words, value);
+}
+const std::string& Word(CircusSorterSauce value) {
+    static const WordList<CircusSorterSauce> words = BuildWords<CircusSorterSauce>(6);  // "SAUСE_", six letters
+    return Find(words, value);
+}
+
+namespace {
+// Every word list (and the member tables under them) built at static initialisation, not at a
+// customer's first order.
+[[maybe_unused]] const bool kWordsBuilt = [] {
+    Word(CircusSorterFoodType{});
+    Word(CircusSorterBunsColor{});
+    Word(CircusSorterIngridient{});
+    Word(CircusSorterSauce{});
+    return true;
+}();
+}  // namespace
 
 }  // namespace CircusSorterWords

@@ -40,11 +40,12 @@ struct eng::EnumNames<CircusSorterSauce> {
 
 namespace CircusSorterWords {
 inline constexpr std::string_view kSaucePrefix = "SAUСE_";  // with the Cyrillic Es: 7 bytes, 6 letters
-// The finding words: the member name less its prefix, lower-cased.
-std::string Word(CircusSorterFoodType value);
-std::string Word(CircusSorterBunsColor value);
-std::string Word(CircusSorterIngridient value);
-std::string Word(CircusSorterSauce value);
+// The finding words: the member name less its prefix, lower-cased; empty for a value that is no
+// member. Built once, before the game runs, so that a word asked for mid-game copies nothing.
+const std::string& Word(CircusSorterFoodType value);
+const std::string& Word(CircusSorterBunsColor value);
+const std::string& Word(CircusSorterIngridient value);
+const std::string& Word(CircusSorterSauce value);
 // The member name with its first `letters` code points cut off (UTF-8).
 std::string DropLetters(std::string_view name, int letters);
 std::string Lower(std::string_view text);

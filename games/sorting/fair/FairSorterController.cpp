@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "game_core/common/Extensions.h"
+#include "game_core/common/LogLine.h"
 #include "game_core/common/MathExtensions.h"
 #include "game_core/economy/MoneyController.h"
 #include "game_core/economy/TimeController.h"
@@ -59,6 +60,8 @@ void FairSorterController::PushTween(eng::Tween tween) {
 }
 
 void FairSorterController::Awake() {
+    // Room for every step a visit keeps at once; finished ones make room as steps are pushed.
+    _destroyableTweens.reserve(64);
     if (_leoPapaAnimator) _leoPapaAnimator->Play("idle", 0, 0.5f);
     if (_pumaMamaAnimator) _pumaMamaAnimator->Play("idle", 0, 0);
     Extensions::Extensions::Shuffle(_ballonsAnimators);
@@ -168,9 +171,9 @@ void FairSorterController::CallCustomer() {
         eng::Log::Warning("the customer drawn is not back yet", kTag);
         return;
     }
-    BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER, next->GetCustomerName());
+    BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER, next->SharedCustomerName());
     next->StartCustomer(_startPoint.Get(), _finalPoint.Get(), _endPoint.Get());
-    eng::Log::Info(next->GetCustomerName() + " comes to the counter", kTag);
+    Quillo::LogInfoLine(kTag, "{} comes to the counter", next->GetCustomerName());
     next->SetCustomerState(CustomerBeachState::STATE_MOVING_TO_FINAL_POINT);
 }
 

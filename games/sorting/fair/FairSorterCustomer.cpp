@@ -13,7 +13,9 @@
 #include "engine/tween/Tweens.h"
 #include "framework/scenes/SceneLoader.h"
 #include "game_core/common/Extensions.h"
+#include "game_core/common/LogLine.h"
 #include "game_core/scenes/BufferController.h"
+#include "games/sorting/CounterPoint.h"
 #include "games/sorting/fair/FairSorterController.h"
 
 namespace {
@@ -38,6 +40,34 @@ Extensions::RandomList<FairSorterPrint>& Prints() {
     return bag;
 }
 
+constexpr int kCreamLayers = 3;
+
+// The orders customers make, made before the game runs: an order nobody holds any more (its
+// customer, the scene-to-scene buffer and the kitchen have let it go) is filled again for the next
+// one, so that ordering allocates nothing. An order someone holds is never changed.
+std::shared_ptr<FairSorterOrder> NewOrder() {
+    const CakeLayer<FairSorterCream> layer(FairSorterCorn::CORN_BLACK, FairSorterIngredient::INGREDIENT_RASPBERRY,
+                                           FairCake::kIngredientsCount, FairSorterCream::CREAM_RED);
+    auto order = std::make_shared<FairSorterOrder>(
+        std::vector<CakeLayer<FairSorterCream>>(kCreamLayers, layer),
+        CakeLayer<FairSorterPrint>(layer.corn, layer.ingridient, layer.ingridientsCount, FairSorterPrint::Print_1));
+    return order;
+}
+std::array<std::shared_ptr<FairSorterOrder>, 4>& Orders() {
+    static std::array<std::shared_ptr<FairSorterOrder>, 4> orders{NewOrder(), NewOrder(), NewOrder(), NewOrder()};
+    return orders;
+}
+[[maybe_unused]] const bool kOrdersMade = !Orders().empty();
+
+std::shared_ptr<FairSorterOrder> UnheldOrder() {
+    for (const std::shared_ptr<FairSorterOrder>& order : Orders())
+        if (order.use_count() == 1) return order;
+    return NewOrder();  // every one still held: one more, of its own
+}
+
+// The bag is made before the game runs, not at the first order.
+[[maybe_unused]] const bool kPrintsMade = Prints().Count() > 0;
+
 eng::SpriteRenderer* Bubble(eng::GameObject* cloud, int i) {
     if (!cloud || i >= cloud->ChildCount()) return nullptr;
     return cloud->Child(i)->GetComponent<eng::SpriteRenderer>();
@@ -45,13 +75,11 @@ eng::SpriteRenderer* Bubble(eng::GameObject* cloud, int i) {
 }  // namespace
 
 void FairSorterCustomer::ResetForNewRun() {
-    Prints() = Extensions::RandomList<FairSorterPrint>({FairSorterPrint::Print_1, FairSorterPrint::Print_2,
-                                                        FairSorterPrint::Print_3, FairSorterPrint::Print_4,
-                                                        FairSorterPrint::Print_5});
+    Prints().Reset();
 }
 
 FairSorterCustomer::FairSorterCustomer(eng::GameObject& customer, FairSorterController& controller)
-    : _customer(&customer), _controller(controller) {
+    : _customer(&customer), _name(std::make_shared<std::string>(FairCake::Lower(customer.Name()))), _controller(controller) {
     OnStateChangedEvent.Add(
         eng::Delegate<CustomerBeachState>::Keyed(this, [this](CustomerBeachState s) { OnStateChanged(s); }));
     _cloud = customer.FindChild(kCloudPath);
@@ -70,8 +98,9 @@ void FairSorterCustomer::State(CustomerBeachState state) {
     OnStateChangedEvent.Raise(state);
 }
 
-std::string FairSorterCustomer::GetCustomerName() const {
-    return _customer ? FairCake::Lower(_customer->Name()) : std::string();
+const std::string& FairSorterCustomer::GetCustomerName() const {
+    static const std::string none;
+    return _customer ? *_name : none;
 }
 
 eng::Transform& FairSorterCustomer::GerCustomerTransform() const {
@@ -85,7 +114,7 @@ void FairSorterCustomer::StartCustomer(eng::GameObject* startPoint, eng::GameObj
     _endPoint = endPoint;
     if (!finalPoint) throw std::invalid_argument("a customer needs a final point");
     if (FairCake::Contains(finalPoint->Name(), kEmployed)) throw std::logic_error("Point already employed");
-    finalPoint->SetName(finalPoint->Name() + kEmployed);
+    SortingCounter::Take(*finalPoint, kEmployed);
 }
 
 void FairSorterCustomer::Push(eng::Tween tween) {
@@ -180,28 +209,27 @@ void FairSorterCustomer::ReceiveOrder() {
 
 void FairSorterCustomer::FreeCounter() {
     if (!_finalPoint) return;
-    const std::string& name = _finalPoint->Name();
-    const std::size_t at = name.find(kEmployed);
-    if (at != std::string::npos) _finalPoint->SetName(name.substr(0, at));
+    SortingCounter::Free(*_finalPoint, kEmployed);
 }
 
 std::shared_ptr<FairSorterOrder> FairSorterCustomer::ChoiseFood() {
     using Extensions::Extensions;
     auto corn = Extensions::GetRandomEnum<FairSorterCorn>();
     auto fruit = Extensions::GetRandomEnum<FairSorterIngredient>();
-    std::vector<CakeLayer<FairSorterCream>> layers;
-    layers.reserve(3);
-    for (int i = 0; i < 3; ++i) {
+    std::shared_ptr<FairSorterOrder> order = UnheldOrder();
+    order->creamLayers.clear();
+    for (int i = 0; i < kCreamLayers; ++i) {
         const auto cream = Extensions::GetRandomEnum<FairSorterCream>();
-        layers.emplace_back(corn, fruit, FairCake::kIngredientsCount, cream);
+        order->creamLayers.emplace_back(corn, fruit, FairCake::kIngredientsCount, cream);
         corn = Extensions::GetRandomEnum<FairSorterCorn>();
         fruit = Extensions::GetRandomEnum<FairSorterIngredient>();
     }
-    auto order = std::make_shared<FairSorterOrder>(
-        std::move(layers),
-        CakeLayer<FairSorterPrint>(corn, fruit, FairCake::kIngredientsCount, Prints().Get()));
+    order->printLayer = CakeLayer<FairSorterPrint>(corn, fruit, FairCake::kIngredientsCount, Prints().Get());
     BufferController::AddTemporaryData(BufferKey::KEY_FAIR_SORTER_CUSTOMER_ORDER, order);
-    eng::Log::Info(GetCustomerName() + " orders a cake: " + FairCake::Describe(*order), kTag);
+    SortingText::StackText<Quillo::kLogLineCapacity> line;
+    line.append(GetCustomerName()).append(" orders a cake: ");
+    FairCake::AppendDescription(*order, line);
+    eng::Log::Info(line.view(), kTag);
     return order;
 }
 

@@ -38,9 +38,11 @@ public:
     void State(CustomerBeachState state);
     void SetCustomerState(CustomerBeachState state) { State(state); }
 
-    // The figure's name in lower case; the controller stores it so that the same customer is found
-    // again after the kitchen.
-    std::string GetCustomerName() const;
+    // The figure's name in lower case (empty once the figure is gone); the controller stores it so
+    // that the same customer is found again after the kitchen. Made once, with the customer.
+    const std::string& GetCustomerName() const;
+    // The same name as one shared text, the very one each visit stores in the scene-to-scene buffer.
+    const std::shared_ptr<std::string>& SharedCustomerName() const { return _name; }
     eng::Transform& GerCustomerTransform() const;
     eng::GameObject* Figure() const { return _customer.Get(); }
 
@@ -86,6 +88,7 @@ private:
     eng::Ref<eng::Animator> _customerAnimator;
     eng::Sequence _cloudSequence;
     std::shared_ptr<FairSorterOrder> _order;
+    std::shared_ptr<std::string> _name;
     CustomerBeachState _state = CustomerBeachState::STATE_CUSTOMER_IS_READY_TO_START;
     FairSorterController& _controller;
 };

@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game_core/common/Extensions.h"
+#include "games/sorting/NamesAtStart.h"
 
 const std::vector<std::pair<FairSorterCorn, std::string_view>>& eng::EnumNames<FairSorterCorn>::Get() {
     static const std::vector<std::pair<FairSorterCorn, std::string_view>> names{
@@ -48,6 +49,11 @@ const std::vector<std::pair<FairSorterPrint, std::string_view>>& eng::EnumNames<
     return names;
 }
 
+namespace {
+[[maybe_unused]] const bool kNamesBuilt =
+    SortingNames::Build<FairSorterCorn, FairSorterIngredient, FairSorterCream, FairSorterPrint>();
+}  // namespace
+
 namespace FairCake {
 
 namespace {
@@ -84,12 +90,7 @@ eng::Color CreamColor(FairSorterCream cream) {
 
 std::string Describe(const FairSorterOrder& order) {
     std::string out;
-    for (const auto& layer : order.creamLayers) {
-        out.append(CornName(layer.corn)).append(" ").append(FruitName(layer.ingridient)).append(" ");
-        out.append(CreamName(layer.creamChosen)).append(", ");
-    }
-    out.append("top ").append(CornName(order.printLayer.corn)).append(" ");
-    out.append(PrintName(order.printLayer.creamChosen));
+    AppendDescription(order, out);
     return out;
 }
 

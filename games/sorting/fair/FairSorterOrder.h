@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/reflect/Registry.h"
+#include "games/sorting/StackText.h"
 
 namespace eng {
 class GameObject;
@@ -76,6 +77,18 @@ eng::Color CreamColor(FairSorterCream cream);
 
 // One line per order for the log: "black raspberry red, ..., top white print_2".
 std::string Describe(const FairSorterOrder& order);
+// The same line appended to `out` (a std::string or a SortingText::StackText).
+template <class Out>
+void AppendDescription(const FairSorterOrder& order, Out& out);
+
+// `text` in lower case (ASCII) appended to `out`.
+template <class Out>
+void AppendLower(std::string_view text, Out& out) {
+    for (const char c : text) {
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        out.append(std::string_view(&lower, 1));
+    }
+}
 
 // The pictures a cake is dressed with (held, not owned by the cake).
 struct CakeSprites {
@@ -109,6 +122,16 @@ std::string Lower(std::string_view text);
 bool Contains(std::string_view text, std::string_view part);
 // Case-blind: `lowerPart` is already lower case; no copy is made.
 bool ContainsLower(std::string_view text, std::string_view lowerPart);
+
+template <class Out>
+void AppendDescription(const FairSorterOrder& order, Out& out) {
+    for (const auto& layer : order.creamLayers) {
+        out.append(CornName(layer.corn)).append(" ").append(FruitName(layer.ingridient)).append(" ");
+        out.append(CreamName(layer.creamChosen)).append(", ");
+    }
+    out.append("top ").append(CornName(order.printLayer.corn)).append(" ");
+    out.append(PrintName(order.printLayer.creamChosen));
+}
 
 }  // namespace FairCake
 

@@ -73,8 +73,8 @@ void ForestSorterGrill::OnSkewerAtCounter() {
     if (!skewer) return;
     skewer->SetParent(nullptr, true);
     SetPolygonOf(skewer, true);
-    _customer.HideFood();
-    _customer.HideCloud();
+    _customer->HideFood();
+    _customer->HideCloud();
     ShowFood();
     if (_food) ShowIngredient(FirstChildWith(_food.Get(), "skewer"));
     FocusOnSelectPlace().OnComplete([this] {
@@ -100,7 +100,7 @@ void ForestSorterGrill::OnPieceLanded(eng::GameObject* piece, eng::GameObject* k
         SetOrder(piece, (sprite ? sprite->sortingOrder : 0) + 1);
     }
     if (kind) ShowIngredient(GetIngredientOnHelpSkewer(kind->Name()));
-    if (_customerOrder.size() > 1) return;
+    if (_customerOrder->size() > 1) return;
     // Every piece is on: the camera goes back and the lid opens.
     AudioPlayer* audio = AudioPlayer::Instance();
     const float voice = audio->Play("qv-99", 0, 1, false);
@@ -296,7 +296,7 @@ void ForestSorterGrill::ShowFood() {
         if (Contains(group->Name(), "skewer")) FadeSticker(group, 0.75f, 0, true, false);
         for (int p = 0; p < group->ChildCount(); ++p) {
             eng::GameObject* piece = group->Child(p);
-            if (!_customer.IsShownPiece(g, *piece)) continue;
+            if (!_customer->IsShownPiece(g, *piece)) continue;
             _helpSkewerIngredients.emplace_back(piece);
             if (SetAlpha(piece, 0)) {
                 piece->SetActive(true);

@@ -27,6 +27,8 @@ using namespace forest_sorter;
 namespace {
 const eng::Vector3 kTimerHidden{553, 220, 0};
 const eng::Vector3 kTimerShown{553, -12, 0};
+// Grills made at the load: more orders than a game's time lets a child serve.
+constexpr int kGrillRoom = 16;
 constexpr float kEndZoom = 0.4f;  // seconds of the camera's way back at the end
 }  // namespace
 
@@ -64,7 +66,8 @@ void ForestSorterController::Awake() {
     _sauces = {"ketchup", "mustard", "mayo"};
     _randomSauces.emplace(_sauces);
     _destroyedTweens.reserve(32);
-    _grills.reserve(16);
+    for (int i = 0; i < kGrillRoom; ++i)
+        _grills.push_back(std::make_unique<ForestSorterGrill>(_coockingpoints.Get(), _grill.Get(), _helpSticker.Get(), *this));
 
     MoneyController::Instance()->ActivateMoneyController();
     TimeController::Instance()->ActivateTimer(kTimerHidden, false);
@@ -194,9 +197,11 @@ void ForestSorterController::TakeOrders() {
     for (const auto& customer : _customer) {
         if (customer->GetCustomerState() != S::STATE_WAITING_ORDER || customer->GetIsMadeOrder()) continue;
         customer->SetIsMadeOrder(true);
-        _grills.push_back(std::make_unique<ForestSorterGrill>(*customer, _coockingpoints.Get(), _grill.Get(),
-                                                              _helpSticker.Get(), *this));
-        ForestSorterGrill* grill = _grills.back().get();
+        if (_grillsUsed == static_cast<int>(_grills.size()))
+            _grills.push_back(std::make_unique<ForestSorterGrill>(_coockingpoints.Get(), _grill.Get(),
+                                                                  _helpSticker.Get(), *this));
+        ForestSorterGrill* grill = _grills[static_cast<std::size_t>(_grillsUsed++)].get();
+        grill->Begin(*customer);
         _sorterGrill = grill;
         AudioPlayer* audio = AudioPlayer::Instance();
         const bool voice = !getFirstOrder || (eng::Rng().RangeInclusive(1, 5) == 3 && !audio->IsSoundPlaying());

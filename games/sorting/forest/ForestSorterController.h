@@ -78,7 +78,8 @@ public:
     // --- for the tests and the scripted players
     const std::vector<std::unique_ptr<ForestSorterCustomer>>& Customers() const { return _customer; }
     ForestSorterGrill* CurrentGrill() const { return _sorterGrill; }
-    int GrillsMade() const { return static_cast<int>(_grills.size()); }
+    // The grills orders have begun on.
+    int GrillsMade() const { return _grillsUsed; }
     bool timeIsOver() const { return _timeIsOver; }
     bool popUpWasShown() const { return _popUpWasShown; }
     int starsShown() const { return _starsShown; }
@@ -98,7 +99,10 @@ private:
 
     std::vector<std::unique_ptr<ForestSorterCustomer>> _customer;
     ForestSorterGrill* _sorterGrill = nullptr;  // the latest order's grill
-    std::vector<std::unique_ptr<ForestSorterGrill>> _grills;  // every grill of the scene, kept until it ends
+    // Every grill of the scene, kept until it ends: made at the load, one taken for each order (one
+    // more is made past them).
+    std::vector<std::unique_ptr<ForestSorterGrill>> _grills;
+    int _grillsUsed = 0;
     eng::Ref<eng::GameObject> _startPoint, _finalPoint, _afterServicePoint;
     bool getFirstOrder = false;
     bool _timeIsOver = false;

@@ -11,6 +11,9 @@
 #include "engine/tween/RenderTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game_core/common/Extensions.h"
+#include "game_core/common/LogLine.h"
+#include "games/sorting/CounterPoint.h"
+#include "games/sorting/StackText.h"
 #include "games/sorting/forest/ForestSorterController.h"
 
 using namespace forest_sorter;
@@ -78,9 +81,9 @@ void ForestSorterCustomer::StartCustomer(eng::GameObject* startPoint, eng::GameO
     _afterServicePoint = afterServicePoint;
     if (!finalPoint) throw std::runtime_error("the customer has no final point");
     if (Contains(finalPoint->Name(), kEmployed)) throw std::runtime_error("Point already employed");
-    finalPoint->SetName(finalPoint->Name() + std::string(kEmployed));
+    SortingCounter::Take(*finalPoint, kEmployed);
     _customerState = ForestSorterCustomerState::STATE_MOVING_TO_FINAL_POINT;
-    eng::Log::Info("ForestSorter: " + _customer->Name() + " comes to the counter", kTag);
+    Quillo::LogInfoLine(kTag, "ForestSorter: {} comes to the counter", Quillo::NameOr(_customer.Get()));
 }
 
 void ForestSorterCustomer::UpdateCustomer() {
@@ -118,9 +121,10 @@ void ForestSorterCustomer::UpdateCustomer() {
             ShowFood();
             Push(eng::tween::DelayedCall(kOrderShownAfter, [this] {
                      _customerState = S::STATE_WAITING_ORDER;
-                     std::string line = "ForestSorter: " + _customer->Name() + " orders";
-                     for (const std::string& entry : _order) line += " " + entry;
-                     eng::Log::Info(line, kTag);
+                     SortingText::StackText<Quillo::kLogLineCapacity> line;
+                     line.append("ForestSorter: ").append(Quillo::NameOr(_customer.Get())).append(" orders");
+                     for (const std::string& entry : _order) line.append(" ").append(entry);
+                     eng::Log::Info(line.view(), kTag);
                  }, eng::TimeMode::Unscaled).SetLink(Link()));
             break;
         case S::STATE_CUSTOMER_RECEIVE_ORDER:
@@ -150,10 +154,7 @@ void ForestSorterCustomer::ReceiveOrder() {
 }
 
 void ForestSorterCustomer::WalkOff() {
-    if (eng::GameObject* final = _finalPoint.Get()) {
-        const std::string& name = final->Name();
-        if (const std::size_t at = name.find(kEmployed); at != std::string::npos) final->SetName(name.substr(0, at));
-    }
+    if (eng::GameObject* final = _finalPoint.Get()) SortingCounter::Free(*final, kEmployed);
     // The state is left as it is: it is still NONE from the hand-over unless the grill's reset came
     // first (a joy clip longer than its wait), and then the readiness it gave must stay, or the
     // customer is stranded and the game never ends.

@@ -34,6 +34,7 @@ constexpr std::array<std::string_view, 2> kAlreadyOn = {"qv-73", "qv-47"};
 constexpr std::array<std::string_view, 4> kPraise = {"qv-44", "qv-45", "qv-23", "qv-52"};
 constexpr std::array<std::string_view, 3> kSplats = {"ketchup_splat", "mustard_splat", "mayo_splat"};
 constexpr std::array<std::string_view, 3> kSauceLayers = {"mayo", "mustard", "ketchup"};
+constexpr std::size_t kPieceRoom = 16;
 constexpr float kTapHintScale = 0.5f;
 constexpr float kDragHintScale = 0.3f;
 
@@ -55,9 +56,9 @@ void SetSpriteOrder(eng::GameObject* object, int order) {
 }
 }  // namespace
 
-ForestSorterGrill::ForestSorterGrill(ForestSorterCustomer& customer, eng::GameObject* points, eng::GameObject* grill,
-                                     eng::GameObject* sticker, ForestSorterController& fController)
-    : _customer(customer), _customerOrder(customer.GetOrder()), _fController(fController) {
+ForestSorterGrill::ForestSorterGrill(eng::GameObject* points, eng::GameObject* grill, eng::GameObject* sticker,
+                                     ForestSorterController& fController)
+    : _fController(fController) {
     _coockingPoints = points;
     if (points) {
         _selectionIngredientsPoint = points->FindChild("select_ingredient_point");
@@ -74,12 +75,21 @@ ForestSorterGrill::ForestSorterGrill(ForestSorterCustomer& customer, eng::GameOb
     if (eng::GameObject* cap = _grillCap.Get()) _capAnimator = cap->GetComponent<eng::Animator>();
     _helpSticker = sticker;
     if (sticker) _food = sticker->FindChild("Barbecue");
+    _destroyableTweens.reserve(16);
+    // Room for an order's skewer slots and pieces, so that the order fills them without allocating.
+    _availableSkewerPoints.reserve(kPieceRoom);
+    _helpSkewerIngredients.reserve(kPieceRoom);
+    _ingredientsOnSkewer.reserve(kPieceRoom);
+}
+
+void ForestSorterGrill::Begin(ForestSorterCustomer& customer) {
+    _customer = &customer;
+    _customerOrder = &customer.GetOrder();
     if (eng::GameObject* root = customer.GetCustomerTransform())
         _characterHand = root->FindChild("character/Telo/Ruka_1/stuff_ctrlr");
     if (!_selectionIngredientsPoint || !_grilRoastPoint || !_grillCap || !_skewerPool || !_saucesPool || !_food)
         eng::Log::Error("the grill misses a part of its scene (points, lid, skewer pool, sauces or sticker)", kTag);
     _lastActivуTime = Now();
-    _destroyableTweens.reserve(16);
 }
 
 ForestSorterGrill::~ForestSorterGrill() {
@@ -105,8 +115,8 @@ void ForestSorterGrill::KillTweens() {
     if (_finger) _finger->Stop();
 }
 
-eng::Tween ForestSorterGrill::Later(float seconds, std::function<void()> step, bool unscaled) {
-    eng::Tween tween = eng::tween::DelayedCall(seconds, eng::Delegate<>(std::move(step)),
+eng::Tween ForestSorterGrill::Later(float seconds, eng::Delegate<> step, bool unscaled) {
+    eng::Tween tween = eng::tween::DelayedCall(seconds, std::move(step),
                                                unscaled ? eng::TimeMode::Unscaled : eng::TimeMode::Scaled)
                            .SetLink(Link());
     Push(tween);
@@ -187,8 +197,8 @@ void ForestSorterGrill::ForestGrillUpdate() {
             if (pointer.down)
                 if (eng::Collider2D* c = PressedCollider()) {
                     eng::GameObject& hit = c->gameObject();
-                    if (!_customerOrder.empty() &&
-                        std::find(_customerOrder.begin(), _customerOrder.end(), hit.Name()) != _customerOrder.end()) {
+                    if (!_customerOrder->empty() &&
+                        std::find(_customerOrder->begin(), _customerOrder->end(), hit.Name()) != _customerOrder->end()) {
                         ChooseSauce(hit);
                         break;
                     }
@@ -197,9 +207,9 @@ void ForestSorterGrill::ForestGrillUpdate() {
                         AudioPlayer::Instance()->Play(GetRandomPhrase(kWrongPiece), 0, 1, false);
                     }
                 }
-            if (IdleTimeIsUp() && !_helpIsDisplayed && !_customerOrder.empty()) {
+            if (IdleTimeIsUp() && !_helpIsDisplayed && !_customerOrder->empty()) {
                 _helpIsDisplayed = true;
-                if (eng::GameObject* bottle = ExactChild(_saucesPool.Get(), _customerOrder.back());
+                if (eng::GameObject* bottle = ExactChild(_saucesPool.Get(), _customerOrder->back());
                     bottle && !(_finger && _finger->IsPlaying()))
                     IdleTapHint(bottle->transform().Position());
             }
@@ -208,7 +218,7 @@ void ForestSorterGrill::ForestGrillUpdate() {
             SpreadSauce();
             break;
         case S::STATE_GIVE_ORDER_TO_CUSTOMER: {
-            if (eng::Collider2D* c = _customer.collider()) c->SetEnabled(true);
+            if (eng::Collider2D* c = _customer->collider()) c->SetEnabled(true);
             eng::GameObject* skewer = _skewer.Get();
             eng::GameObject* point = skewer ? skewer->FindChild("ingredientpoint3") : nullptr;
             const bool hint = IdleTimeIsUp() && !_helpIsDisplayed && point && !(_finger && _finger->IsPlaying());
@@ -221,7 +231,7 @@ void ForestSorterGrill::ForestGrillUpdate() {
             } else if (AgeController::IsAge(Age::AGE_FIVE_PLUS)) {
                 if (hint) {
                     _helpIsDisplayed = true;
-                    eng::GameObject* customer = _customer.GetCustomerTransform();
+                    eng::GameObject* customer = _customer->GetCustomerTransform();
                     auto drag = std::make_shared<Drag>(point->transform().Position(),
                                                        customer ? customer->transform().Position() : point->transform().Position(),
                                                        1.0f, eng::PathType::Linear, eng::PathMode::Full3D);
@@ -257,7 +267,7 @@ void ForestSorterGrill::HideFinger() {
 // --- the pieces
 
 bool ForestSorterGrill::IsTouchedComponentInOrder(std::string_view touchedObectName) const {
-    return std::any_of(_customerOrder.begin(), _customerOrder.end(),
+    return std::any_of(_customerOrder->begin(), _customerOrder->end(),
                        [&](const std::string& entry) { return Contains(entry, touchedObectName); });
 }
 
@@ -289,14 +299,14 @@ void ForestSorterGrill::IngredientsSelectionController(eng::Collider2D* collider
     if (_foodGoingToSkewer) return;
     AudioPlayer::Instance()->Play("Zvyk zaleta", 0, 1, false);
     HideFinger();
-    const auto entry = std::find_if(_customerOrder.begin(), _customerOrder.end(),
+    const auto entry = std::find_if(_customerOrder->begin(), _customerOrder->end(),
                                     [&](const std::string& e) { return Contains(e, name); });
-    GetNecessaryIngredient(&kind, static_cast<int>(entry - _customerOrder.begin()));
+    GetNecessaryIngredient(&kind, static_cast<int>(entry - _customerOrder->begin()));
 }
 
 void ForestSorterGrill::GetNecessaryIngredient(eng::GameObject* catchedIngredient, int orderCount) {
     eng::GameObject* skewer = _skewer.Get();
-    if (!catchedIngredient || !skewer || orderCount < 0 || orderCount >= static_cast<int>(_customerOrder.size())) return;
+    if (!catchedIngredient || !skewer || orderCount < 0 || orderCount >= static_cast<int>(_customerOrder->size())) return;
     _lastActivуTime = Now();
     _helpIsDisplayed = false;
     const std::string& kindName = catchedIngredient->Name();
@@ -318,7 +328,7 @@ void ForestSorterGrill::GetNecessaryIngredient(eng::GameObject* catchedIngredien
     eng::GameObject* first = _availableSkewerPoints.front().Get();
     const float d = eng::Vector3::Distance(piece->transform().Position(), first->transform().Position());
     _ingredientsOnSkewer.push_back(piece->Name());
-    _customerOrder.erase(_customerOrder.begin() + orderCount);
+    _customerOrder->erase(_customerOrder->begin() + orderCount);
     if (!IsTouchedComponentInOrder(kindName)) {
         // Nothing more of this kind is ordered; its tap comes back after a while.
         if (eng::Collider2D* c = ColliderOf(catchedIngredient)) {
@@ -330,7 +340,7 @@ void ForestSorterGrill::GetNecessaryIngredient(eng::GameObject* catchedIngredien
         }
     }
     piece->SetParent(skewer, true);
-    if (_customerOrder.size() > 1 && eng::Rng().RangeInclusive(1, 2) == 1)
+    if (_customerOrder->size() > 1 && eng::Rng().RangeInclusive(1, 2) == 1)
         AudioPlayer::Instance()->Play(GetRandomPhrase(kPraise), 0, 1, false);
     eng::Vector3 target = first->transform().Position();
     _availableSkewerPoints.erase(_availableSkewerPoints.begin());
@@ -348,8 +358,8 @@ void ForestSorterGrill::GetNecessaryIngredient(eng::GameObject* catchedIngredien
 }
 
 eng::GameObject* ForestSorterGrill::FindFirstOrderIngredient() const {
-    if (_customerOrder.size() < 2) return nullptr;
-    const std::string_view wanted = std::string_view(_customerOrder[1]).substr(1);
+    if (_customerOrder->size() < 2) return nullptr;
+    const std::string_view wanted = std::string_view((*_customerOrder)[1]).substr(1);
     for (const auto& kind : _allingredients)
         if (kind && Contains(kind->Name(), wanted)) return kind.Get();
     return nullptr;
@@ -489,7 +499,7 @@ void ForestSorterGrill::DragToCustomerController() {
     if (own) own->SetEnabled(false);
     eng::Collider2D* under = PressedCollider();
     if (own) own->SetEnabled(true);
-    eng::GameObject* customer = _customer.GetCustomerTransform();
+    eng::GameObject* customer = _customer->GetCustomerTransform();
     if (under && customer && under->gameObject().Name() == customer->Name()) {
         _helpIsDisplayed = true;
         if (Contains(dragged->Name(), "skewer")) HandOver(dragged, {0, 240});
@@ -503,12 +513,12 @@ void ForestSorterGrill::HandOver(eng::GameObject* skewer, eng::Vector2 stickerTo
     // Only while the countdown runs does a barbecue count.
     if (TimeController::Instance()->TimeToArrowAngle() > 0)
         _fController.SetSuccessfulBarbecuesCount(_fController.GetSuccessfulBarbecueCount() + 1);
-    eng::GameObject* customer = _customer.GetCustomerTransform();
+    eng::GameObject* customer = _customer->GetCustomerTransform();
     eng::Log::Info("ForestSorter: the barbecue goes to " + (customer ? customer->Name() : std::string()) + " (" +
                        std::to_string(_fController.GetSuccessfulBarbecueCount()) + " counted)",
                    kTag);
-    if (eng::Collider2D* c = _customer.collider()) c->SetEnabled(false);
-    _customer.SetCustomerState(ForestSorterCustomerState::STATE_CUSTOMER_RECEIVE_ORDER);
+    if (eng::Collider2D* c = _customer->collider()) c->SetEnabled(false);
+    _customer->SetCustomerState(ForestSorterCustomerState::STATE_CUSTOMER_RECEIVE_ORDER);
     if (eng::GameObject* hand = _characterHand.Get()) skewer->SetParent(hand, true);
     if (eng::Collider2D* c = ColliderOf(skewer)) c->SetEnabled(false);
     eng::tween::LocalMove(skewer->transform(), {0, 0, 0}, kHandOverTime).SetLink(Link());
@@ -518,8 +528,8 @@ void ForestSorterGrill::HandOver(eng::GameObject* skewer, eng::Vector2 stickerTo
     Later(kHandOverTime, [this, ref] { SetOrderSkewerAfterCustomer(ref.Get()); });
     Later(kClearAfter, [this] {
         ClearSkewer();
-        if (eng::Collider2D* c = _customer.collider()) c->SetEnabled(true);
-        _customer.SetCustomerState(ForestSorterCustomerState::STATE_RESET_CUSTOMER);
+        if (eng::Collider2D* c = _customer->collider()) c->SetEnabled(true);
+        _customer->SetCustomerState(ForestSorterCustomerState::STATE_RESET_CUSTOMER);
     });
 }
 
@@ -543,7 +553,7 @@ void ForestSorterGrill::SetOrderSkewerBeforeCustomer(eng::GameObject* currentske
 }
 
 void ForestSorterGrill::SetOrderSkewerAfterCustomer(eng::GameObject* currentskewer) {
-    eng::GameObject* root = _customer.GetCustomerTransform();
+    eng::GameObject* root = _customer->GetCustomerTransform();
     if (!currentskewer || !root) return;
     const int a = SpriteOrderOf(root->FindChild("character/Telo/Ruka_1/a_0012"));
     SetSpriteOrder(currentskewer, a - 3);

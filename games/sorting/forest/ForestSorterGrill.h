@@ -47,13 +47,17 @@ public:
 
     // `points` holds "select_ingredient_point" and "grillpoint"; `grill` the ingredients, lid, smoke
     // and skewer pool; `sticker` the recipe sticker (a UI image with "Barbecue").
-    ForestSorterGrill(ForestSorterCustomer& customer, eng::GameObject* points, eng::GameObject* grill,
-                      eng::GameObject* sticker, ForestSorterController& fController);
+    // The grill's parts are found here; the controller makes its grills at its load, and each
+    // order begins on one that has served none, so that an order builds no objects.
+    ForestSorterGrill(eng::GameObject* points, eng::GameObject* grill, eng::GameObject* sticker,
+                      ForestSorterController& fController);
     ~ForestSorterGrill();
     ForestSorterGrill(const ForestSorterGrill&) = delete;
     ForestSorterGrill& operator=(const ForestSorterGrill&) = delete;
 
     // The per-frame step of the current grill.
+    // The order of `customer` begins here (its hand, the idle clock); once per grill.
+    void Begin(ForestSorterCustomer& customer);
     void ForestGrillUpdate();
     void SetForestGrillState(ForestSorterGrillState stateValue);
     ForestSorterGrillState GetForestGrillState() const { return _grillState; }
@@ -89,7 +93,7 @@ public:
     eng::Vector2 GetCurrentMouseDeltaWorld() const;
 
     // --- for the tests and the scripted players
-    ForestSorterCustomer& Customer() const { return _customer; }
+    ForestSorterCustomer& Customer() const { return *_customer; }
     eng::GameObject* Skewer() const { return _skewer.Get(); }
     eng::GameObject* SauceLayer() const { return _sauceOnSkever.Get(); }
     const std::vector<std::string>& IngredientsOnSkewer() const { return _ingredientsOnSkewer; }
@@ -117,7 +121,7 @@ private:
     void HandOver(eng::GameObject* skewer, eng::Vector2 stickerTo);
 
     void Push(const eng::Tween& tween);
-    eng::Tween Later(float seconds, std::function<void()> step, bool unscaled = true);
+    eng::Tween Later(float seconds, eng::Delegate<> step, bool unscaled = true);
     eng::GameObject* Link() const;
     float Now() const;
     eng::Collider2D* PressedCollider() const;
@@ -133,8 +137,8 @@ private:
                                     std::string_view exceptName);
     static void SetSmokeLooping(eng::GameObject* smoke, bool looping);
 
-    ForestSorterCustomer& _customer;
-    std::vector<std::string>& _customerOrder;
+    ForestSorterCustomer* _customer = nullptr;
+    std::vector<std::string>* _customerOrder = nullptr;
     std::vector<std::string> _ingredientsOnSkewer;
     std::vector<eng::Ref<eng::GameObject>> _availableSkewerPoints;
     std::vector<eng::Ref<eng::GameObject>> _allingredients;

@@ -109,4 +109,23 @@ TEST_F(SceneBuffer, AReadAsAnotherTypeIsNoneNotAWrongRead) {
     EXPECT_EQ(*name, "Bear");
 }
 
+// Each key has one place: a second add keeps the first value; a number that is no key is refused
+// with an error in every table operation.
+TEST_F(SceneBuffer, AKeyHoldsItsFirstValueAndANumberThatIsNoKeyIsRefused) {
+    BufferController::AddMainData(BufferKey::KEY_MONEY_GAINED, 3);
+    BufferController::AddMainData(BufferKey::KEY_MONEY_GAINED, 9);
+    const auto money = BufferController::GetMainDataByKey<int>(BufferKey::KEY_MONEY_GAINED);
+    ASSERT_TRUE(money);
+    EXPECT_EQ(*money, 3);
+    EXPECT_TRUE(BufferController::RemoveMainData(BufferKey::KEY_MONEY_GAINED));
+
+    for (const int number : {-1, 8, 1000}) {
+        const auto key = static_cast<BufferKey>(number);
+        h.ExpectError("BufferController: " + std::to_string(number) + " is no key");
+        BufferController::AddTemporaryData(key, 1);
+        EXPECT_FALSE(BufferController::GetTemporaryDataByKey<int>(key)) << number;
+        EXPECT_FALSE(BufferController::RemoveTemporaryData(key)) << number;
+    }
+}
+
 }  // namespace

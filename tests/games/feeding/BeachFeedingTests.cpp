@@ -369,6 +369,34 @@ TEST_F(BeachFeedingTest, PatienceRunsOutAfterFifteenSecondsOfRealTimeAndDropsThe
               0);
 }
 
+TEST_F(BeachFeedingTest, ATrayObjectTakenAgainFromItsPoolIsEmptyWithAllItsPlaces) {
+    Open(Age::AGE_FIVE_PLUS);
+    eng::GameObject* firstObject = TrayObject();
+    const int places = controller->currentTray()->Places();
+    ASSERT_GE(places, 2);
+    // Customers give up with food on the tray: each tray is dropped, slides off and goes back to
+    // the pool, which hands out the tray put back last; so the first tray object comes back.
+    for (int round = 0; round < 3 && (round == 0 || TrayObject() != firstObject); ++round) {
+        BeachCustomer* customer = WaitForCustomer(20);
+        ASSERT_NE(customer, nullptr);
+        TakeFood(customer->orderedFood()[0].first);
+        ASSERT_EQ(controller->currentTray()->Count(), 1);
+        ASSERT_TRUE(h.StepUntil([&] { return customer->state != CustomerState::STATE_WAITING_ORDER; }, 20 * kSecond));
+        h.StepSeconds(1);
+    }
+    Feeding::Tray<BeachFood>* again = controller->currentTray();
+    ASSERT_EQ(again->trayTransform(), firstObject);
+    EXPECT_TRUE(again->IsEmpty());
+    EXPECT_EQ(again->Count(), 0);
+    EXPECT_EQ(again->Places(), places);
+    EXPECT_TRUE(again->foodContaining().empty());
+    BeachCustomer* next = WaitForCustomer(20);
+    ASSERT_NE(next, nullptr);
+    TakeFood(next->orderedFood()[0].first);
+    EXPECT_EQ(again->Count(), 1);
+    EXPECT_FALSE(again->IsFull());
+}
+
 TEST_F(BeachFeedingTest, AWalkingCustomerDoesNotHoldTheEndBackButASeatedOneDoesUntilItGivesUp) {
     Open(Age::AGE_FIVE_PLUS);
     // An object kept across scenes, like the wallet: the game's collider switches leave it alone.
@@ -538,6 +566,19 @@ TEST_F(BeachFeedingTest, TooLittleContentIsLoggedAndTheGameStillEndsWithOneStar)
     TimeController::Instance()->LeftTime(0);
     ASSERT_TRUE(PopUpShown(1));
     EXPECT_EQ(tiny->StarsShown(), 1);
+}
+
+TEST(FeedingNames, PointNamesAreMatchedWithoutCaseAndWithoutACopy) {
+    // Which way a customer faces comes from its points' names, however they are capitalised.
+    struct Case {
+        std::string_view text, part;
+        bool holds;
+    };
+    for (const Case& c : {Case{"Visit_Left_2", "left", true}, Case{"FINAL_RIGHT", "right", true},
+                          Case{"final_rig", "right", false}, Case{"visitleft", "visit", true},
+                          Case{"final_point", "visit", false}, Case{"lef", "left", false}, Case{"", "left", false},
+                          Case{"any", "", true}})
+        EXPECT_EQ(Feeding::detail::HasLower(c.text, c.part), c.holds) << c.text << " / " << c.part;
 }
 
 }  // namespace

@@ -101,6 +101,31 @@ TEST_F(FairSorterSceneTest, OrdersInARowNeverRepeatTheirPrint) {
     EXPECT_EQ(seen.size(), 5u);
 }
 
+// Orders are filled again once nobody holds them, so ordering allocates nothing; one somebody still
+// holds (a customer, the buffer, the kitchen, here the test) is never changed by a later order.
+TEST_F(FairSorterSceneTest, ALaterOrderNeverChangesOneStillHeldAndReusesOneLetGo) {
+    Open();
+    FairSorterCustomer& c = *controller->Customers().front();
+    std::vector<std::shared_ptr<FairSorterOrder>> held;
+    std::vector<FairSorterOrder> copies;
+    for (int i = 0; i < 8; ++i) {
+        held.push_back(c.ChoiseFood());
+        copies.push_back(*held.back());
+    }
+    std::set<const FairSorterOrder*> distinct;
+    for (const auto& order : held) distinct.insert(order.get());
+    EXPECT_EQ(distinct.size(), held.size());
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(held[i]->creamLayers, copies[i].creamLayers) << i;
+        EXPECT_EQ(held[i]->printLayer, copies[i].printLayer) << i;
+        EXPECT_EQ(held[i]->creamLayers.size(), 3u);
+    }
+    held.clear();
+    const std::shared_ptr<FairSorterOrder> again = c.ChoiseFood();
+    EXPECT_EQ(distinct.count(again.get()), 1u) << "an order let go is filled again";
+    EXPECT_EQ(again->creamLayers.size(), 3u);
+}
+
 TEST_F(FairSorterSceneTest, ACustomerCannotTakeATakenCounter) {
     Open();
     ASSERT_FALSE(controller->IsFinalPointAvailable());
