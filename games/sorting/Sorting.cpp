@@ -6,7 +6,6 @@
 #include "games/sorting/circus/CircusSorterController.h"
 #include "games/sorting/cafe/CafePizza.h"
 #include "games/sorting/fair/FairSorting.h"
-#include "games/sorting/fair/FairSorterOrder.h"
 #include "games/sorting/forest/ForestSorter.h"
 #include "games/sorting/paint/PaintingAlpha.h"
 
@@ -24,9 +23,6 @@ void RegisterSortingTypes(eng::Registry& registry) {
     RegisterCircusSorterTypes(registry);
     RegisterCircusCookingTypes(registry);
     RegisterForestSorterTypes(registry);
-    // Member names the sorters look up in play (orders, dances), built at start-up.
-    registry.PrepareEnumNames<Dance, CircusSorterFoodType, CircusSorterBunsColor, CircusSorterIngridient,
-                              CircusSorterSauce, FairSorterCorn, FairSorterIngredient, FairSorterCream>();
 }
 
 void SetupSorting(eng::Engine& engine) {
