@@ -44,7 +44,14 @@ private:
     template <class T, class F>
     static void Walk(std::vector<Handle>& list, F&& step);
 
-    std::vector<Handle> animators_, skeletons_, lookAts_;
+    // Room for kRoom members of each kind from the start, so that one joining in play finds it.
+    static constexpr std::size_t kRoom = 256;
+    std::vector<Handle> animators_ = Reserved(), skeletons_ = Reserved(), lookAts_ = Reserved();
+    static std::vector<Handle> Reserved() {
+        std::vector<Handle> list;
+        list.reserve(kRoom);
+        return list;
+    }
     StringMap<std::shared_ptr<const AnimatorController>> controllers_;
     StringMap<std::shared_ptr<const SkeletonData>> skeletonData_;
 };

@@ -43,7 +43,7 @@ void Animator::PrepareAssets() {
 
 void Animator::EnsureLoaded() const {
     // Code that adds an animator sets its controller path after the component woke: load it then.
-    if (loaded_ && loadedPath_ == controller.path) return;
+    if (loaded_ && std::string_view(loadedPath_) == controller.path) return;
     loaded_ = true;
     loadedPath_ = controller.path;
     if (controller.Empty()) return;

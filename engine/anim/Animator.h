@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/BlockPool.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Component.h"
 
@@ -84,9 +85,11 @@ private:
 
     mutable std::shared_ptr<const AnimatorController> controller_;
     mutable bool loaded_ = false;
-    mutable std::string loadedPath_;
-    mutable std::vector<float> params_;
-    mutable std::vector<bool> warned_;  // per event: its missing receiver was logged
+    // From the block pool, so that an animator waking in play (an object switched on, a template
+    // copied) reuses what one destroyed gave back.
+    mutable BlockString loadedPath_;
+    mutable std::vector<float, BlockAllocator<float>> params_;
+    mutable std::vector<bool, BlockAllocator<bool>> warned_;  // per event: its missing receiver was logged
     int state_ = -1;
     double time_ = 0;     // seconds since the state was entered, scaled by the speeds; not wrapped
     bool fresh_ = true;   // not advanced since entry: an event at the entry time still fires

@@ -1,5 +1,6 @@
 #include "engine/core/BlockPool.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -114,6 +115,19 @@ void FreeBlock(void* block, std::size_t bytes) noexcept {
     }
     pool.heads[c] = ::new (block) Free{pool.heads[c]};
     pool.cachedBytes[c] += kClassBytes[c];
+}
+
+void ReserveBlocks(std::size_t bytes, std::size_t count) {
+    if (!kBlockPoolKeepsBlocks || t_poolGone) return;
+    Pool& pool = t_pool;
+    const int last = bytes > kLargestBytes ? kClasses - 1 : ClassOf(bytes);
+    for (int c = 0; c <= last; ++c) {
+        const std::size_t want = std::min(count * kClassBytes[c], kMaxCachedBytesPerClass / kClassBytes[c] * kClassBytes[c]);
+        while (pool.cachedBytes[c] < want) {
+            pool.heads[c] = ::new (::operator new(kClassBytes[c])) Free{pool.heads[c]};
+            pool.cachedBytes[c] += kClassBytes[c];
+        }
+    }
 }
 
 std::size_t CachedBlockBytes() noexcept {

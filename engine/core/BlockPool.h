@@ -11,6 +11,7 @@
 // freed with the wrong size are all still reported.
 #include <cstddef>
 #include <new>
+#include <string>
 
 namespace eng {
 
@@ -33,6 +34,11 @@ void FreeBlock(void* block, std::size_t bytes) noexcept;
 // Bytes this thread keeps for reuse.
 std::size_t CachedBlockBytes() noexcept;
 
+// Tops this thread's lists up to at least `count` free blocks in every class up to `bytes` (within
+// what a class may keep). A scene load does it, so that the first lists, objects and routines a game
+// grows in the middle of play find their blocks waiting. Nothing under AddressSanitizer.
+void ReserveBlocks(std::size_t bytes, std::size_t count);
+
 // For containers and std::allocate_shared.
 template <class T>
 struct BlockAllocator {
@@ -48,6 +54,10 @@ struct BlockAllocator {
         return true;
     }
 };
+
+// A text kept by a component that changes it in play (a name it last resolved): its storage comes
+// and goes back by block. Compare and assign through std::string_view.
+using BlockString = std::basic_string<char, std::char_traits<char>, BlockAllocator<char>>;
 
 }  // namespace eng
 

@@ -61,6 +61,8 @@ public:
         else
             Retire();  // a raise under way keeps walking what it began with
     }
+    // Room for `handlers` subscriptions, so that the first ones made later in play allocate nothing.
+    void Reserve(std::size_t handlers) { Writable().reserve(handlers); }
     std::size_t Count() const { return list_ ? list_->handlers.size() : 0; }
     bool Empty() const { return Count() == 0; }
 

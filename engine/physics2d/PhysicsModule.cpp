@@ -20,9 +20,22 @@ void PhysicsModule::Test(const Entry& a, std::size_t ia, const Entry& b, std::si
     current_.push_back({ha, hb});
 }
 
+void PhysicsModule::MakeRoom(std::size_t colliders) {
+    const std::size_t n = std::max(kMinRoom, 2 * colliders);
+    for (auto* list : {&order_, &triggers_, &reachTriggers_, &reachOthers_}) list->reserve(n);
+    live_.reserve(n);
+    keys_.reserve(n);
+    for (auto* list : {&current_, &previous_, &entered_, &exited_}) list->reserve(n);
+    const std::size_t had = shapes_.size();
+    shapes_.resize(n);
+    for (std::size_t i = had; i < n; ++i) shapes_[i].points.reserve(kPolygonRoom);
+    targets_.reserve(32);  // an object's components told of a contact
+}
+
 void PhysicsModule::FindContacts() {
     live_.clear();
     bool anyTrigger = false;
+    if (const std::size_t all = Collider2D::AllInstances().size(); all > live_.capacity()) MakeRoom(all);
     for (Collider2D* c : Collider2D::AllInstances()) {
         if (!c->IsCounted()) continue;
         live_.push_back({.collider = c, .object = &c->gameObject(), .trigger = c->isTrigger});

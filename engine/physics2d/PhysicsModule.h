@@ -43,6 +43,12 @@ private:
     };
     void Notify(const Pair& pair, bool enter);
     void FindContacts();
+    // Room for twice `colliders` (at least kMinRoom) in every list a step fills, so that colliders a
+    // game wakes in play find it: the first step of a scene makes it, later ones only when the
+    // colliders outgrow it.
+    void MakeRoom(std::size_t colliders);
+    static constexpr std::size_t kMinRoom = 256;
+    static constexpr std::size_t kPolygonRoom = 8;  // points kept per shape (a box has 4)
     void Test(const Entry& a, std::size_t ia, const Entry& b, std::size_t ib);
 
     std::vector<Entry> live_;

@@ -103,6 +103,14 @@ public:
     void AddClass(std::string fullName, std::function<std::shared_ptr<void>()> factory);
     std::shared_ptr<void> CreateClass(std::string_view fullName) const;
 
+    // Builds the member-name lists of enumerations that code looks up by name in play (each list is
+    // made on its first use): listed in a registration function, they are made at start-up instead of
+    // in the middle of a game. Enumerations of registered fields are prepared by Field already.
+    template <class... E>
+    void PrepareEnumNames() const {
+        (static_cast<void>(EnumNames<E>::Get()), ...);
+    }
+
 private:
     template <class T>
     friend class TypeBuilder;
@@ -154,6 +162,8 @@ public:
         f.copy = [member](Component& dst, const Component& src, FieldContext& ctx) {
             detail::CopyValue(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, ctx);
         };
+        if constexpr (std::is_enum_v<V> && requires { EnumNames<V>::Get(); })
+            static_cast<void>(EnumNames<V>::Get());  // made now, not when play first names a member
         type_.fields.push_back(std::move(f));
         return *this;
     }

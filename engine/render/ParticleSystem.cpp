@@ -10,16 +10,23 @@
 namespace eng {
 
 namespace {
+// The systems of `o`'s active tree, the object first, then its children depth first (as
+// GetComponentsInChildren lists them), walked without collecting them.
+template <class F>
+void ForSystemsIn(GameObject& o, F& f) {
+    if (!o.ActiveInHierarchy()) return;
+    for (const auto& c : o.Components())
+        if (c->IsAlive())
+            if (auto* p = ComponentCast<ParticleSystem>(c.get())) f(*p);
+    for (int i = 0; i < o.ChildCount(); ++i)
+        if (GameObject* child = o.Child(i); child->IsAlive()) ForSystemsIn(*child, f);
+}
+
 template <class F>
 void ForSystems(ParticleSystem& self, bool withChildren, F&& f) {
-    if (!withChildren) {
-        f(self);
-        return;
-    }
-    std::vector<ParticleSystem*> all;
-    self.gameObject().GetComponentsInChildren(all);
-    if (std::find(all.begin(), all.end(), &self) == all.end()) all.insert(all.begin(), &self);
-    for (ParticleSystem* p : all) f(*p);
+    // The system itself always, first when the walk would not reach it.
+    if (!withChildren || !self.IsAlive() || !self.gameObject().ActiveInHierarchy()) f(self);
+    if (withChildren) ForSystemsIn(self.gameObject(), f);
 }
 }  // namespace
 

@@ -11,16 +11,26 @@
 namespace eng {
 
 namespace detail {
+namespace {
+// Constant-initialised: ids are handed out during static initialisation.
+std::uint32_t g_queryTypes = 0;
+}  // namespace
+
 const ComponentClass* ClassOf(const std::type_info& concrete) {
     static std::unordered_map<std::type_index, std::unique_ptr<ComponentClass>> classes;
     auto& entry = classes[std::type_index(concrete)];
     if (!entry) entry = std::make_unique<ComponentClass>();
+    // Room for every type asked about, so that no question in play grows the table.
+    if (entry->offsets.size() < g_queryTypes) entry->offsets.resize(g_queryTypes, ComponentClass::kUnknown);
     return entry.get();
 }
 
 std::uint32_t NextQueryTypeId() {
-    static std::uint32_t next = 0;
-    return next++;
+    return g_queryTypes++;
+}
+
+std::uint32_t QueryTypeCount() {
+    return g_queryTypes;
 }
 }  // namespace detail
 

@@ -30,13 +30,19 @@ struct ComponentClass {
 };
 // The table of a concrete class, made on first use (when a component of it is attached).
 const ComponentClass* ClassOf(const std::type_info& concrete);
-// Dense ids of the types components are asked about.
+// Dense ids of the types components are asked about, and how many have been handed out.
 std::uint32_t NextQueryTypeId();
+std::uint32_t QueryTypeCount();
 template <class T>
 std::uint32_t QueryTypeId() {
     static const std::uint32_t id = NextQueryTypeId();
     return id;
 }
+// Hands every type that ComponentCast is instantiated for its id during static initialisation, so
+// that a class's table, sized to every id when the class is first attached (at a scene's load), has
+// room for a question a game first asks in the middle of play.
+template <class T>
+inline const std::uint32_t kQueryTypeIdBeforeMain = QueryTypeId<T>();
 }  // namespace detail
 
 // Which per-frame hooks a component type declares; found at compile time so that types without an
@@ -150,6 +156,7 @@ T* ComponentCast(Component* c) {
     } else {
         if (!c || !c->class_) return dynamic_cast<T*>(c);
         auto& offsets = const_cast<detail::ComponentClass*>(c->class_)->offsets;
+        static_cast<void>(&detail::kQueryTypeIdBeforeMain<T>);
         const std::uint32_t id = detail::QueryTypeId<T>();
         if (id < offsets.size()) {
             const std::int32_t at = offsets[id];
@@ -157,6 +164,8 @@ T* ComponentCast(Component* c) {
             if (at != detail::ComponentClass::kUnknown)
                 return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + at);
         } else {
+            // A type first named after the class's table was sized (only when a class is attached before
+            // main ends its static initialisation).
             offsets.resize(id + 1, detail::ComponentClass::kUnknown);
         }
         T* t = dynamic_cast<T*>(c);

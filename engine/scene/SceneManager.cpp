@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneRuntime.h"
 
@@ -242,6 +243,9 @@ bool SceneManager::Activate(SceneOperation& op) {
         activeSceneChanged.RaiseIsolated("activeSceneChanged", previous, scene->Info());
     sceneLoaded.RaiseIsolated("sceneLoaded", scene->Info(), op.mode_);
     CompleteOp(op);
+    // Blocks waiting for what the game first makes or grows in play (a child list, an event's
+    // handlers, a routine), taken now, in the load, rather than from the heap in the middle of play.
+    ReserveBlocks(kReservedBlockBytes, kReservedBlocks);
     return built;
 }
 
@@ -289,7 +293,7 @@ void SceneManager::UnloadAll() {
     pending_.clear();
 }
 
-void SceneManager::ForEachRoot(FindScope scope, const std::function<void(GameObject*)>& fn) const {
+void SceneManager::ForEachRoot(FindScope scope, FunctionRef<void(GameObject*)> fn) const {
     auto visit = [&](const Scene& s) {
         for (std::size_t i = 0; i < s.roots_.size(); ++i)
             if (s.roots_[i]->IsAlive()) fn(s.roots_[i].get());
@@ -316,7 +320,8 @@ GameObject* SceneManager::Find(std::string_view name) const {
     const auto cut = name.find('/');
     const std::string_view first = name.substr(0, cut);
     const std::string_view rest = cut == std::string_view::npos ? std::string_view{} : name.substr(cut + 1);
-    std::function<void(GameObject*)> search = [&](GameObject* o) {
+    // Recursive through its own reference, so that a find builds no std::function.
+    const auto search = [&](const auto& self, GameObject* o) -> void {
         if (result || !o->IsAlive() || !o->ActiveInHierarchy()) return;
         if (o->Name() == first) {
             GameObject* found = o->FindChild(rest);
@@ -326,9 +331,9 @@ GameObject* SceneManager::Find(std::string_view name) const {
             }
         }
         if (anchored && !o->Parent()) return;  // anchored paths start at a root only
-        for (int i = 0; i < o->ChildCount(); ++i) search(o->Child(i));
+        for (int i = 0; i < o->ChildCount(); ++i) self(self, o->Child(i));
     };
-    ForEachRoot(FindScope::IncludePersistent, search);
+    ForEachRoot(FindScope::IncludePersistent, [&](GameObject* root) { search(search, root); });
     return result;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Event.h"
+#include "engine/core/FunctionRef.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -105,11 +106,14 @@ public:
     }
     template <class T>
     T* FindComponent(FindScope scope = FindScope::IncludePersistent, bool includeInactive = false) const {
-        std::vector<T*> all;
-        FindComponents(all, scope, includeInactive);
-        return all.empty() ? nullptr : all.front();
+        T* found = nullptr;
+        ForEachRoot(scope, [&](GameObject* root) {
+            if (!found) found = root->GetComponentInChildren<T>(includeInactive);
+        });
+        return found;
     }
-    void ForEachRoot(FindScope scope, const std::function<void(GameObject*)>& fn) const;
+    // Calls `fn` for each live root object of the scope (the callable is referred to, not copied).
+    void ForEachRoot(FindScope scope, FunctionRef<void(GameObject*)> fn) const;
 
     // Frame loop: runs the pending operations that are due.
     void RunScenePhase();
@@ -117,6 +121,10 @@ public:
     void UnloadAll();
 
 private:
+    // What a load leaves waiting in the block pool: this many free blocks of every class up to this size.
+    static constexpr std::size_t kReservedBlockBytes = 1024;
+    static constexpr std::size_t kReservedBlocks = 16;
+
     Scene* NewScene(std::string name, int buildIndex);
     void TearDown(Scene* scene);
     void FreeScene(Scene* scene);

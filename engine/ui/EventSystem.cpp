@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
@@ -184,6 +185,13 @@ void CollectCanvas(GameObject& root, const CanvasWalk& walk) {
     CollectCanvas(root, walk, {}, parent ? GroupAlpha(*parent) : 1.0f);
 }
 
+// Room in `list` for the canvas items about to be added (see uiItemsHighWater_).
+void MakeRoomForCanvases(DrawList& list, std::size_t highWater) {
+    constexpr std::size_t kMinRoom = 32;
+    const std::size_t want = list.items.size() + 2 * highWater + kMinRoom;
+    if (list.items.capacity() < want) list.items.reserve(want);
+}
+
 CanvasCameraInfo ReadCamera(const GameObject& object) {
     const Camera* camera = object.GetComponent<Camera>();
     if (!camera || !camera->IsActiveAndEnabled()) return {};
@@ -204,8 +212,11 @@ UiModule::UiModule() {
             std::vector<Canvas*>& roots = scratch_;
             roots.clear();
             RootCanvases(roots);
+            MakeRoomForCanvases(list, uiItemsHighWater_);
+            const std::size_t before = list.items.size();
             for (Canvas* c : roots)
                 if (c->IsOverlay()) CollectCanvas(c->gameObject(), {list, sequence, c->sortingOrder});
+            uiItemsHighWater_ = std::max(uiItemsHighWater_, list.items.size() - before);
             gui_.CollectDrawItems(list, static_cast<float>(Engine::Current().App().facts.screenHeight));
         });
     // Camera-space canvases are drawn by their camera, world-space ones by every camera, each with
@@ -216,16 +227,20 @@ UiModule::UiModule() {
             roots.clear();
             RootCanvases(roots);
             std::uint64_t unused = 0;
+            bool roomMade = false;
+            const std::size_t before = list.items.size();
             for (Canvas* c : roots) {
                 if (c->IsOverlay()) continue;
                 if (c->renderMode == CanvasRenderMode::ScreenSpaceCamera &&
                     c->worldCamera.Get() != &camera.gameObject())
                     continue;
+                if (!std::exchange(roomMade, true)) MakeRoomForCanvases(list, uiItemsHighWater_);
                 const int layer = SortingLayer::NameToId(c->sortingLayerName);
                 CollectCanvas(
                     c->gameObject(),
                     {list, unused, c->sortingOrder, SortingLayer::GetLayerValueFromId(layer), layer, c});
             }
+            uiItemsHighWater_ = std::max(uiItemsHighWater_, list.items.size() - before);
         });
     guiDrawn_ = render != nullptr;
 }

@@ -67,6 +67,9 @@ private:
     std::vector<Handle> eventSystems_;
     std::vector<Canvas*> scratch_;  // reused every frame, valid within one walk
     std::vector<Canvas*> cameraScratch_;  // the same for the cameras' lists (built also on demand)
+    // Most items the canvases added to one list in a frame so far: each list is given room for twice
+    // as many more before they are added, so that a pop-up or a panel shown in play finds it.
+    std::size_t uiItemsHighWater_ = 0;
     PointerSample pointer_;
     PointerEventData data_;
     bool pressing_ = false;

@@ -15,7 +15,7 @@ float Graphic::EffectiveAlpha() const { return color.a * GroupAlpha(gameObject()
 
 std::shared_ptr<const Sprite> Image::ResolvedSprite() const {
     const std::string& name = ShownSprite();
-    if (name != resolvedName_) {
+    if (std::string_view(name) != std::string_view(resolvedName_)) {
         resolvedName_ = name;
         resolved_ = name.empty() ? nullptr : Sprites().Find(name);
     }

@@ -42,7 +42,7 @@ public:
     std::shared_ptr<const Sprite> ResolvedSprite() const;
 
 private:
-    mutable std::string resolvedName_;
+    mutable BlockString resolvedName_;  // a sprite switched in play costs no heap allocation
     mutable std::shared_ptr<const Sprite> resolved_;
 };
 

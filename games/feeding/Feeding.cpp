@@ -65,6 +65,8 @@ void RegisterFeedingTypes(eng::Registry& registry) {
     RegisterBeachFeedingTypes(registry);
     RegisterForestFeedingTypes(registry);
     RegisterFairFeedingTypes(registry);
+    // Member names the feeding games look up in play (orders, customer states), built at start-up.
+    registry.PrepareEnumNames<BeachFood, CircusFeedingCustomerState>();
 }
 
 void RegisterBeachFeedingTypes(eng::Registry& registry) {

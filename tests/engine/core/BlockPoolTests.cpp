@@ -3,6 +3,7 @@
 // without the heap, and under AddressSanitizer nothing is kept, so a stale block is still caught.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -60,6 +61,22 @@ TEST(BlockPool, WhatAThreadKeepsIsBoundedAndReusedWithoutTheHeap) {
     void* huge = eng::AllocateBlock(1 << 20);
     eng::FreeBlock(huge, 1 << 20);
     EXPECT_EQ(eng::CachedBlockBytes(), kept);
+}
+
+TEST(BlockPool, ReservedBlocksWaitInEveryClassUpToTheSize) {
+    SKIP_UNLESS_POOL_KEEPS_BLOCKS();
+    eng::ReserveBlocks(1024, 4);
+    constexpr std::size_t kSizes[] = {16, 100, 500, 1024};
+    std::array<void*, 4 * std::size(kSizes)> taken{};
+    EXPECT_EQ(heapcount::During([&] {
+                  std::size_t n = 0;
+                  for (const std::size_t bytes : kSizes)
+                      for (int i = 0; i < 4; ++i) taken[n++] = eng::AllocateBlock(bytes);
+              }),
+              0u);
+    std::size_t n = 0;
+    for (const std::size_t bytes : kSizes)
+        for (int i = 0; i < 4; ++i) eng::FreeBlock(taken[n++], bytes);
 }
 
 struct Pooled {

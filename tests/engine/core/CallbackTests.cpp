@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Event.h"
 #include "engine/core/InlineFunction.h"
@@ -17,6 +18,12 @@
 namespace {
 
 using heapcount::During;
+
+// Heap allocations a path makes through the block pool; under AddressSanitizer the pool keeps no
+// blocks, so there the count says nothing.
+std::uint64_t FromThePool(std::uint64_t allocations) {
+    return eng::kBlockPoolKeepsBlocks ? allocations : 0;
+}
 
 // A target that counts its live copies and can be told to throw when copied.
 template <std::size_t Bytes>
@@ -165,7 +172,7 @@ TEST(Events, AWarmEventSubscribesRaisesAndUnsubscribesWithoutAllocating) {
         ev.Clear();
     };
     cycle();  // the list's room
-    EXPECT_EQ(During(cycle), 0u);
+    EXPECT_EQ(FromThePool(During(cycle)), 0u);
     EXPECT_EQ(l1.calls, 2);
     EXPECT_EQ(l2.calls, 4);
     // An event made after another has gone takes the blocks that one gave back.
@@ -173,13 +180,23 @@ TEST(Events, AWarmEventSubscribesRaisesAndUnsubscribesWithoutAllocating) {
         eng::Event<> gone;
         gone += eng::Bind(&l2, &Listener::Other);
     }
-    EXPECT_EQ(During([&] {
+    EXPECT_EQ(FromThePool(During([&] {
                   eng::Event<> fresh;
                   fresh += eng::Bind(&l1, &Listener::Hit);
                   fresh.Raise();
-              }),
+              })),
               0u);
     EXPECT_EQ(l1.calls, 3);
+    // An event given room before play takes its first subscriptions in it.
+    eng::Event<> reserved;
+    reserved.Reserve(4);
+    EXPECT_EQ(reserved.Count(), 0u);
+    EXPECT_EQ(FromThePool(During([&] {
+                  for (int i = 0; i < 4; ++i) reserved += eng::Bind(&l1, &Listener::Hit);
+                  reserved.Raise();
+              })),
+              0u);
+    EXPECT_EQ(l1.calls, 7);
 
     // A handler that subscribes and unsubscribes while being raised changes a copy of the list: the
     // raise goes on with the list it began with, and after the first time that costs nothing either.
@@ -193,7 +210,7 @@ TEST(Events, AWarmEventSubscribesRaisesAndUnsubscribesWithoutAllocating) {
     });
     busy.Raise();
     busy.Raise();  // the list and its spare both have their room
-    EXPECT_EQ(During([&] { busy.Raise(); }), 0u);
+    EXPECT_EQ(FromThePool(During([&] { busy.Raise(); })), 0u);
     EXPECT_EQ(late, 3);
     EXPECT_EQ(busy.Count(), 1u);
 }

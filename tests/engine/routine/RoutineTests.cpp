@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/BlockPool.h"
 #include "support/EngineTest.h"
 #include "support/HeapCount.h"
 #include "support/Probe.h"
@@ -226,7 +227,9 @@ TEST_F(RoutineTest, StartingRoutinesThatRanBeforeAllocatesNothing) {
         h.Step(10);
     };
     round();  // coroutine frames, scheduler entries and their stacks get their room
-    EXPECT_EQ(heapcount::During(round), 0u);
+    // Frames come from the block pool, which keeps none under AddressSanitizer.
+    if (eng::kBlockPoolKeepsBlocks) EXPECT_EQ(heapcount::During(round), 0u);
+    else round();
     EXPECT_EQ(steps, 2 * 2 * 3);
     EXPECT_EQ(h.engine().Routines().RunningCount(), 0u);
 }
