@@ -189,7 +189,9 @@ void CollectCanvas(GameObject& root, const CanvasWalk& walk) {
 void MakeRoomForCanvases(DrawList& list, std::size_t highWater) {
     constexpr std::size_t kMinRoom = 32;
     const std::size_t want = list.items.size() + 2 * highWater + kMinRoom;
-    if (list.items.capacity() < want) list.items.reserve(want);
+    // Doubling at least, as the list's own growth would: room made a little at a time would move the
+    // list every frame it grows.
+    if (list.items.capacity() < want) list.items.reserve(std::max(want, 2 * list.items.capacity()));
 }
 
 CanvasCameraInfo ReadCamera(const GameObject& object) {
