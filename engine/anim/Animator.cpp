@@ -37,8 +37,15 @@ void Animator::Awake() {
 }
 
 void Animator::PrepareAssets() {
-    // The shared controller only: the animator itself loads it (and enters its state) when it wakes.
-    if (AnimationModule* m = AnimationModule::Current(); m && !controller.Empty()) m->LoadController(controller.path);
+    // The shared controller only: the animator itself loads it (and enters its state) when it wakes,
+    // into room kept now, so that an object first switched on mid-game allocates nothing.
+    AnimationModule* m = AnimationModule::Current();
+    if (!m || controller.Empty()) return;
+    if (const auto c = m->LoadController(controller.path)) {
+        params_.reserve(c->Parameters().size());
+        warned_.reserve(static_cast<std::size_t>(c->EventCount()));
+        loadedPath_.reserve(controller.path.size());
+    }
 }
 
 void Animator::EnsureLoaded() const {
@@ -76,6 +83,7 @@ void Animator::Rebind() {
         state_ = -1;
         return;
     }
+    params_.reserve(controller_->Parameters().size());  // one block, not one per doubling
     for (const auto& p : controller_->Parameters()) params_.push_back(p.defaultValue);
     Enter(controller_->DefaultState(), 0);
 }

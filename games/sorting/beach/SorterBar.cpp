@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "game_core/common/NameText.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -42,19 +43,6 @@ void SetAlpha(eng::SpriteRenderer& sprite, float alpha) {
     eng::Color c = sprite.GetColor();
     c.a = alpha;
     sprite.SetColor(c);
-}
-
-bool ContainsLower(std::string_view name, std::string_view word) {
-    if (word.empty() || name.size() < word.size()) return false;
-    for (std::size_t i = 0; i + word.size() <= name.size(); ++i) {
-        std::size_t k = 0;
-        // ASCII only: the kind words are ASCII, other bytes never match them.
-        while (k < word.size() &&
-               std::tolower(static_cast<unsigned char>(name[i + k])) == static_cast<unsigned char>(word[k]))
-            ++k;
-        if (k == word.size()) return true;
-    }
-    return false;
 }
 
 // The lists a station's sprites and colliders are gathered in, kept with their room between orders
@@ -243,7 +231,7 @@ eng::Tween SorterBar::CheckTouchToNecessaryComponent(std::string_view typeCompon
     eng::Collider2D* touched = eng::Physics2D::OverlapPoint(SceneTouch::ScreenToWorld(pointer.position));
     if (!touched) return {};
     eng::GameObject& item = touched->gameObject();
-    if (!ContainsLower(item.Name(), typeComponent)) return {};
+    if (typeComponent.empty() || !Extensions::ContainsLower(item.Name(), typeComponent)) return {};
     if (InOrder(item.Name())) {
         _necessaryComponent = &item;
         AudioPlayer::Instance()->Play("vubor nyjnux predmetov", 0, 1, false);

@@ -42,12 +42,6 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-bool ContainsLower(std::string_view text, std::string_view lowerWord) {
-    return std::search(text.begin(), text.end(), lowerWord.begin(), lowerWord.end(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           }) != text.end();
-}
-
 std::string DropLetters(std::string_view name, int letters) {
     std::size_t at = 0;
     for (int i = 0; i < letters && at < name.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/reflect/Registry.h"
+#include "game_core/common/NameText.h"
 
 enum class CircusSorterFoodType : int { FOOD_BURGER = 0, FOOD_HOTDOG = 1 };
 enum class CircusSorterBunsColor : int { COLOR_BLACK = 0, COLOR_WHITE = 1 };
@@ -49,8 +50,7 @@ const std::string& Word(CircusSorterSauce value);
 // The member name with its first `letters` code points cut off (UTF-8).
 std::string DropLetters(std::string_view name, int letters);
 std::string Lower(std::string_view text);
-// Case-blind containment of a lower-case word.
-bool ContainsLower(std::string_view text, std::string_view lowerWord);
+using Extensions::ContainsLower;  // case-blind containment of a lower-case word
 }  // namespace CircusSorterWords
 
 // One order: the food, its bun colour, the ingredients in the order they are laid, the sauce. The

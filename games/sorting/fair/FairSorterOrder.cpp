@@ -105,12 +105,6 @@ bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-bool ContainsLower(std::string_view text, std::string_view lowerPart) {
-    return std::search(text.begin(), text.end(), lowerPart.begin(), lowerPart.end(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           }) != text.end();
-}
-
 std::shared_ptr<eng::Sprite> CakeSprites::Print(FairSorterPrint print) const {
     const std::string_view name = PrintName(print);
     if (name.empty()) return nullptr;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/reflect/Registry.h"
+#include "game_core/common/NameText.h"
 #include "games/sorting/StackText.h"
 
 namespace eng {
@@ -120,8 +121,7 @@ eng::GameObject* FruitOf(eng::GameObject& layer, FairSorterIngredient ingredient
 // Lower-case copy of an ASCII name (the scenes' names are plain ASCII).
 std::string Lower(std::string_view text);
 bool Contains(std::string_view text, std::string_view part);
-// Case-blind: `lowerPart` is already lower case; no copy is made.
-bool ContainsLower(std::string_view text, std::string_view lowerPart);
+using Extensions::ContainsLower;  // case-blind, `lowerPart` already lower case, no copy
 
 template <class Out>
 void AppendDescription(const FairSorterOrder& order, Out& out) {

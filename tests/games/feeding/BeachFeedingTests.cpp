@@ -578,7 +578,7 @@ TEST(FeedingNames, PointNamesAreMatchedWithoutCaseAndWithoutACopy) {
                           Case{"final_rig", "right", false}, Case{"visitleft", "visit", true},
                           Case{"final_point", "visit", false}, Case{"lef", "left", false}, Case{"", "left", false},
                           Case{"any", "", true}})
-        EXPECT_EQ(Feeding::detail::HasLower(c.text, c.part), c.holds) << c.text << " / " << c.part;
+        EXPECT_EQ(Extensions::ContainsLower(c.text, c.part), c.holds) << c.text << " / " << c.part;
 }
 
 }  // namespace

@@ -133,9 +133,9 @@ void BaseFeedingController<E>::ReadPoints() {
         for (int i = 0; i < group->ChildCount(); ++i) {
             eng::GameObject* point = group->Child(i);
             const std::string_view name = point->Name();
-            if (detail::HasLower(name, "visit"))
+            if (Extensions::ContainsLower(name, "visit"))
                 _customerStartPoints.emplace_back(point);
-            else if (detail::HasLower(name, "final"))
+            else if (Extensions::ContainsLower(name, "final"))
                 _customerFinalPoints.emplace_back(point);
         }
     }

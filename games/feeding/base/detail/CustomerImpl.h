@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game_core/common/NameText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/RenderTweens.h"
 #include "engine/tween/Tweens.h"
@@ -26,19 +27,6 @@ namespace Feeding {
 namespace detail {
 inline bool Has(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
-}
-// Whether `text` holds `lowerPart` (written in lower case), the text's letters read in lower case
-// byte by byte; nothing is copied, so a name looked at per customer allocates nothing.
-inline bool HasLower(std::string_view text, std::string_view lowerPart) {
-    if (lowerPart.size() > text.size()) return false;
-    for (std::size_t i = 0; i + lowerPart.size() <= text.size(); ++i) {
-        std::size_t j = 0;
-        while (j < lowerPart.size() &&
-               std::tolower(static_cast<unsigned char>(text[i + j])) == static_cast<unsigned char>(lowerPart[j]))
-            ++j;
-        if (j == lowerPart.size()) return true;
-    }
-    return false;
 }
 inline void SetAlpha(eng::GameObject& object, float alpha) {
     if (auto* sprite = object.GetComponent<eng::SpriteRenderer>()) {
@@ -168,8 +156,8 @@ void Customer<E>::OnSeated() {
     SetCollider(true);
     RaiseOrder(_customer->transform(), -5);
     const std::string_view start = _startPoint->Name(), seat = _finalPoint->Name();
-    const bool startLeft = detail::HasLower(start, "left"), startRight = !startLeft && detail::HasLower(start, "right");
-    SetMirrored((startLeft && detail::HasLower(seat, "right")) || (startRight && detail::HasLower(seat, "left")));
+    const bool startLeft = Extensions::ContainsLower(start, "left"), startRight = !startLeft && Extensions::ContainsLower(start, "right");
+    SetMirrored((startLeft && Extensions::ContainsLower(seat, "right")) || (startRight && Extensions::ContainsLower(seat, "left")));
     eng::Transform& t = _customer->transform();
     Keep(eng::tween::MoveY(t, t.Position().y + 1.2f, 0.2f).OnComplete([this] {
         if (_animator) _animator->SetTrigger("idle_sit");
@@ -340,7 +328,7 @@ void Customer<E>::CheckAndTakeFood(Tray<E>* trayReceived) {
     eng::GameObject* food = taken->ownTransform.Get();
     if (auto* sprite = food->GetComponent<eng::SpriteRenderer>()) sprite->SetSortingOrder(32);
     _foodReceived.push_back(*taken);
-    const bool drink = detail::HasLower(Extensions::MemberName(taken->ownEnum), "drink");
+    const bool drink = Extensions::ContainsLower(Extensions::MemberName(taken->ownEnum), "drink");
     if (_animator) _animator->SetTrigger(drink ? "drink" : "eat");
     const float length =
         Extensions::Extensions::GetCurrentClipLength(_animator.Get(), drink ? "Anim_Drinking" : "Anim_Eating");
@@ -424,9 +412,9 @@ void Customer<E>::MoveCustomerToExit() {
             if (_animator) _animator->SetTrigger("walk");
             RaiseOrder(_customer->transform(), 15);
             const std::string_view start = _startPoint->Name(), seat = _finalPoint->Name();
-            const bool startLeft = detail::HasLower(start, "left"),
-                       startRight = !startLeft && detail::HasLower(start, "right");
-            SetMirrored((startLeft && detail::HasLower(seat, "left")) || (startRight && detail::HasLower(seat, "right")));
+            const bool startLeft = Extensions::ContainsLower(start, "left"),
+                       startRight = !startLeft && Extensions::ContainsLower(start, "right");
+            SetMirrored((startLeft && Extensions::ContainsLower(seat, "left")) || (startRight && Extensions::ContainsLower(seat, "right")));
             eng::Transform& t = _customer->transform();
             const eng::Vector3 startPos = _startPoint->transform().Position();
             const float walk =
