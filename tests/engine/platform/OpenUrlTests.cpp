@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "engine/platform/Application.h"
@@ -24,9 +25,11 @@ protected:
         dir_ = fs::temp_directory_path() / ("open-url-" + std::to_string(getpid()));
         fs::create_directories(dir_);
         {
+            // Each run writes its own temporary file (several may run at once), then counts itself.
+            const std::string opened = (dir_ / "opened").string();
             std::ofstream script(dir_ / "xdg-open");
-            script << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << (dir_ / "opened").string() << ".tmp\"\nmv \""
-                   << (dir_ / "opened").string() << ".tmp\" \"" << (dir_ / "opened").string() << "\"\n";
+            script << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << opened << ".$$.tmp\"\nmv \"" << opened << ".$$.tmp\" \""
+                   << opened << "\"\necho run >> \"" << (dir_ / "runs").string() << "\"\n";
         }
         fs::permissions(dir_ / "xdg-open", fs::perms::owner_all);
         const char* path = std::getenv("PATH");
@@ -35,7 +38,20 @@ protected:
     }
     void TearDown() override {
         setenv("PATH", oldPath_.c_str(), 1);
-        fs::remove_all(dir_);
+        std::error_code ignored;  // a stand-in still running may be writing into the folder
+        fs::remove_all(dir_, ignored);
+    }
+    // How many stand-ins have finished, waiting (a few seconds at most) for `expected` of them.
+    int Runs(int expected) const {
+        int runs = 0;
+        for (int i = 0; i < 500; ++i) {
+            std::ifstream in(dir_ / "runs");
+            runs = 0;
+            for (std::string line; std::getline(in, line);) ++runs;
+            if (runs >= expected) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return runs;
     }
     // What the stand-in was given; it runs on its own, so this waits for it (a few seconds at most).
     std::string Opened() const {
@@ -57,6 +73,7 @@ TEST_F(OpenUrlTest, ADevelopmentRunOpensTheLinkAndLeavesNoChildBehind) {
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
     EXPECT_EQ(Opened(), "https://example.org/policy");
+    EXPECT_EQ(Runs(3), 3);
     EXPECT_EQ(app.openedUrls.size(), 3u);
 }
 
