@@ -1,6 +1,5 @@
 #include "games/sorting/beach/BeachSorterState.h"
 
-#include "games/sorting/NamesAtStart.h"
 
 const std::vector<std::pair<CustomerBeachState, std::string_view>>&
 eng::EnumNames<CustomerBeachState>::Get() {
@@ -39,6 +38,3 @@ eng::EnumNames<BeachSorterBarState>::Get() {
     return names;
 }
 
-namespace {
-[[maybe_unused]] const bool kNamesBuilt = SortingNames::Build<CustomerBeachState, Dance, BeachSorterBarState>();
-}  // namespace

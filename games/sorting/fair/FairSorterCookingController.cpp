@@ -1,7 +1,6 @@
 #include "games/sorting/fair/FairSorterCookingController.h"
 
 #include "game_core/scenes/BufferController.h"
-#include "games/sorting/NamesAtStart.h"
 
 const std::vector<std::pair<FairSorterCookingController::FairCookingSceneStates, std::string_view>>&
 eng::EnumNames<FairSorterCookingController::FairCookingSceneStates>::Get() {
@@ -17,10 +16,6 @@ eng::EnumNames<FairSorterCookingController::FairCookingSceneStates>::Get() {
         {S::NONE, "NONE"}};
     return names;
 }
-
-namespace {
-[[maybe_unused]] const bool kNamesBuilt = SortingNames::Build<FairSorterCookingController::FairCookingSceneStates>();
-}  // namespace
 
 const std::vector<std::string>& FairSorterCookingController::FixedOrder() {
     static const std::vector<std::string> order{

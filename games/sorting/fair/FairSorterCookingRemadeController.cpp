@@ -23,7 +23,6 @@
 #include "game_core/tutorial/Drag.h"
 #include "game_core/tutorial/DragNDrop.h"
 #include "game_core/tutorial/Tap.h"
-#include "games/sorting/NamesAtStart.h"
 #include "games/sorting/paint/PaintingAlpha.h"
 
 const std::vector<std::pair<FairCookingState, std::string_view>>& eng::EnumNames<FairCookingState>::Get() {
@@ -39,10 +38,6 @@ const std::vector<std::pair<FairCookingState, std::string_view>>& eng::EnumNames
         {S::STATE_ALL_DONE, "STATE_ALL_DONE"}};
     return names;
 }
-
-namespace {
-[[maybe_unused]] const bool kNamesBuilt = SortingNames::Build<FairCookingState>();
-}  // namespace
 
 namespace {
 constexpr const char* kTag = "FairCooking";

@@ -9,7 +9,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game_core/common/Extensions.h"
-#include "games/sorting/NamesAtStart.h"
 
 const std::vector<std::pair<FairSorterCorn, std::string_view>>& eng::EnumNames<FairSorterCorn>::Get() {
     static const std::vector<std::pair<FairSorterCorn, std::string_view>> names{
@@ -48,11 +47,6 @@ const std::vector<std::pair<FairSorterPrint, std::string_view>>& eng::EnumNames<
                                                                    {P::Print_5, "Print_5"}};
     return names;
 }
-
-namespace {
-[[maybe_unused]] const bool kNamesBuilt =
-    SortingNames::Build<FairSorterCorn, FairSorterIngredient, FairSorterCream, FairSorterPrint>();
-}  // namespace
 
 namespace FairCake {
 
